@@ -1,0 +1,24 @@
+// The integer types and byte views that the whole program speaks in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tavro {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using i8 = std::int8_t;
+using i16 = std::int16_t;
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+using Bytes = std::vector<u8>;
+using ByteSpan = std::span<u8>;
+using ByteView = std::span<const u8>;
+
+} // namespace tavro
