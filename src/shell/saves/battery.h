@@ -1,0 +1,23 @@
+// Battery files: the cartridge's SRAM, or the RAM of its SuperFX or SA-1, kept as NAME.SRM between runs.
+#pragma once
+
+#include "base/types.h"
+
+namespace tavro {
+
+// The RAM came from a movie or from the link peer, and must not replace the player's own file.
+inline bool sramNotOwnFlag = false;
+
+// The memory that the battery file holds. Empty for a cartridge without a battery.
+[[nodiscard]] ByteSpan batteryRam();
+
+// Fills SRAM and the chip's RAM from the loaded game's file, if it has one.
+void loadBatteryFile();
+
+// False when the file should have been written and could not be; the old one is then still there.
+bool saveBatteryFile();
+
+// The same, and the game's key combinations too.
+bool saveSramAndGameCombos();
+
+} // namespace tavro
