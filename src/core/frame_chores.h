@@ -1,0 +1,38 @@
+// Everything that the machine needs from the program around it. The defaults do nothing, so that the machine also
+// runs on its own.
+#pragma once
+
+#include "base/types.h"
+
+namespace tavro {
+
+class FrameChores {
+public:
+    virtual ~FrameChores() = default;
+
+    // At a reset, once the defaults of `quirks` and `cyclesPerLineTable` are in place.
+    virtual void applyPerGameSettings() {}
+
+    // At the start of a frame.
+    virtual void saveSramAndGameCombos() {}
+    virtual void selectStateSlot(unsigned /*slot*/) {}
+
+    // At the end of every line while `pageFlipPending` is set.
+    virtual void pollPageFlip() {}
+    bool pageFlipPending = false;
+
+    // At the start of vertical blank, in this order.
+    virtual void haltRomForLowMemory() {} // if `romTooLarge`
+    [[nodiscard]] virtual bool chatLineBeingTyped() { return false; }
+    virtual void readControllers() {}
+    // Called in every frame, linked or not. `quit`: the player asks to leave the link game. True when it has ended.
+    [[nodiscard]] virtual bool exchangeLinkFrame(bool /*quit*/) { return false; }
+    virtual void recordOrPlayMovieFrame() {} // while a movie is active
+    virtual void applyCheatsAtVblank() {}
+    virtual void runFrameOsdHook() {} // draws the overlays and presents the frame
+};
+
+inline FrameChores noFrameChores;
+inline FrameChores* frameChores = &noFrameChores;
+
+} // namespace tavro

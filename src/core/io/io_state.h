@@ -1,0 +1,195 @@
+// The console's register state outside the processors, in the form in which the renderers and the scheduler use
+// it. Every address is a byte address, also where the console counts in words.
+#pragma once
+
+#include "base/little_endian.h"
+
+#include <array>
+
+namespace tavro {
+
+inline constexpr std::size_t vramSize = 0x10000;
+inline constexpr std::size_t oamSize = 544; // 128 sprites of 4 bytes, then their size and ninth X bits
+inline constexpr std::size_t cgramSize = 512;
+inline constexpr unsigned backgroundCount = 4;
+inline constexpr unsigned dmaChannelCount = 8;
+
+// The two values of `lastVisibleLine`.
+inline constexpr u16 normalLastLine = 224;
+inline constexpr u16 overscanLastLine = 239;
+
+// The bits of NMITIMEN ($4200).
+namespace Nmitimen {
+inline constexpr u8 autoJoypad = 0x01;
+inline constexpr u8 hTimer = 0x10;
+inline constexpr u8 vTimer = 0x20;
+inline constexpr u8 nmi = 0x80;
+} // namespace Nmitimen
+
+// The two values of RDNMI ($4210); bit 0 is the processor's version.
+inline constexpr u8 nmiFlagClear = 0x01;
+inline constexpr u8 nmiFlagSet = 0x81;
+inline constexpr u8 timeUpFlagSet = 0x80;
+inline constexpr u8 externalLatchFlagSet = 0x40;
+
+template <class T>
+using PerBackground = std::array<T, backgroundCount>;
+
+struct Mode7Matrix {
+    i16 a = 0, b = 0, c = 0, d = 0; // 8 fraction bits
+    i16 centreX = 0, centreY = 0;
+
+    bool operator==(const Mode7Matrix&) const = default;
+};
+
+struct FixedColour {
+    u8 red = 0, green = 0, blue = 0; // 0 to 31
+
+    bool operator==(const FixedColour&) const = default;
+};
+
+// VMAIN's address translation rotates the address's low bits, for games that draw bitmaps into tiles.
+struct VramTranslation {
+    bool enabled = false;
+    u8 lowMask = 0;
+    u8 shift = 0;
+    u16 middleMask = 0;
+    u16 highMask = 0;
+};
+
+struct MathRegisters {
+    u8 multiplicand = 0;
+    u16 dividend = 0;
+    u16 quotient = 0;
+    u16 product = 0; // or the remainder
+};
+
+struct LatchedCounters {
+    u16 hPosition = 0;
+    u16 line = 0;
+    bool hPositionHighNext = false; // the read flip-flops of $213C and $213D
+    bool lineHighNext = false;
+};
+
+struct HdmaChannelState {
+    std::array<void (*)(u16 address, u8 value), 4> handlers{}; // one for each byte of a unit; never saved
+    u8 unitSize = 0;
+    u16 tableAddress = 0;
+};
+
+// What a save state holds of the registers, together with `dmaRegisters`. Its default value is the state in which
+// every cartridge starts.
+struct IoStateBlock {
+    // Display
+    u8 screenBrightness = 0; // 0 to 15
+    bool forcedBlank = true;
+    u8 screenSettings = 0; // SETINI
+    u16 lastVisibleLine = normalLastLine;
+    u8 interlaceField = 0;   // 0 or 1
+    u8 mainScreenLayers = 0; // bits 0-3 the backgrounds, bit 4 the sprites
+    u8 subScreenLayers = 0;
+    u8 frameSkipCounter = 0;
+
+    // Sprites
+    u16 objNameBase = 0;
+    u16 objNameSelectBase = 0;
+    u8 objSmallTileCount = 1;
+    u8 objLargeTileCount = 4;
+    u8 objSmallTilesPerSide = 2;
+    u8 objLargeTilesPerSide = 2;
+    u16 objSmallRowSkip = 14;
+    u16 objLargeRowSkip = 14;
+    u16 oamAddress = 0;
+    u16 oamAddressReload = 0;
+    u8 objPriorityRotationStart = 0;
+    bool objPriorityRotationEnabled = false;
+
+    // Backgrounds
+    u8 bgMode = 0; // 0 to 7
+    bool bg3Priority = false;
+    u8 bgTileSizeBits = 0;
+    u8 mosaicEnable = 0;
+    u8 mosaicSize = 0;                                     // 0 to 15
+    std::array<PerBackground<u16>, 4> bgMapQuadrantBase{}; // [upper left, right, lower left, right][background]
+    PerBackground<u8> bgMapSize{};
+    PerBackground<u16> bgCharBase{};
+    PerBackground<u16> bgHScroll{};
+    PerBackground<u16> bgVScroll{};
+    u8 mode7Settings = 0;
+    Mode7Matrix mode7Matrix;
+    std::array<u8, 3> mode7Product{};
+
+    // Windows and colour math
+    std::array<u8, 4> windowPositions{}; // left and right of window 1, then of window 2
+    std::array<u8, 6> windowSelect{};    // a nibble each for the backgrounds, the sprites and the colour window
+    std::array<u8, 2> windowLogic{};     // WBGLOG, WOBJLOG
+    u8 mainWindowLayers = 0;
+    u8 subWindowLayers = 0;
+    u8 colourMathControl = 0; // CGWSEL
+    u8 colourMathSelect = 0;  // CGADSUB
+    FixedColour fixedColour;
+
+    // The ports of VRAM, CGRAM and work RAM
+    u8 vramControl = 0; // VMAIN
+    u16 vramIncrement = 2;
+    bool vramIncrementAfterLow = false;
+    bool vramReadPrefetched = false;
+    u16 vramAddress = 0; // always even
+    VramTranslation vramTranslation;
+    u16 cgramAddress = 0;
+    bool paletteChanged = false;
+    u32 wramPortAddress = 0;
+
+    // Interrupts, counters and arithmetic
+    u8 nmiTimerEnable = 0;
+    u8 nmiFlag = nmiFlagClear;
+    u8 timeUpFlag = 0;
+    bool irqPending = false; // the timer fired while the I flag was set
+    u16 vTimerLine = 0;
+    u16 hTimerPosition = 0;
+    LatchedCounters latchedCounters;
+    u8 externalLatchFlag = 0;
+    MathRegisters mathRegisters;
+
+    // HDMA: a bit for each channel
+    u8 hdmaEnable = 0;
+    u8 hdmaActiveMask = 0;
+    u8 hdmaFirstFetchMask = 0;
+    std::array<HdmaChannelState, dmaChannelCount> hdmaChannels{};
+
+    // Sound
+    bool apuFakeToggle = false; // these two make up the ports' answers while there is no sound CPU
+    u8 apuFakeCounter = 0;
+    u8 pendingKeyOnMask = 0; // voices keyed on during this line
+    u8 latchedKeyOnMask = 0; // and during the last; they start at the end of this one
+
+    std::array<u8, 4> sdd1BankValues{0, 1, 2, 3};
+
+    std::array<u8, oamSize> oam{};
+    std::array<u8, cgramSize> cgram{};
+
+    // A colour as BGR555. Bit 15 is whatever the game wrote.
+    [[nodiscard]] u16 colour(u8 index) const { return load16(&cgram[index * 2]); }
+};
+
+// The block, and the register state that is derived from it or not saved at all.
+struct IoState : IoStateBlock {
+    PerBackground<bool> bgLargeTiles{};
+    PerBackground<u16> bgMapRightOffset{}; // 0 or 0x800
+    PerBackground<u16> bgMapLowerOffset{}; // 0, 0x800 or 0x1000
+
+    static constexpr u8 noObsel = 0xFF;
+    u8 lastObsel = noObsel;
+    bool oamAddressWritten = false; // the sprite lists are rebuilt at the end of the line
+    bool mode7ProductDirty = false;
+    bool overscanEndedFlag = false; // the lines below 224 still show the last tall picture
+    bool hdmaPortChanged = false;
+    bool fixedSourceDmaFlag = false; // a general DMA is reading one fixed address
+    bool apuPortWritten = false;     // for the debugger's search for the start of a song
+};
+
+inline IoState io;
+
+alignas(64) inline std::array<u8, vramSize> vram{};
+
+} // namespace tavro

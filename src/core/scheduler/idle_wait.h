@@ -1,0 +1,28 @@
+// Most games spend the end of each frame in a short loop that waits for the NMI. The scheduler learns where that
+// loop is, and gives a game that it finds there only one instruction a line.
+#pragma once
+
+#include "base/types.h"
+
+namespace tavro {
+
+enum class IdleState : u8 { searching, missed, idle }; // in this frame
+
+// Its default value is that of a machine just reset.
+struct IdleWaitDetector {
+    std::uintptr_t idlePcLow = 0; // the window of code positions at which NMIs have come
+    std::uintptr_t idlePcHigh = 0;
+    u8 idleNmiSamples = 0;
+    u8 idleThresholdLine = 224; // the first line on which the game is looked for
+    IdleState idleState = IdleState::searching;
+};
+
+inline IdleWaitDetector idleWaitDetector;
+
+// Learns from the place at which an NMI interrupts the game.
+void sampleIdleWait(const u8* pc);
+
+// The test of a visible line: takes the main CPU off the lines if it is in its wait loop.
+void testIdleWait(const u8* pc);
+
+} // namespace tavro

@@ -1,0 +1,22 @@
+// Runs the machine until the player, the link or the machine itself asks for something else.
+#pragma once
+
+#include "base/types.h"
+
+namespace tavro {
+
+enum class LoopExit : u8 {
+    hotKey,       // at the start of vertical blank; `keyStateTable` and `session` tell which
+    linkEnded,    // Esc has been set down for it
+    stallRestart, // reset the machine, clear `stallRestartRequest` and resume
+    quit,         // the host is closing the program
+};
+
+// Takes up the stopped machine, runs it and stops it again, ready to be saved. Screen, keyboard, timer and sound
+// card are the caller's to set up.
+[[nodiscard]] LoopExit runMachine();
+
+// The 16-bit deferred renderer works in one screen mode only. Says so, and switches it off, in any other.
+void refuseUnusableDeferredRenderer();
+
+} // namespace tavro

@@ -1,0 +1,35 @@
+// What the program around the machine is doing with it, as far as the run loop has to know.
+#pragma once
+
+#include "base/types.h"
+
+namespace tavro {
+
+enum class MovieState : u8 { idle, playing, recording };
+
+enum class LinkState : u8 {
+    idle = 0,
+    linked = 0x14, // in the lobby, or playing
+};
+
+// The tools menu can let the game run on for a frame before it comes back.
+enum class ToolsMenuRequest : u8 { none, now, nextFrame };
+
+struct Session {
+    bool enterGuiFlag = false; // no game has run yet
+    MovieState movieState = MovieState::idle;
+    LinkState linkState = LinkState::idle;
+
+    ToolsMenuRequest toolsMenuRequest = ToolsMenuRequest::none;
+    bool toolsMenuKeyFlag = false; // the capture key ended the run
+    bool toolsMenuActive = false;  // the controllers are not read
+
+    bool guiClickLatch = false; // the click that came from the GUI is still held, and must not lead back there
+
+    [[nodiscard]] bool movieActive() const { return movieState != MovieState::idle; }
+    [[nodiscard]] bool linked() const { return linkState == LinkState::linked; }
+};
+
+inline Session session;
+
+} // namespace tavro
