@@ -1,0 +1,83 @@
+// What the mixer needs to carry the eight voices from one block of output to the next, and how a note starts.
+#pragma once
+
+#include "sound/spc/dsp_registers.h"
+
+namespace tavro {
+
+// A play position counts the samples of the current BRR block in bits 24-27, above a 24-bit fraction.
+inline constexpr u32 blockUsedUp = 0x1000'0000;
+
+// The values are those of state files.
+enum class EnvelopeState : u8 {
+    off = 0,
+    increaseToFull = 3,
+    direct = 4,
+    silent = 5,
+    bentIncrease = 6,
+    exponentialDecrease = 7,
+    attack = 8,
+    decay = 9,
+    sustainDecay = 10,
+    release = 200,
+};
+
+struct Voice {
+    bool voiceActive = false;
+    u32 samplePosition = 0;
+    u32 sampleStep = 0; // for each output frame
+    u16 pitchCache = 0; // the pitch that sampleStep was worked out for
+
+    u16 nextBlockAddress = 0;
+    u16 loopBlockAddress = 0;
+    u32 cachedBlockPointer = 0; // byte offset of the current block's samples in sampleCache
+    i32 brrHistoryNewer = 0;
+    i32 brrHistoryOlder = 0;
+    bool blockLoopFlag = false;
+    bool blockEndFlag = false;
+    u8 brrBlockClass = 0;
+
+    bool voiceNoiseFlag = false;
+    i8 voiceVolumeMono = 0;
+    i8 voiceVolumeLeft = 0;
+    i8 voiceVolumeRight = 0;
+
+    // An envelope is a chain of straight segments.
+    EnvelopeState envelopeState = EnvelopeState::off;
+    i32 envelopeLevel = 0; // 0-127 in bits 16-22, above a fraction
+    i32 envelopeDelta = 0; // for each output frame
+    u32 envelopeCount = 0; // frames left in the segment
+    u8 envelopeCurveIndex = 0;
+    u8 envelopeStartLevel = 0; // scales the points of the curve
+    u8 envelopeSegmentsLeft = 0;
+    u32 envelopeSegmentTime = 0;
+    u32 sustainSegmentTime = 0;
+
+    // Not kept in state files.
+    bool voiceEchoEnabled = false;               // EON as it was at key-on
+    std::array<i16, 3 + 16> voiceSampleWindow{}; // the current block behind the end of the one before
+};
+
+struct SoundMixerState {
+    std::array<Voice, voiceCount> voices{};
+    u32 previousMixingRate = 0;
+};
+
+inline SoundMixerState soundMixerState;
+
+// The user's switch for each voice.
+inline std::array<bool, voiceCount> soundChannelEnable{true, true, true, true, true, true, true, true};
+
+// Set by every key-on, for the tools that wait for a song to start.
+inline bool soundKeyOnSeen = false;
+
+// Starts the voices whose bits are set, from their registers as they are now.
+void processPendingKeyOn(u8 voiceMask);
+
+void stopAllVoices();
+
+// Follows a change of the voice's pitch registers.
+void updateVoicePitchStep(unsigned voice);
+void recomputeVoicePitchSteps();
+
+} // namespace tavro
