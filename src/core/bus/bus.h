@@ -1,0 +1,65 @@
+// The 24-bit bus. Data goes through a handler chosen by the bank; code is fetched through the bank's base.
+#pragma once
+
+#include "core/memory.h"
+
+#include <array>
+
+namespace tavro {
+
+using ReadByteHandler = u8 (*)(u8 bank, u16 address);
+using ReadWordHandler = u16 (*)(u8 bank, u16 address);
+using WriteByteHandler = void (*)(u8 bank, u16 address, u8 value);
+using WriteWordHandler = void (*)(u8 bank, u16 address, u16 value);
+
+template <class Handler>
+using BankHandlerTable = std::array<Handler, 256>;
+
+// A word is one call: the handler decides where its second byte lies.
+inline BankHandlerTable<ReadByteHandler> bankReadByteTable;
+inline BankHandlerTable<ReadWordHandler> bankReadWordTable;
+inline BankHandlerTable<WriteByteHandler> bankWriteByteTable;
+inline BankHandlerTable<WriteWordHandler> bankWriteWordTable;
+
+// Entry + 16-bit address is the byte's place in the arena.
+using BankBaseTable = std::array<u8*, 256>;
+
+inline BankBaseTable bankBaseHigh; // for $8000-$FFFF
+inline BankBaseTable bankBaseLow;  // for $0000-$7FFF
+
+// Set around a single write by the debugger or a cheat, to let it change the ROM image.
+inline bool romWritable = false;
+
+// Frames until the battery file is written. Every write to SRAM restarts it.
+inline u32 sramAutoSaveCountdown = 0;
+
+[[nodiscard]] inline u8 readBusByte(u8 bank, u16 address) { return bankReadByteTable[bank](bank, address); }
+[[nodiscard]] inline u16 readBusWord(u8 bank, u16 address) { return bankReadWordTable[bank](bank, address); }
+inline void writeBusByte(u8 bank, u16 address, u8 value) { bankWriteByteTable[bank](bank, address, value); }
+inline void writeBusWord(u8 bank, u16 address, u16 value) { bankWriteWordTable[bank](bank, address, value); }
+
+[[nodiscard]] inline u8* bankBase(u8 bank, u16 address) {
+    return address >= 0x8000 ? bankBaseHigh[bank] : bankBaseLow[bank];
+}
+
+// Banks $00-$3F and $80-$BF, which hold the registers and the first 8 KB of work RAM.
+[[nodiscard]] constexpr bool isSystemBank(u8 bank) { return !(bank & 0x40); }
+
+// The handlers that the chips' own handlers fall back on.
+u8 readByteSystemBank(u8 bank, u16 address);
+u16 readWordSystemBank(u8 bank, u16 address);
+void writeByteSystemBank(u8 bank, u16 address, u8 value);
+void writeWordSystemBank(u8 bank, u16 address, u16 value);
+u8 readByteRomBank(u8 bank, u16 address);
+
+// The base under which $4300-$437F are the DMA registers.
+inline constexpr u8* dmaCodeWindow = dmaRegisters.data() - 0x4300;
+
+// Like bankBase(), but lets code in a system bank run from the DMA registers.
+[[nodiscard]] inline u8* codeWindow(u8 bank, u16 pc) {
+    if (pc < 0x8000 && pc >= 0x4300 && bankReadByteTable[bank] == readByteSystemBank)
+        return dmaCodeWindow;
+    return bankBase(bank, pc);
+}
+
+} // namespace tavro

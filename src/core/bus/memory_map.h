@@ -1,0 +1,15 @@
+// Fills the bus's tables for the cartridge that `cartridge` describes.
+#pragma once
+
+namespace tavro {
+
+enum class RomLayout { loRom, hiRom, large, bs, superFx, sa1, sdd1 };
+
+// The handlers of every bank, with those of the cartridge's chip. Call it once the chips are detected.
+void buildMemoryMap();
+
+// The bases of every bank; also clears `perGameNoDeferred` and decides `multitapEnabled`. The large and the
+// SuperFX layout expect the image's blocks in an order of their own: the caller then rearranges them.
+RomLayout buildBankBasePointers();
+
+} // namespace tavro
