@@ -1,0 +1,106 @@
+#include "video/mode7.h"
+
+namespace tavro {
+namespace {
+
+template <unsigned bits>
+constexpr i32 signExtend(unsigned value) {
+    return static_cast<i32>(value << (32 - bits)) >> (32 - bits);
+}
+
+// Where each pixel of a line is found. The map is in the even bytes of VRAM, 128 tiles a row; a tile's pixels are
+// in 64 odd bytes.
+struct PlaneAddresses {
+    alignas(16) std::array<u16, lineWidth> mapEntry;
+    alignas(16) std::array<u16, lineWidth> inTile;
+
+    [[nodiscard]] u8 pixelOfTile(unsigned tile, unsigned x) const { return vram[1 + tile * 128ul + inTile[x]]; }
+    [[nodiscard]] u8 pixel(unsigned x) const { return pixelOfTile(vram[mapEntry[x]], x); }
+};
+
+// A repeating position needs 18 bits. Eight steps never change the lowest two, so each of eight pixels can keep the
+// other sixteen in a lane of its own: tile in bits 9-15, pixel of the tile in bits 6-8.
+WordVector firstPositions(u32 start, u32 step) {
+    WordVector lanes{};
+#pragma GCC unroll 8
+    for (unsigned lane = 0; lane < 8; ++lane)
+        lanes[lane] = static_cast<u16>((start + lane * step) >> 2);
+    return lanes;
+}
+
+void locatePixels(const Mode7Walk& walk, PlaneAddresses& addresses) {
+    WordVector x = firstPositions(walk.x, walk.stepX);
+    WordVector y = firstPositions(walk.y, walk.stepY);
+    const u16 eightStepsX = walk.stepX * 2;
+    const u16 eightStepsY = walk.stepY * 2;
+#pragma GCC unroll 4
+    for (unsigned pixel = 0; pixel < lineWidth; pixel += 8) {
+        storeLe(&addresses.mapEntry[pixel], (y >> 1 & 0x7F00) | (x >> 8 & 0xFE));
+        storeLe(&addresses.inTile[pixel], (y >> 2 & 0x70) | (x >> 5 & 0x0E));
+        x += eightStepsX;
+        y += eightStepsY;
+    }
+}
+
+bool isOnPlane(const Mode7Walk& walk, unsigned pixel) {
+    return (((walk.x + pixel * walk.stepX) | (walk.y + pixel * walk.stepY)) & 0xFC0000) == 0;
+}
+
+} // namespace
+
+Mode7Walk startMode7HalfLineWalk(const Mode7Matrix& matrix, u8 settings, u16 doubledV, u16 h) {
+    // The distances take 13 bits of the centre, but the centre itself is added whole.
+    const i32 dX = signExtend<13>(matrix.centreX) - signExtend<13>(h);
+    const i32 doubledDY = signExtend<14>(doubledV) - 2 * signExtend<13>(matrix.centreY);
+    Mode7Walk walk{
+        .x = static_cast<u32>((matrix.b * doubledDY >> 1) - matrix.a * dX + 256 * matrix.centreX),
+        .y = static_cast<u32>((matrix.d * doubledDY >> 1) - matrix.c * dX + 256 * matrix.centreY),
+        .stepX = static_cast<u32>(matrix.a),
+        .stepY = static_cast<u32>(matrix.c),
+        .settings = settings,
+    };
+    if (settings & M7sel::flipX) {
+        walk.x += lineWidth * walk.stepX;
+        walk.y += lineWidth * walk.stepY;
+        walk.stepX = -walk.stepX;
+        walk.stepY = -walk.stepY;
+    }
+    return walk;
+}
+
+void sampleMode7Line(const Mode7Walk& walk, u8* pixels) {
+    PlaneAddresses addresses;
+    locatePixels(walk, addresses);
+
+    // A straight walk enters the plane and leaves it at most once.
+    unsigned first = 0;
+    unsigned end = lineWidth;
+    if (walk.settings & M7sel::screenOver) {
+        const u8 outsideMask = walk.settings & M7sel::fillWithTileZero ? 0xFF : 0;
+        for (const Mode7Walk path = walk; first < end && !isOnPlane(path, first); ++first)
+            pixels[first] = addresses.pixelOfTile(0, first) & outsideMask;
+        for (const Mode7Walk path = walk; first < end && !isOnPlane(path, end - 1); --end)
+            pixels[end - 1] = addresses.pixelOfTile(0, end - 1) & outsideMask;
+    }
+#pragma GCC unroll 16
+    for (std::size_t x = first; x < end; ++x)
+        pixels[x] = addresses.pixel(x);
+}
+
+void selectExtbgPixels(u8* selected, const u8* raw, bool highPriority) {
+    const u8 wanted = highPriority ? extbgPriorityBit : 0;
+    forEachVector([=](unsigned x) {
+        const ByteVector pixels = loadBytes(raw + x);
+        storeLe(selected + x, pixels & isZero((pixels & extbgPriorityBit) ^ wanted));
+    });
+}
+
+void overlayExtbgHighPixels(u8* line, const u8* raw) {
+    forEachVector([=](unsigned x) {
+        const ByteVector pixels = loadBytes(raw + x);
+        const ByteVector low = isZero(pixels & extbgPriorityBit);
+        storeLe(line + x, selectLanes(low, loadBytes(line + x), pixels ^ extbgPriorityBit));
+    });
+}
+
+} // namespace tavro

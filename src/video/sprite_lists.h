@@ -1,0 +1,39 @@
+// Sprites are not searched for on every line. Once a frame each is cut into columns one tile wide, and each row of a
+// column goes into the list of the line that shows it.
+#pragma once
+
+#include "video/tile_cache.h"
+
+namespace tavro {
+
+inline constexpr unsigned objPriorityCount = 4;
+inline constexpr unsigned maxSpriteColumnsPerLine = 38;
+inline constexpr unsigned spriteListCount = 256; // line numbers wrap at 8 bits
+
+struct SpriteLineEntry {
+    u32 rowOffset; // into the 4-bit cache, the vertical flip already applied
+    i16 x;         // of the leftmost pixel: -7 to 255
+    u8 colourBase; // 0x80 + 16 * palette
+    u8 flags;
+
+    static constexpr u8 priorityMask = 0x03;
+    static constexpr u8 flipX = 0x20;
+
+    [[nodiscard]] unsigned priority() const { return flags & priorityMask; }
+};
+
+// Front to back: the first entry that is opaque at a pixel is the only one that can show there.
+inline std::array<std::array<SpriteLineEntry, maxSpriteColumnsPerLine>, spriteListCount> spriteLineLists{};
+inline std::array<u8, spriteListCount> spriteLineCounts{};
+inline std::array<u8, spriteListCount> spriteLinePriorities{}; // bit p: the line has an entry of priority p
+
+[[nodiscard]] inline std::span<const SpriteLineEntry> spritesOfLine(u8 line) {
+    return {spriteLineLists[line].data(), spriteLineCounts[line]};
+}
+
+// These three leave the lines above `firstLine` alone.
+void clearSpriteLineLists(u8 firstLine);
+void buildSpriteLineLists(u8 firstLine);
+void predecodeSpriteTiles(u8 firstLine);
+
+} // namespace tavro

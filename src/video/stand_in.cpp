@@ -1,0 +1,12 @@
+#include "video/video.h"
+
+namespace tavro {
+
+bool deferredRendererInUse() { return false; }
+void beginVideoFrame() {}
+void beginDrawnFrame() {}
+void renderScanline() {}
+void rebuildSpritesMidFrame() {}
+void resetVideo() {}
+
+} // namespace tavro
