@@ -2,7 +2,7 @@
 // else that is timed happens when the budget runs out.
 #pragma once
 
-#include "base/types.h"
+#include "core/cpu/sound_interleave.h"
 
 namespace tavro {
 
@@ -14,12 +14,6 @@ struct LineBudgets {
     u8 fastHblank;
 };
 
-// The bits of `schedulerFlags`.
-namespace SchedulerFlag {
-inline constexpr u8 mainCpuRuns = 0x01;      // clear while the game is known to wait for the NMI
-inline constexpr u8 soundInterleaved = 0x02; // clear while the sound CPU is parked, or not emulated
-} // namespace SchedulerFlag
-
 // An HTIME write may cut the line in two, so that the timer IRQ comes in the middle of it.
 struct MidLineIrq {
     bool pending = false;
@@ -29,19 +23,12 @@ struct MidLineIrq {
 inline constexpr u16 ntscTotalLines = 262;
 inline constexpr u16 palTotalLines = 314;
 
-// The sound CPU is paced by a credit: an instruction of the 65816 takes this much from it, and whenever it runs out
-// an instruction of the sound CPU adds `soundCpuStepRatio`.
-inline constexpr u32 soundCreditPerInstruction = 55;
-inline constexpr u32 soundCpuParkedCredit = 0xFFFFFFFF;
-inline constexpr u32 soundCpuParkedThreshold = 0x1000000;
-
 struct Scheduler {
     u16 currentScanline = 0;
     u16 totalLines = ntscTotalLines; // the number of the frame's last line
     bool palTiming = false;
     bool skipFrameFlag = false; // this frame is not drawn
 
-    u8 schedulerFlags = SchedulerFlag::mainCpuRuns;
     u8 cyclesPerLine = 0;
     u8 hblankCycles = 0;
     LineBudgets scaledBudgets{162, 156, 39, 39};    // the user's; every reset starts from them
@@ -51,13 +38,9 @@ struct Scheduler {
     u8 hdmaSkipCountdown = 0;
 
     bool soundRunning = false; // the sound CPU and the DSP are emulated
-    u32 soundCpuStepCounter = 0;
-    u32 soundCpuStepRatio = 110;
     u32 soundCpuRatioSlowRom = 125;
     u32 soundCpuRatioFastRom = 147;
 
-    [[nodiscard]] bool soundInterleaved() const { return schedulerFlags & SchedulerFlag::soundInterleaved; }
-    [[nodiscard]] bool soundCpuParked() const { return soundCpuStepCounter >= soundCpuParkedThreshold; }
     [[nodiscard]] unsigned framesPerSecond() const { return palTiming ? 50 : 60; }
 };
 
