@@ -1,0 +1,16 @@
+#include "chips/superfx/superfx.h"
+
+namespace tavro {
+
+void resetSuperFx() {}
+void stopSuperFx() {}
+void installSuperFxRamBanks() {}
+void installSuperFxReadHandlers() {}
+void installSuperFxWriteHandlers() {}
+void refreshSuperFxPlotAndBudget() {}
+void runSuperFxSliceMainLoop() {}
+void runSuperFxSliceStepLoop() {}
+void writeSuperFxState(ByteSpan) {}
+void readSuperFxState(ByteView) {}
+
+} // namespace tavro
