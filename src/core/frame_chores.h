@@ -15,7 +15,6 @@ public:
 
     // At the start of a frame.
     virtual void saveSramAndGameCombos() {}
-    virtual void selectStateSlot(unsigned /*slot*/) {}
 
     // At the end of every line while `pageFlipPending` is set.
     virtual void pollPageFlip() {}

@@ -151,8 +151,12 @@ u16 readWordDsp1Window(u16 address) {
 }
 
 void installDsp1Banks() {
-    for (const u8 bank : {0x3F, 0xBF})
-        installBankHandlers(bank, bank, {readByteDsp1Bank, writeByteDsp1Bank, readWordDsp1Bank, writeWordDsp1Bank});
+    for (const u8 bank : {0x3F, 0xBF}) {
+        bankReadByteTable[bank] = readByteDsp1Bank;
+        bankReadWordTable[bank] = readWordDsp1Bank;
+        bankWriteByteTable[bank] = writeByteDsp1Bank;
+        bankWriteWordTable[bank] = writeWordDsp1Bank;
+    }
 }
 
 } // namespace tavro

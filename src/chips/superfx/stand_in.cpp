@@ -4,7 +4,6 @@ namespace tavro {
 
 void resetSuperFx() {}
 void stopSuperFx() {}
-void installSuperFxRamBanks() {}
 void installSuperFxReadHandlers() {}
 void installSuperFxWriteHandlers() {}
 void refreshSuperFxPlotAndBudget() {}

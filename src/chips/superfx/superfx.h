@@ -11,8 +11,6 @@ void resetSuperFx();
 // At a reset of the machine: gives up a running job.
 void stopSuperFx();
 
-// Gives banks $70-$73 to the chip's RAM.
-void installSuperFxRamBanks();
 void installSuperFxReadHandlers();
 void installSuperFxWriteHandlers();
 

@@ -7,10 +7,9 @@
 namespace tavro {
 
 struct StallDetector {
-    // This frame's traffic between the processors.
+    // This frame's accesses of the 65816 to the sound CPU's ports.
     u32 apuPortWriteCount = 0;
     u32 apuPortReadCount = 0;
-    u32 soundCpuPortWriteCount = 0; // the sound CPU's STOP and BRK count too
 
     u32 stallWatchFrames = 0;
     u32 stallFrameCount = 0;
