@@ -1,0 +1,35 @@
+// The system calls that can be refused. None is, unless a test asks for it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tavro::platform {
+
+enum class Service {
+    getVector,
+    setVector,
+    selector,
+    conventionalMemory,
+    realModeCall,
+    physicalMapping,
+    descriptorBase,
+    descriptorLimit,
+    descriptorRights,
+    vbe,
+    vbeModeInfo,
+    vbeSetMode,
+    vbeLineLength,
+    vbeScheduledStart,
+    mouse,
+    fileWrite,
+    count,
+};
+
+void refuse(Service service, bool refusing = true);
+[[nodiscard]] bool refused(Service service);
+
+// By the enumerator's name, for scripts.
+[[nodiscard]] std::optional<Service> findService(std::string_view name);
+
+} // namespace tavro::platform

@@ -1,0 +1,44 @@
+// What the renderers need to know of the screen mode: its depth, what it can show, and the 16-bit pixel layouts.
+#pragma once
+
+#include "base/types.h"
+
+#include <array>
+
+namespace tavro {
+
+// The host layout, in which 16-bit pictures are drawn whatever the card: five bits a component, bit 5 free.
+constexpr int hostRedShift = 11;
+constexpr int hostGreenShift = 6;
+constexpr int hostBlueShift = 0;
+constexpr u16 hostHalfMask = 0xF7DE;
+constexpr u16 nonZeroBlack = 0x0020; // black, where 0 would mean transparent
+
+struct CardLayout {
+    int cardRedShift, cardGreenShift, cardBlueShift;
+    u16 cardHalfMask;
+    u16 cardHalfComplement;
+};
+
+constexpr CardLayout cardLayout565{11, 6, 0, 0xF7DE, 0x7BEF};
+constexpr CardLayout cardLayout555{10, 5, 0, 0x7BDE, 0x3DEF};
+
+struct OutputFormat {
+    bool sixteenBitOutput = false;
+    u8 hiResOutputLevel = 0; // not 0 when the screen can show 512 pixels across
+    bool doubleHeightOutput = false;
+    bool vesaMode555 = false;
+
+    [[nodiscard]] const CardLayout& card() const { return vesaMode555 ? cardLayout555 : cardLayout565; }
+};
+
+inline OutputFormat outputFormat;
+
+// The saturated sum of two colours, indexed by the sum of their halves, (colour & half mask) >> 1.
+extern std::array<u16, 0x10000> colourAddTable;
+
+// For the host layout, and for a 5:5:5 card's own. Each returns at once when the table already is what it builds.
+void buildColourAddTable();
+void buildColourAddTable555();
+
+} // namespace tavro

@@ -1,0 +1,42 @@
+// The console's colours in the VGA's DAC, for the 256-colour screen modes.
+#pragma once
+
+#include "base/types.h"
+
+#include <array>
+
+namespace tavro {
+
+// No frame has this brightness, so it forces the next upload or conversion to be a full one.
+constexpr u8 stalePaletteBrightness = 0x10;
+
+struct PaletteState {
+    u8 frameMaxBrightness = 0; // the highest of the frame's drawn lines
+    u8 lastPaletteBrightness = stalePaletteBrightness;
+    std::array<u16, 256> paletteCache{}; // the colours as last uploaded or converted
+};
+
+inline PaletteState palette;
+
+// The DAC entries that the on-screen display borrows.
+namespace OverlayColour {
+constexpr u8 white = 0x80;
+constexpr u8 black = 0xC0;
+constexpr u8 red = 0x90;
+} // namespace OverlayColour
+
+// Levels are 0..63.
+void setDacColour(u8 index, u8 red, u8 green, u8 blue);
+void setOverlayColours();
+void setOverlayRed();
+void setOverlayColoursAndRed();
+
+// Colour 0, plus the fixed colour when colour math adds that to the backdrop.
+[[nodiscard]] u16 backdropColour();
+
+// The -v8 switch: only red is left of CGRAM, and only green of the fixed colour.
+void maskPaletteColours();
+void uploadFullPalette();
+void uploadChangedPalette();
+
+} // namespace tavro
