@@ -1,9 +1,9 @@
 // What the deferred renderer remembers of each line of a frame, and of the frame as a whole.
 #pragma once
 
-#include "base/types.h"
-
-#include <array>
+#include "core/io/io_state.h"
+#include "video/layers.h"
+#include "video/mosaic.h"
 
 namespace tavro {
 
@@ -20,15 +20,8 @@ struct BgLineState {
 };
 
 struct WindowLineState {
-    struct Edges {
-        u8 left;
-        u8 right;
-
-        bool operator==(const Edges&) const = default;
-    };
-
-    std::array<Edges, 2> positions;
-    u16 logic; // WBGLOG, then WOBJLOG
+    std::array<u8, 4> positions; // left and right of window 1, then of window 2
+    std::array<u8, 2> logic;     // WBGLOG, WOBJLOG
 
     bool operator==(const WindowLineState&) const = default;
 };
@@ -43,7 +36,7 @@ enum class ColourMathMode : u8 {
 };
 
 struct DeferredLineState {
-    std::array<BgLineState, 4> bg;
+    PerBackground<BgLineState> bg;
     u8 mainScreenLayers;
     u8 subScreenLayers;
     u8 bgMode;
@@ -56,7 +49,7 @@ struct DeferredLineState {
     u8 mode7Settings;
 
     // 8-bit output only.
-    std::array<u8, 4> windowSelect; // 0 where the windows cannot hide any of the background
+    PerBackground<u8> windowSelect; // 0 where the windows cannot hide any of the background
     WindowLineState windows;
 
     // 16-bit output only.
@@ -65,22 +58,23 @@ struct DeferredLineState {
     u8 paletteSlot;
     u16 fixedColour16;
 
-    [[nodiscard]] bool interlaced() const { return screenSettings & 0x01; }
-    [[nodiscard]] bool showsExtbg() const { return bgMode == 7 && (screenSettings & 0x40); }
+    [[nodiscard]] bool interlaced() const { return screenSettings & Setini::interlace; }
+    [[nodiscard]] bool isHiRes() const { return bgMode == 5 || bgMode == 6; }
+    [[nodiscard]] bool hasBg3OnTop() const { return bgMode == 1 && bg3Priority; }
+    [[nodiscard]] bool showsExtbg() const { return bgMode == 7 && (screenSettings & Setini::extbg); }
 
     // The side of a background's mosaic blocks; 1 without mosaic.
     [[nodiscard]] unsigned mosaicRepeat(unsigned bgIndex) const {
-        return mosaicEnable >> bgIndex & 1 ? mosaicSize + 1 : 1;
+        return mosaicRepeatOf(bgLayerBit(bgIndex), mosaicEnable, mosaicSize);
     }
 };
 
 // Indexed by line. A line that is not captured keeps what an earlier frame left, perhaps one of the other depth.
-extern std::array<DeferredLineState, 256> deferredLines;
+inline constexpr unsigned deferredLineCount = 256;
+inline std::array<DeferredLineState, deferredLineCount> deferredLines{};
 
 // Gathered over the lines captured since the frame began, so that whole steps of the drawing can be left out.
 struct DeferredFrameSummary {
-    u8 mainScreenLayers = 0; // with the sub-screen layers of sharedLayers lines, which the main pass draws
-    u8 subScreenLayers = 0;
     u8 modesUsed = 0; // a bit for each BG mode
     u8 colourMathSelectOr = 0;
     bool allBlank = true;

@@ -1,11 +1,11 @@
 #include "video/deferred/window_runs.h"
 
+#include "video/windows.h"
+
 #include <algorithm>
 
 namespace tavro::deferred {
 namespace {
-
-constexpr u16 lineEnd = 256;
 
 // By window logic (OR, AND, XOR, XNOR) and by the number of windows that cover a pixel: is it hidden?
 constexpr bool windowLogicTable[4][3] = {
@@ -17,17 +17,16 @@ constexpr bool windowLogicTable[4][3] = {
 
 class Window {
 public:
-    Window(WindowLineState::Edges edges, unsigned select) : inverted(select & WindowSelect::inverted) {
+    Window(u8 left, u8 right, bool enabled, bool invert) : inverted(enabled && invert) {
         // Equal edges leave one column of an inverted window open, but do not close one of a plain window.
-        if (select & WindowSelect::enabled && (inverted || edges.left < edges.right)) {
-            begin = edges.left;
-            end = edges.right + 1;
+        if (enabled && (invert || left < right)) {
+            begin = left;
+            end = right + 1;
         }
-        inverted = inverted && select & WindowSelect::enabled;
     }
 
     [[nodiscard]] bool covers(u16 x) const { return (begin <= x && x < end) != inverted; }
-    [[nodiscard]] u16 nextEdge(u16 x) const { return x < begin ? begin : x < end ? end : lineEnd; }
+    [[nodiscard]] u16 nextEdge(u16 x) const { return x < begin ? begin : x < end ? end : lineWidth; }
 
 private:
     u16 begin = 0;
@@ -55,11 +54,12 @@ WindowRunList buildWindowRuns(const DeferredLineState& state, unsigned bg) {
     if (select == 0)
         return list;
 
-    const Window first(state.windows.positions[0], select);
-    const Window second(state.windows.positions[1], select >> 2);
-    const bool both = (select & WindowSelect::bothEnabled) == WindowSelect::bothEnabled;
-    const auto& hidden = windowLogicTable[both ? state.windows.logic >> 2 * bg & 3 : 0];
-    for (u16 x = 0; x < lineEnd;) {
+    const auto [left1, right1, left2, right2] = state.windows.positions;
+    const Window first(left1, right1, select & WindowSelect::enable1, select & WindowSelect::invert1);
+    const Window second(left2, right2, select & WindowSelect::enable2, select & WindowSelect::invert2);
+    const bool both = (select & WindowSelect::enableBoth) == WindowSelect::enableBoth;
+    const auto& hidden = windowLogicTable[both ? state.windows.logic[0] >> 2 * bg & 3 : 0];
+    for (u16 x = 0; x < lineWidth;) {
         const u16 next = std::min(first.nextEdge(x), second.nextEdge(x));
         if (hidden[first.covers(x) + second.covers(x)])
             list.add(x, next);

@@ -7,13 +7,6 @@
 
 namespace tavro::deferred {
 
-// The bits of a layer's window-select nibble, for window 1; those of window 2 lie two places higher.
-struct WindowSelect {
-    static constexpr u8 inverted = 0x01;
-    static constexpr u8 enabled = 0x02;
-    static constexpr u8 bothEnabled = enabled | enabled << 2;
-};
-
 class WindowRunList {
 public:
     struct Run {
@@ -25,7 +18,6 @@ public:
 
     // From left to right.
     [[nodiscard]] std::span<const Run> hiddenRuns() const { return {runs.data(), count}; }
-    [[nodiscard]] bool hidesAnything() const { return count != 0; }
 
     // Adds a run to the right of the others.
     void add(u16 begin, u16 end);

@@ -1,0 +1,111 @@
+// Records the video chip's state, line by line, while the frame runs.
+#include "video/deferred/deferred.h"
+#include "video/deferred/line_state.h"
+#include "video/deferred/palette_ring.h"
+
+#include "core/scheduler/scheduler.h"
+#include "settings/config.h"
+#include "video/frame_buffer.h"
+#include "video/output_format.h"
+#include "video/video.h"
+#include "video/windows.h"
+
+namespace tavro {
+namespace {
+
+// What both depths need.
+DeferredLineState& captureRegisters(u8 line) {
+    DeferredLineState& state = deferredLines[line];
+#pragma GCC unroll 4
+    for (unsigned bg = 0; bg < backgroundCount; ++bg)
+        state.bg[bg] = {.hScroll = io.bgHScroll[bg],
+                        .vScroll = io.bgVScroll[bg],
+                        .charBase = io.bgCharBase[bg],
+                        .mapBase = io.bgMapQuadrantBase[0][bg],
+                        .mapRightOffset = io.bgMapRightOffset[bg],
+                        .mapLowerOffset = io.bgMapLowerOffset[bg],
+                        .largeTiles = io.bgLargeTiles[bg]};
+    state.mainScreenLayers = io.mainScreenLayers;
+    state.subScreenLayers = io.subScreenLayers;
+    state.bgMode = io.bgMode & 7;
+    state.forcedBlank = io.forcedBlank;
+    state.bg3Priority = io.bg3Priority;
+    state.screenSettings = io.screenSettings;
+    state.mosaicEnable = io.mosaicEnable;
+    state.mosaicSize = io.mosaicSize;
+    state.mode7Matrix = io.mode7Matrix;
+    state.mode7Settings = io.mode7Settings;
+
+    deferredFrame.modesUsed |= 1 << state.bgMode;
+    deferredFrame.allBlank &= io.forcedBlank;
+    return state;
+}
+
+// The background's window select, or 0 if its windows cannot hide any of it.
+u8 effectiveWindowSelect(unsigned bg) {
+    const u8 select = io.windowSelect[bg];
+    const u8 enabled = select & WindowSelect::enableBoth;
+    const u8 windowedLayers = io.mainScreenLayers & bgLayerBit(bg) ? io.mainWindowLayers : io.subWindowLayers;
+    if (enabled == 0 || !(windowedLayers & bgLayerBit(bg)) || videoSwitches.windowingDisabled)
+        return 0;
+    if (enabled == WindowSelect::enableBoth)
+        return select;
+
+    const WindowSpan window = singleWindow(select);
+    const bool empty = window.inverted ? window.left == 0 && window.right == lineWidth - 1 : window.left > window.right;
+    return empty ? 0 : select;
+}
+
+ColourMathMode currentColourMathMode() {
+    const u8 mathLayers = io.colourMathSelect & Cgadsub::layers;
+    if (mathLayers == 0)
+        return ColourMathMode::none;
+    if (mathLayers == LayerBit::backdrop)
+        return ColourMathMode::backdropOnly;
+    if (io.mainScreenLayers & io.subScreenLayers)
+        return ColourMathMode::sharedLayers;
+
+    // Sprites always need the mask, as half of their palettes never take part.
+    const u8 blendedBackgrounds = mathLayers & ~(LayerBit::obj | LayerBit::backdrop);
+    return io.mainScreenLayers & ~blendedBackgrounds ? ColourMathMode::masked : ColourMathMode::wholeLine;
+}
+
+} // namespace
+
+void beginDeferredFrame() {
+    deferredFrame = {};
+    const bool tall8BitScreen = options.videoModeIndex == 4 || options.videoModeIndex == 9;
+    mode7InBetweenLines = tall8BitScreen && options.scanlineMode != ScanlineMode::full;
+}
+
+void captureLineStateDeferred8() {
+    const u8 line = lowByte(scheduler.currentScanline);
+    DeferredLineState& state = captureRegisters(line);
+#pragma GCC unroll 4
+    for (unsigned bg = 0; bg < backgroundCount; ++bg)
+        state.windowSelect[bg] = effectiveWindowSelect(bg);
+    state.windows = {io.windowPositions, io.windowLogic};
+
+    deferredFrame.usesExtbg |= state.showsExtbg();
+    if (state.bgMode == 7 ? mode7InBetweenLines : state.isHiRes() && hiResOutputLevel != 0) {
+        deferredFrame.usesSubPlane = true;
+        clearLine(subPlaneLine(line));
+    }
+}
+
+void captureLineStateDeferred16() {
+    const u8 line = lowByte(scheduler.currentScanline);
+    DeferredLineState& state = captureRegisters(line);
+    state.colourMathSelect = io.colourMathSelect;
+    state.colourMathMode = currentColourMathMode();
+    deferredFrame.colourMathSelectOr |= io.colourMathSelect;
+    deferred::updateLinePalette16(state);
+
+    if (state.colourMathMode >= ColourMathMode::wholeLine)
+        clearLine(subPlaneLine(line));
+    // The layers overwrite the mask, so the backdrop is blended whatever CGADSUB says of it.
+    if (state.colourMathMode >= ColourMathMode::masked)
+        std::memset(maskPlaneLine(line), 0xFF, lineWidth);
+}
+
+} // namespace tavro

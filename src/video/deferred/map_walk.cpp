@@ -1,0 +1,144 @@
+#include "video/deferred/map_walk.h"
+
+#include "video/tile_cache.h"
+
+#include <tuple>
+
+namespace tavro::deferred {
+namespace {
+
+// Which of a tile's rows are drawn.
+enum class Rows { one, oneForEachColumn, all };
+
+// Every multiple of 4 that a palette can start at, in all the lanes of a vector.
+constexpr unsigned smallestPalette = 4;
+alignas(16) constexpr auto paletteOffsetTable = [] {
+    std::array<std::array<u8, sizeof(ByteVector)>, 32> table{};
+    for (unsigned i = 0; i < table.size(); ++i)
+        table[i].fill(i * smallestPalette);
+    return table;
+}();
+
+template <TileDepth depth>
+ByteVector paletteOffset(std::size_t entry, std::size_t pixelTag) {
+    const std::size_t palette = (entry & MapEntry::palette) >> MapEntry::paletteShift;
+    if constexpr (depth == TileDepth::bpp2)
+        return loadBytes(paletteOffsetTable[palette + pixelTag / smallestPalette].data());
+    else if constexpr (depth == TileDepth::bpp4)
+        return loadBytes(paletteOffsetTable[palette * 16 / smallestPalette].data());
+    else
+        return ByteVector{};
+}
+
+ByteVector swapRows(ByteVector pair) {
+    const auto rows = reinterpret_cast<RowPairVector>(pair);
+    return reinterpret_cast<ByteVector>(__builtin_shufflevector(rows, rows, 1, 0));
+}
+
+// Words first and then their bytes: every processor has these, and not all can shuffle bytes.
+ByteVector mirrorRows(ByteVector pair) {
+    auto words = reinterpret_cast<WordVector>(pair);
+    words = __builtin_shufflevector(words, words, 3, 2, 1, 0, 7, 6, 5, 4);
+    return reinterpret_cast<ByteVector>(words << 8 | words >> 8);
+}
+
+template <TileDepth depth, class Sink>
+[[gnu::always_inline]] inline void drawTileRow(unsigned tile, unsigned tileRow, unsigned entry, u8 pixelTag, u8* at,
+                                               Sink sink) {
+    u64 row = tileCache<depth>.row(tile, entry & MapEntry::flipY ? tileSide - 1 - tileRow : tileRow);
+    if (row == 0)
+        return;
+    if (entry & MapEntry::flipX)
+        row = mirrorPixels(row);
+    const ByteVector pixels = joinRows(row, 0);
+    sink.template overlay<OneTileRow>(at, pixels | paletteOffset<depth>(entry, pixelTag), isZero(pixels));
+}
+
+template <TileDepth depth, class Sink>
+[[gnu::always_inline]] inline void drawWholeTile(unsigned tile, unsigned entry, u8 pixelTag, u8* at, Sink sink) {
+    const TileClass tileClass = tileCache<depth>.classes[tile];
+    if (tileClass == TileClass::empty)
+        return;
+
+    const u8* source = tileCache<depth>.entry(tile);
+    ByteVector a = loadBytes(source), b = loadBytes(source + 16), c = loadBytes(source + 32), d = loadBytes(source + 48);
+    if (entry & MapEntry::flipY)
+        std::tie(a, b, c, d) = std::tuple(swapRows(d), swapRows(c), swapRows(b), swapRows(a));
+    if (entry & MapEntry::flipX)
+        std::tie(a, b, c, d) = std::tuple(mirrorRows(a), mirrorRows(b), mirrorRows(c), mirrorRows(d));
+
+    const auto forEachRowPair = [&](auto draw) {
+        draw(at, a);
+        draw(at + 2 * framePitch, b);
+        draw(at + 4 * framePitch, c);
+        draw(at + 6 * framePitch, d);
+    };
+    const ByteVector offset = paletteOffset<depth>(entry, pixelTag);
+    if (tileClass == TileClass::opaque)
+        forEachRowPair([&](u8* to, ByteVector pixels) { sink.template copy<TwoTileRows>(to, pixels | offset); });
+    else
+        forEachRowPair([&](u8* to, ByteVector pixels) {
+            sink.template overlay<TwoTileRows>(to, pixels | offset, isZero(pixels));
+        });
+}
+
+template <TileDepth depth, bool wide, Rows rows, class Sink>
+[[gnu::flatten, gnu::noinline]] bool walk(const MapRow& row, TilePriority priority, u8* line, Sink sink) {
+    // Copies, which the compiler can tell from the pixels.
+    const unsigned tileBase = row.tileBase + row.largeTileHalfOffset;
+    const unsigned flippedTileBase = row.tileBase + row.largeTileHalfOffsetFlipped;
+    const unsigned lineTileRow = row.tileRow;
+    const u8 pixelTag = row.pixelTag;
+    const u16* const first = row.entries.data() + row.firstEntry;
+    const u16* const end = first + row.entryCount;
+
+    bool metOtherPriority = false;
+    u8* at = line - row.fineScroll;
+    for (const u16* next = first; next != end; ++next, at += wide ? 2 * tileSide : tileSide) {
+        const unsigned entry = *next ^ static_cast<unsigned>(priority);
+        if (entry & MapEntry::priority) {
+            metOtherPriority = true;
+            continue;
+        }
+
+        const auto drawTile = [&](unsigned tile, u8* to) {
+            tile %= tileCount(depth);
+            tileCache<depth>.refresh(tile);
+            if constexpr (rows == Rows::all)
+                drawWholeTile<depth>(tile, entry, pixelTag, to, sink);
+            else
+                drawTileRow<depth>(tile, rows == Rows::one ? lineTileRow : row.columnTileRows[next - first], entry,
+                                   pixelTag, to, sink);
+        };
+        if constexpr (wide) {
+            const unsigned tile = (entry & MapEntry::tile) + (entry & MapEntry::flipY ? flippedTileBase : tileBase);
+            const unsigned mirrored = entry & MapEntry::flipX ? 1 : 0;
+            drawTile(tile + mirrored, at);
+            drawTile(tile + 1 - mirrored, at + tileSide);
+        } else {
+            drawTile((entry & MapEntry::tile) + tileBase, at);
+        }
+    }
+    return metOtherPriority;
+}
+
+template <Rows rows>
+bool chooseWalk(const MapRow& row, TilePriority priority, const LineTarget& target) {
+    return withSink(target, [&](auto sink) {
+        return withTileCache(row.depth, [&]<TileDepth depth>(TileCache<depth>&) {
+            return row.wide ? walk<depth, true, rows>(row, priority, target.line, sink)
+                            : walk<depth, false, rows>(row, priority, target.line, sink);
+        });
+    });
+}
+
+} // namespace
+
+bool drawMapRow(const MapRow& row, unsigned height, TilePriority priority, const LineTarget& target) {
+    if (row.offsetPerTile) // only 8-bit frames have it, and mode 2 has one depth
+        return walk<TileDepth::bpp4, false, Rows::oneForEachColumn>(row, priority, target.line,
+                                                                    PixelSink<Planes::one>{});
+    return height == 1 ? chooseWalk<Rows::one>(row, priority, target) : chooseWalk<Rows::all>(row, priority, target);
+}
+
+} // namespace tavro::deferred

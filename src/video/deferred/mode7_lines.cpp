@@ -1,0 +1,150 @@
+#include "video/deferred/mode7_lines.h"
+
+#include "video/deferred/mosaic_lines.h"
+#include "video/deferred/window_runs.h"
+#include "video/mode7.h"
+
+namespace tavro::deferred {
+namespace {
+
+constexpr unsigned bg1 = 0;
+
+// The plane as each EXTBG line sampled it, kept from the low-priority step for the high one.
+alignas(16) std::array<std::array<u8, lineWidth>, deferredLineCount> extbgRawLines;
+
+// What a line is drawn from.
+struct Mode7Source {
+    Mode7Source(unsigned screenLine, bool withMosaic)
+        : mosaicRepeat(withMosaic ? deferredLines[screenLine].mosaicRepeat(bg1) : 1),
+          line(mosaicSourceLine(screenLine, mosaicRepeat)), state(deferredLines[line]) {}
+
+    [[nodiscard]] u16 verticalAt(unsigned anyLine) const {
+        return mode7LineValue(anyLine, state.mode7Settings) + deferredLines[anyLine].bg[bg1].vScroll;
+    }
+
+    [[nodiscard]] Mode7Walk walk() const {
+        return startMode7Walk(state.mode7Matrix, state.mode7Settings, verticalAt(line), state.bg[bg1].hScroll);
+    }
+
+    const unsigned mosaicRepeat;
+    const unsigned line;
+    const DeferredLineState& state;
+};
+
+Mode7Matrix interpolateMode7Matrix(unsigned line, Mode7Matrix matrix) {
+    const Mode7Matrix& current = deferredLines[line].mode7Matrix;
+    const Mode7Matrix& next = deferredLines[line + 1].mode7Matrix;
+    const Mode7Matrix& afterNext = deferredLines[line + 2].bgMode == 7 ? deferredLines[line + 2].mode7Matrix : current;
+    for (const auto word : {&Mode7Matrix::a, &Mode7Matrix::b, &Mode7Matrix::c, &Mode7Matrix::d})
+        matrix.*word = interpolateMode7Word(current.*word, next.*word, afterNext.*word);
+    return matrix;
+}
+
+Mode7Walk inBetweenWalk(unsigned line, const Mode7Source& source) {
+    const DeferredLineState& state = source.state;
+    return startMode7HalfLineWalk(interpolateMode7Matrix(line, state.mode7Matrix), state.mode7Settings,
+                                  source.verticalAt(source.line) + source.verticalAt(line + 1),
+                                  (state.bg[bg1].hScroll + deferredLines[line + 1].bg[bg1].hScroll) / 2);
+}
+
+// In-between and EXTBG lines have the scanline renderer's mosaic, whose first block is narrower.
+void overlayWithScanlineMosaic(u8* line, const u8* layer, unsigned mosaicRepeat) {
+    if (mosaicRepeat == 1)
+        overlayLine(line, layer);
+    else
+        copyMosaicLine8(line, layer, mosaicRepeat);
+}
+
+void drawMode7LineDeferred8(unsigned line) {
+    const Mode7Source source(line, true);
+    const WindowRunList runs = buildWindowRuns(deferredLines[line], bg1);
+    std::array<u8, lineWidth> pixels;
+
+    sampleMode7Line(source.walk(), pixels.data());
+    runs.erase(pixels.data());
+    if (source.mosaicRepeat == 1)
+        overlayLine(mainPlaneLine(line), pixels.data());
+    else
+        applyMosaicDeferred(mainPlaneLine(line), pixels.data(), source.mosaicRepeat);
+
+    if (mode7InBetweenLines && deferredLines[line + 1].bgMode == 7) {
+        sampleMode7Line(inBetweenWalk(line, source), pixels.data());
+        runs.erase(pixels.data());
+        overlayWithScanlineMosaic(subPlaneLine(line), pixels.data(), source.mosaicRepeat);
+    }
+}
+
+void drawMode7LineDeferred16(unsigned line, const LineTarget& target) {
+    std::array<u8, lineWidth> pixels;
+    sampleMode7Line(Mode7Source(line, false).walk(), pixels.data());
+    overlayLayer(target, pixels.data());
+}
+
+void drawMode7LineDeferredExtbg8(unsigned line) {
+    const Mode7Source source(line, true);
+    u8* const raw = extbgRawLines[line].data();
+    sampleMode7Line(source.walk(), raw);
+    buildWindowRuns(source.state, bg1).erase(raw);
+
+    std::array<u8, lineWidth> pixels;
+    selectExtbgPixels(pixels.data(), raw, false);
+    overlayWithScanlineMosaic(mainPlaneLine(line), pixels.data(), source.mosaicRepeat);
+}
+
+void drawMode7ExtbgPassDeferred8(unsigned line) {
+    const u8* const raw = extbgRawLines[line].data();
+    const unsigned mosaicRepeat = deferredLines[line].mosaicRepeat(bg1);
+    if (mosaicRepeat == 1)
+        return overlayExtbgHighPixels(mainPlaneLine(line), raw);
+
+    std::array<u8, lineWidth> pixels{};
+    overlayExtbgHighPixels(pixels.data(), raw);
+    copyMosaicLine8(mainPlaneLine(line), pixels.data(), mosaicRepeat);
+}
+
+template <class Draw>
+void forEachExtbgLine(const ScreenPass& pass, u8 layerBit, Draw draw) {
+    if (pass.sixteenBit || !deferredFrame.usesExtbg)
+        return;
+    for (unsigned line = 1; line < pass.lineCount; ++line)
+        if (pass.draws(line, layerBit) && deferredLines[line].showsExtbg())
+            draw(line);
+}
+
+} // namespace
+
+i16 interpolateMode7Word(i16 current, i16 next, i16 afterNext) {
+    if (afterNext == current)
+        return static_cast<i16>((current + next) >> 1);
+    const i64 step = next - current;
+    return static_cast<i16>(current + step * step / (afterNext - current));
+}
+
+void drawMode7Lines(const ScreenPass& pass) {
+    if (!(deferredFrame.modesUsed & 1 << 7))
+        return;
+    for (unsigned line = 1; line < pass.lineCount; ++line) {
+        if (!pass.draws(line, LayerBit::bg1) || deferredLines[line].bgMode != 7)
+            continue;
+        if (pass.sixteenBit)
+            drawMode7LineDeferred16(line, pass.target(line, LayerBit::bg1));
+        else if (!deferredLines[line].showsExtbg())
+            drawMode7LineDeferred8(line);
+    }
+}
+
+void drawExtbgLowPriority(const ScreenPass& pass) {
+    forEachExtbgLine(pass, LayerBit::bg1, drawMode7LineDeferredExtbg8);
+}
+
+void drawExtbgHighPriority(const ScreenPass& pass) {
+    forEachExtbgLine(pass, LayerBit::bg2, [&](unsigned line) {
+        // Without BG1 the low step has left the line out. Its pixels come here instead, and the high ones never.
+        if (pass.draws(line, LayerBit::bg1))
+            drawMode7ExtbgPassDeferred8(line);
+        else
+            drawMode7LineDeferredExtbg8(line);
+    });
+}
+
+} // namespace tavro::deferred

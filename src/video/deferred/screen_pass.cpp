@@ -1,0 +1,33 @@
+#include "video/deferred/screen_pass.h"
+
+namespace tavro::deferred {
+
+ScreenPass::ScreenPass(Screen which, bool sixteenBitFrame, unsigned frameLines, unsigned field)
+    : screen(which), sixteenBit(sixteenBitFrame), lineCount(frameLines), interlaceFieldOffset(field) {
+    for (unsigned line = 0; line < lineCount; ++line) {
+        lineLayers[line] = layersOf(deferredLines[line]);
+        frameDesignationMask |= lineLayers[line];
+    }
+}
+
+u8 ScreenPass::layersOf(const DeferredLineState& state) const {
+    if (state.forcedBlank)
+        return 0;
+    if (sixteenBit && state.colourMathMode == ColourMathMode::sharedLayers)
+        return screen == Screen::main ? state.mainScreenLayers | state.subScreenLayers : 0;
+    return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+}
+
+LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
+    const DeferredLineState& state = deferredLines[line];
+    if (state.colourMathMode < ColourMathMode::wholeLine)
+        return {mainPlaneLine(line)};
+    if (!(state.mainScreenLayers & layerBit))
+        return {subPlaneLine(line)};
+    if (state.colourMathMode == ColourMathMode::wholeLine)
+        return {mainPlaneLine(line)};
+    return {mainPlaneLine(line), state.subScreenLayers & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
+            (state.colourMathSelect & layerBit) != 0};
+}
+
+} // namespace tavro::deferred
