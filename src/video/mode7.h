@@ -9,10 +9,15 @@ namespace tavro {
 // The bits of M7SEL ($211A).
 namespace M7sel {
 inline constexpr u8 flipX = 0x01;
-inline constexpr u8 flipY = 0x02;            // left to the callers, who mirror the line number
+inline constexpr u8 flipY = 0x02;            // see mode7LineValue
 inline constexpr u8 fillWithTileZero = 0x40; // what lies around a plane that does not repeat
 inline constexpr u8 screenOver = 0x80;       // the plane does not repeat
 } // namespace M7sel
+
+// A line's number as mode 7 counts it, before the vertical scroll is added.
+[[nodiscard]] constexpr unsigned mode7LineValue(unsigned line, u8 settings) {
+    return settings & M7sel::flipY ? 261 - line : line;
+}
 
 // Positions and steps are in 1/256 of a plane pixel; only the low 24 bits count.
 struct Mode7Walk {

@@ -12,14 +12,17 @@ constexpr u8 mosaicFirstBlockTable[17] = {0, 0, 0, 1, 0, 1, 2, 2, 0, 2, 3, 1, 2,
 
 } // namespace
 
-void copyMosaicLine8(u8* line, const u8* layer, unsigned mosaicRepeat, const IndexLine* window) {
+void spreadMosaicBlocks(IndexLine& blocks, const u8* layer, unsigned firstBlockWidth, unsigned mosaicRepeat) {
     // Each block is stored sixteen wide, and cut to size by the next.
-    IndexLine blocks;
-    unsigned next = mosaicRepeat - mosaicFirstBlockTable[mosaicRepeat];
-    for (unsigned x = 0; x < lineWidth; x = next, next += mosaicRepeat) {
+    for (unsigned x = 0, next = firstBlockWidth; x < lineWidth; x = next, next += mosaicRepeat) {
         store64(blocks.pixels() + x, layer[x] * eachByte);
         store64(blocks.pixels() + x + 8, layer[x] * eachByte);
     }
+}
+
+void copyMosaicLine8(u8* line, const u8* layer, unsigned mosaicRepeat, const IndexLine* window) {
+    IndexLine blocks;
+    spreadMosaicBlocks(blocks, layer, mosaicRepeat - mosaicFirstBlockTable[mosaicRepeat], mosaicRepeat);
     if (window)
         cutOutWindow(blocks, blocks, *window);
     overlayLine(line, blocks.pixels());

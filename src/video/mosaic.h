@@ -10,6 +10,9 @@ namespace tavro {
     return mosaicEnable & layerBit ? (mosaicSize & 0x0F) + 1 : 1;
 }
 
+// Fills each block with its first pixel of `layer`. Blocks are 16 pixels wide at most.
+void spreadMosaicBlocks(IndexLine& blocks, const u8* layer, unsigned firstBlockWidth, unsigned mosaicRepeat);
+
 // Both draw `layer` over `line` in blocks of `mosaicRepeat` pixels, 2 to 16. A block that starts with 0 is
 // transparent. `window`, if there is one, hides single pixels and not blocks.
 // In 8 bits the first block of most sizes is a little narrower than the others.

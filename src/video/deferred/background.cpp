@@ -22,8 +22,8 @@ bool drawHiResLine(MapRow& row, TilePriority priority, unsigned line) {
         even[x] = pixels[2 * x];
         odd[x] = pixels[2 * x + 1];
     }
-    overlayLine(mainPlaneLine(line), even.data());
-    overlayLine(subPlaneLine(line), odd.data());
+    overlayLine(frameLine8(line), even.data());
+    overlayLine(frameLine8(line, Plane::subScreen), odd.data());
     return metOtherPriority;
 }
 

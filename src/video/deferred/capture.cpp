@@ -7,8 +7,11 @@
 #include "settings/config.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
+#include "video/palette.h"
 #include "video/video.h"
 #include "video/windows.h"
+
+#include <algorithm>
 
 namespace tavro {
 namespace {
@@ -87,25 +90,26 @@ void captureLineStateDeferred8() {
     state.windows = {io.windowPositions, io.windowLogic};
 
     deferredFrame.usesExtbg |= state.showsExtbg();
-    if (state.bgMode == 7 ? mode7InBetweenLines : state.isHiRes() && hiResOutputLevel != 0) {
+    if (state.bgMode == 7 ? mode7InBetweenLines : state.isHiRes() && outputFormat.hiResOutputLevel != 0) {
         deferredFrame.usesSubPlane = true;
-        clearLine(subPlaneLine(line));
+        clearLine(frameLine8(line, Plane::subScreen));
     }
 }
 
 void captureLineStateDeferred16() {
     const u8 line = lowByte(scheduler.currentScanline);
     DeferredLineState& state = captureRegisters(line);
+    palette.frameMaxBrightness = std::max(palette.frameMaxBrightness, io.screenBrightness);
     state.colourMathSelect = io.colourMathSelect;
     state.colourMathMode = currentColourMathMode();
     deferredFrame.colourMathSelectOr |= io.colourMathSelect;
     deferred::updateLinePalette16(state);
 
     if (state.colourMathMode >= ColourMathMode::wholeLine)
-        clearLine(subPlaneLine(line));
+        clearLine(frameLine8(line, Plane::subScreen));
     // The layers overwrite the mask, so the backdrop is blended whatever CGADSUB says of it.
     if (state.colourMathMode >= ColourMathMode::masked)
-        std::memset(maskPlaneLine(line), 0xFF, lineWidth);
+        std::memset(frameLine8(line, Plane::colourMathMask), 0xFF, lineWidth);
 }
 
 } // namespace tavro

@@ -5,6 +5,7 @@
 
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
+#include "video/palette.h"
 
 namespace tavro {
 namespace {
@@ -14,13 +15,8 @@ using deferred::PaletteRingSlot;
 // Messages, the frame rate and the clock are drawn on these lines, with two of the sprites' transparent colours.
 constexpr unsigned firstOverlayLine = 200;
 constexpr unsigned lastOverlayLine = 219;
-constexpr u8 overlayTextColour = 0x80;
-constexpr u8 overlayShadowColour = 0xC0;
 
-template <class Colour>
-Colour halve(Colour colour, u16 halfMask) {
-    return (colour & halfMask) >> 1;
-}
+u16 halve(u16 colour, u16 halfMask) { return (colour & halfMask) >> 1; }
 
 template <class PixelAt>
 void storePixels(u8* destination, PixelAt pixelAt) {
@@ -33,16 +29,17 @@ void storePixels(u8* destination, PixelAt pixelAt) {
 u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
     if (backdrop == 0 || fixedColour == 0)
         return backdrop | fixedColour;
-    return colourAddTable[halve(backdrop, cardHalfMask) + halve(fixedColour, cardHalfMask)];
+    const u16 halfMask = outputFormat.card().cardHalfMask;
+    return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
 }
 
 void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destination) {
     const DeferredLineState& state = deferredLines[line];
-    const u16 halfMask = cardHalfMask;
+    const u16 halfMask = outputFormat.card().cardHalfMask;
     const bool subtract = state.colourMathSelect & Cgadsub::subtract;
 
     // a - b is the complement of (the complement of a) + b.
-    const u16 complement = subtract ? cardHalfComplement : 0;
+    const u16 complement = subtract ? outputFormat.card().cardHalfComplement : 0;
     PaletteRingSlot mainHalves, subHalves;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         subHalves[i] = halve(colours[i], halfMask);
@@ -50,9 +47,9 @@ void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destin
     }
     subHalves[0] = halve(state.fixedColour16, halfMask); // the sub screen's backdrop
 
-    const u8* const main = mainPlaneLine(line);
-    const u8* const sub = subPlaneLine(line);
-    const u8* const mask = maskPlaneLine(line);
+    const u8* const main = frameLine8(line);
+    const u8* const sub = frameLine8(line, Plane::subScreen);
+    const u8* const mask = frameLine8(line, Plane::colourMathMask);
     const auto sum = [&](std::size_t x) -> u16 { return mainHalves[main[x]] + subHalves[sub[x]]; };
     const auto difference = [&](std::size_t x) -> u16 { return ~colourAddTable[sum(x)]; };
     const auto compose = [&](auto blend) {
@@ -81,8 +78,8 @@ void composeDeferredLine16(unsigned line, bool overlayShown, u8* destination) {
     const DeferredLineState& state = deferredLines[line];
     PaletteRingSlot colours = deferred::paletteRing[state.paletteSlot];
     if (overlayShown && line >= firstOverlayLine && line <= lastOverlayLine) {
-        colours[overlayTextColour] = cardHalfMask; // nearly white
-        colours[overlayShadowColour] = 0;
+        colours[OverlayColour::white] = outputFormat.card().cardHalfMask; // nearly white
+        colours[OverlayColour::black] = 0;
     }
 
     if (state.colourMathMode >= ColourMathMode::wholeLine)
@@ -90,7 +87,7 @@ void composeDeferredLine16(unsigned line, bool overlayShown, u8* destination) {
 
     if (state.colourMathMode == ColourMathMode::backdropOnly)
         colours[0] = blendBackdrop(colours[0], state.fixedColour16);
-    const u8* const main = mainPlaneLine(line);
+    const u8* const main = frameLine8(line);
     storePixels(destination, [&](std::size_t x) { return colours[main[x]]; });
 }
 

@@ -24,7 +24,9 @@ struct SpriteStep {
     unsigned inModes0And1 = none;
     unsigned inModes2To7 = none;
 
-    [[nodiscard]] u8 modes() const { return (inModes0And1 != none ? lowModes : 0) | (inModes2To7 != none ? ~lowModes : 0); }
+    [[nodiscard]] u8 modes() const {
+        return (inModes0And1 != none ? lowModes : 0) | (inModes2To7 != none ? ~lowModes : 0);
+    }
 };
 
 void drawSprites(const ScreenPass& pass, SpriteStep step) {
@@ -42,7 +44,7 @@ void drawSprites(const ScreenPass& pass, SpriteStep step) {
         overlayLayer(pass.target(line, LayerBit::obj), pixels, firstColourMathSpriteColour);
         // The odd pixels of a hi-res line and the in-between line of mode 7 show the same sprites.
         if (bgMode >= 5 && deferredFrame.usesSubPlane && !pass.sixteenBit)
-            overlayLine(subPlaneLine(line), pixels);
+            overlayLine(frameLine8(line, Plane::subScreen), pixels);
     }
 }
 
@@ -75,23 +77,24 @@ void drawScreen(const ScreenPass& pass) {
 void renderFrameDeferred() {
     using namespace deferred;
 
+    const bool sixteenBit = outputFormat.sixteenBitOutput;
     deferredFrameDrawn = true;
-    deferredFrameReady = sixteenBitOutput;
+    deferredFrameReady = sixteenBit;
 
     const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
     for (unsigned line = 0; line < lineCount; ++line) {
-        clearLine(mainPlaneLine(line));
+        clearLine(frameLine8(line));
         spriteLines[line].loadLineObjPriorities(line);
     }
     if (deferredFrame.allBlank)
         return;
 
     // Only a screen with two rows for each line can show both fields.
-    const bool showsFields = doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
+    const bool showsFields = outputFormat.doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
     const unsigned field = showsFields ? io.interlaceField & 1 : 0;
-    if (!sixteenBitOutput || deferredFrame.colourMathSelectOr & Cgadsub::layers)
-        drawScreen({Screen::sub, sixteenBitOutput, lineCount, field});
-    drawScreen({Screen::main, sixteenBitOutput, lineCount, field});
+    if (!sixteenBit || deferredFrame.colourMathSelectOr & Cgadsub::layers)
+        drawScreen({Screen::sub, sixteenBit, lineCount, field});
+    drawScreen({Screen::main, sixteenBit, lineCount, field});
 }
 
 } // namespace tavro

@@ -6,7 +6,7 @@
 namespace tavro::deferred {
 
 inline constexpr unsigned tileSide = 8;
-inline constexpr unsigned mapSide = 32;                // entries
+inline constexpr unsigned mapSide = 32;                 // entries
 inline constexpr unsigned columnsPerLine = mapSide + 1; // a scrolled line shows part of one more
 
 struct MapRow {

@@ -61,7 +61,8 @@ template <TileDepth depth, class Sink>
         return;
 
     const u8* source = tileCache<depth>.entry(tile);
-    ByteVector a = loadBytes(source), b = loadBytes(source + 16), c = loadBytes(source + 32), d = loadBytes(source + 48);
+    ByteVector a = loadBytes(source), b = loadBytes(source + 16), c = loadBytes(source + 32),
+               d = loadBytes(source + 48);
     if (entry & MapEntry::flipY)
         std::tie(a, b, c, d) = std::tuple(swapRows(d), swapRows(c), swapRows(b), swapRows(a));
     if (entry & MapEntry::flipX)

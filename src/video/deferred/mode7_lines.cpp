@@ -63,14 +63,14 @@ void drawMode7LineDeferred8(unsigned line) {
     sampleMode7Line(source.walk(), pixels.data());
     runs.erase(pixels.data());
     if (source.mosaicRepeat == 1)
-        overlayLine(mainPlaneLine(line), pixels.data());
+        overlayLine(frameLine8(line), pixels.data());
     else
-        applyMosaicDeferred(mainPlaneLine(line), pixels.data(), source.mosaicRepeat);
+        applyMosaicDeferred(frameLine8(line), pixels.data(), source.mosaicRepeat);
 
     if (mode7InBetweenLines && deferredLines[line + 1].bgMode == 7) {
         sampleMode7Line(inBetweenWalk(line, source), pixels.data());
         runs.erase(pixels.data());
-        overlayWithScanlineMosaic(subPlaneLine(line), pixels.data(), source.mosaicRepeat);
+        overlayWithScanlineMosaic(frameLine8(line, Plane::subScreen), pixels.data(), source.mosaicRepeat);
     }
 }
 
@@ -88,18 +88,18 @@ void drawMode7LineDeferredExtbg8(unsigned line) {
 
     std::array<u8, lineWidth> pixels;
     selectExtbgPixels(pixels.data(), raw, false);
-    overlayWithScanlineMosaic(mainPlaneLine(line), pixels.data(), source.mosaicRepeat);
+    overlayWithScanlineMosaic(frameLine8(line), pixels.data(), source.mosaicRepeat);
 }
 
 void drawMode7ExtbgPassDeferred8(unsigned line) {
     const u8* const raw = extbgRawLines[line].data();
     const unsigned mosaicRepeat = deferredLines[line].mosaicRepeat(bg1);
     if (mosaicRepeat == 1)
-        return overlayExtbgHighPixels(mainPlaneLine(line), raw);
+        return overlayExtbgHighPixels(frameLine8(line), raw);
 
     std::array<u8, lineWidth> pixels{};
     overlayExtbgHighPixels(pixels.data(), raw);
-    copyMosaicLine8(mainPlaneLine(line), pixels.data(), mosaicRepeat);
+    copyMosaicLine8(frameLine8(line), pixels.data(), mosaicRepeat);
 }
 
 template <class Draw>

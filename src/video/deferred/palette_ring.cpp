@@ -11,15 +11,16 @@ constexpr unsigned fullBrightness = 15;
 // whenever the screen mode or the renderer is changed.
 struct {
     std::array<u8, cgramSize> cgram{};
-    unsigned brightness = fullBrightness + 1; // none yet
-    u16 halfMask = 0;                         // tells the card's layouts apart
+    unsigned brightness = 0;
+    const CardLayout* layout = nullptr;
 } source;
 
 u8 currentPaletteSlot = 0;
 
 u16 cardColour(unsigned red, unsigned green, unsigned blue) {
     const auto dim = [](unsigned component) { return (component & 0x1F) * io.screenBrightness / fullBrightness; };
-    return static_cast<u16>(dim(red) << cardRedShift | dim(green) << cardGreenShift | dim(blue) << cardBlueShift);
+    const CardLayout& card = outputFormat.card();
+    return dim(red) << card.cardRedShift | dim(green) << card.cardGreenShift | dim(blue) << card.cardBlueShift;
 }
 
 void takeNextSlot(bool convertAll) {
@@ -37,14 +38,14 @@ void takeNextSlot(bool convertAll) {
             slot[index] = cardColour(colour, colour >> 5, colour >> 10);
         }
     }
-    source = {io.cgram, io.screenBrightness, cardHalfMask};
+    source = {io.cgram, io.screenBrightness, &outputFormat.card()};
     io.paletteChanged = false;
 }
 
 } // namespace
 
 void updateLinePalette16(DeferredLineState& state) {
-    const bool allChanged = io.screenBrightness != source.brightness || cardHalfMask != source.halfMask;
+    const bool allChanged = io.screenBrightness != source.brightness || &outputFormat.card() != source.layout;
     if (allChanged || io.paletteChanged)
         takeNextSlot(allChanged);
     state.paletteSlot = currentPaletteSlot;

@@ -43,6 +43,9 @@ struct TwoTileRows {
 
 template <Planes planes>
 struct PixelSink {
+    static constexpr int subScreenPlaneOffset = static_cast<int>(Plane::subScreen) * framePlaneSize;
+    static constexpr int colourMathMaskPlaneOffset = static_cast<int>(Plane::colourMathMask) * framePlaneSize;
+
     ByteVector mask;
 
     template <class Shape>

@@ -21,12 +21,12 @@ u8 ScreenPass::layersOf(const DeferredLineState& state) const {
 LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
     const DeferredLineState& state = deferredLines[line];
     if (state.colourMathMode < ColourMathMode::wholeLine)
-        return {mainPlaneLine(line)};
+        return {frameLine8(line)};
     if (!(state.mainScreenLayers & layerBit))
-        return {subPlaneLine(line)};
+        return {frameLine8(line, Plane::subScreen)};
     if (state.colourMathMode == ColourMathMode::wholeLine)
-        return {mainPlaneLine(line)};
-    return {mainPlaneLine(line), state.subScreenLayers & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
+        return {frameLine8(line)};
+    return {frameLine8(line), state.subScreenLayers & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
             (state.colourMathSelect & layerBit) != 0};
 }
 

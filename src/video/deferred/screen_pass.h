@@ -27,7 +27,7 @@ public:
 
     // For a line on which the pass draws the layer.
     [[nodiscard]] LineTarget target(unsigned line, u8 layerBit) const {
-        return sixteenBit ? colourMathTarget(line, layerBit) : LineTarget{mainPlaneLine(line)};
+        return sixteenBit ? colourMathTarget(line, layerBit) : LineTarget{frameLine8(line)};
     }
 
 private:
