@@ -23,6 +23,7 @@ struct Cartridge {
     u32 sramMask = 0;
 
     bool superFxPresent = false;
+    bool coprocessorRamFile = false; // the SuperFX's RAM has a battery
     bool sa1Present = false;
     bool sdd1Present = false;
     bool c4Present = false;

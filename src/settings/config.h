@@ -80,8 +80,7 @@ struct Options {
 
     // Sound
     bool soundEnabled = false;
-    bool soundRunning = false; // the sound CPU is emulated; a save state brings its own value
-    bool noSoundDsp = false;   // ... but nothing is mixed or played
+    bool noSoundDsp = false; // the sound CPU runs, but nothing is mixed or played
     bool stereoEnabled = false;
     bool force8BitSound = false;
     bool spc700SpeedHackOff = false;

@@ -11,8 +11,13 @@ namespace tavro {
 // On failure nothing has changed.
 [[nodiscard]] bool loadCartridge(const std::string& directory, const std::string& name);
 
-// Loads the ROM named on the command line and shows the information screen. Ends the program when it cannot.
+// The two halves of the same at start-up. The first shows the information screen, and ends the program when the
+// ROM cannot be loaded. The second builds the register tables and the memory map, even for an empty slot.
 void loadRomFromCommandLine(const std::string& name);
+void connectCartridge();
+
+// Makes an image that did not fit stand still, with a message that says why.
+void haltRomForLowMemory();
 
 // The console's reset button: stops a running movie and starts the cartridge again.
 void resetEmulatedMachine();

@@ -25,7 +25,7 @@ struct StateExtent {
 bool writeSaveState(const std::string& path);
 bool readSaveState(const std::string& path);
 
-// For the GUI, which is silent about a slot that was never used.
+// For the GUI: speaks only of a file that is there and is refused.
 bool loadSaveState(const std::string& path);
 
 // The state that the GUI saves when it opens and loads after a cartridge.

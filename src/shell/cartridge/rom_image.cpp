@@ -1,0 +1,120 @@
+#include "shell/cartridge/rom_image.h"
+
+#include "platform/files.h"
+#include "shell/cartridge/block_order.h"
+#include "shell/cartridge/rom_header.h"
+#include "shell/cartridge/zip_archive.h"
+#include "shell/file_names.h"
+
+namespace tavro {
+namespace {
+
+constexpr std::size_t copierHeaderSize = 512;
+
+// An IPS file's offsets have 24 bits; a longer one than this is read as cut short.
+constexpr std::size_t largestPatch = 32 * megabyte;
+
+// The names of a split image: GAME.1 to GAME.9, or GAMEA.SMC, GAMEB.SMC and so on.
+class PartNames {
+public:
+    explicit PartNames(std::string first) : name(std::move(first)), dot(name.size() - extensionOf(name).size()) {}
+
+    [[nodiscard]] const std::string& current() const { return name; }
+
+    // False when there is no further part.
+    bool advance() {
+        if (name.size() == dot + 2 && name.back() >= '1' && name.back() <= '8') {
+            inLetterSeries = false;
+            if (raise(name.back()))
+                return true;
+        }
+        inLetterSeries = dot > 0 && (inLetterSeries || upperCase(name[dot - 1]) == 'A');
+        return inLetterSeries && raise(name[dot - 1]);
+    }
+
+private:
+    bool raise(char& character) {
+        ++character;
+        if (platform::fileExists(name))
+            return true;
+        --character;
+        return false;
+    }
+
+    std::string name;
+    std::size_t dot;
+    bool inLetterSeries = false;
+};
+
+bool hasHeaderBehindCopierHeader(ByteView part) {
+    return std::ranges::any_of(std::array{RomMapType::loRom, RomMapType::hiRom}, [part](RomMapType mapType) {
+        return part.size() >= copierHeaderSize + headerOffset(mapType) + RomHeader::size &&
+               RomHeader(part.subspan(copierHeaderSize), mapType).hasChecksumPair();
+    });
+}
+
+// Only whole blocks count. A remainder of 512 bytes is a copier header at the part's start.
+bool appendPart(RomImage& image, const std::string& path) {
+    const std::size_t loaded = image.blockCount * romBlockSize;
+    const std::size_t room = romCapacity(romBufferClass) + romBlockSize - loaded;
+    const std::optional<Bytes> file = platform::readFile(path, room + 1);
+    if (!file)
+        return false;
+
+    image.tooLarge |= file->size() > room;
+    ByteView part = ByteView(*file).first(std::min(file->size(), room));
+    const std::size_t blocks = part.size() / romBlockSize;
+    const bool headerBySize = part.size() % romBlockSize == copierHeaderSize;
+    image.copierHeaderFound |= headerBySize;
+    if (headerBySize || (!image.split && hasHeaderBehindCopierHeader(part)))
+        part = part.subspan(copierHeaderSize);
+
+    std::copy_n(part.begin(), std::min(part.size(), blocks * romBlockSize), image.data.begin() + loaded);
+    image.blockCount += blocks;
+    return true;
+}
+
+std::optional<RomImage> readParts(PartNames& parts) {
+    RomImage image;
+    while (appendPart(image, parts.current())) {
+        if (!parts.advance())
+            return image.blockCount > 0 ? std::optional(std::move(image)) : std::nullopt;
+        image.split = true;
+    }
+    return std::nullopt;
+}
+
+// Applies the patch named after this ROM, unless the image has had one.
+void tryPatch(RomImage& image, std::string_view romPath) {
+    if (image.patch != IpsResult::notAPatch)
+        return;
+    if (const auto patch = platform::readFile(withExtension(romPath, ".IPS"), largestPatch)) {
+        image.patch = applyIpsPatch(*patch, ByteSpan(image.data).first(romCapacity(romBufferClass)),
+                                    image.copierHeaderFound ? copierHeaderSize : 0);
+    }
+}
+
+} // namespace
+
+std::optional<RomImage> readRomImage(const std::string& path, const RomFolders& folders) {
+    std::optional<UnpackedArchive> archive;
+    if (equalIgnoringCase(extensionOf(path).substr(0, 4), ".zip")) {
+        archive.emplace(path, folders.temporary);
+        if (archive->romPath().empty())
+            return std::nullopt;
+    }
+
+    PartNames parts(archive ? archive->romPath() : path);
+    std::optional<RomImage> image = readParts(parts);
+    if (image) {
+        if (archive)
+            tryPatch(*image, parts.current());
+        for (const std::string& name : {path, parts.current()}) {
+            tryPatch(*image, pathFrom(folders.patches, withoutDirectory(name)));
+            tryPatch(*image, name);
+        }
+    }
+    return image;
+}
+
+} // namespace tavro

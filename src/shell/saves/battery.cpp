@@ -1,0 +1,53 @@
+#include "shell/saves/battery.h"
+
+#include "chips/sa1/sa1.h"
+#include "core/cartridge.h"
+#include "platform/files.h"
+#include "shell/input/combination_files.h"
+#include "shell/saves/save_names.h"
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+void fillFrom(ByteView file, ByteSpan memory) {
+    std::copy_n(file.begin(), std::min(file.size(), memory.size()), memory.begin());
+}
+
+} // namespace
+
+ByteSpan batteryRam() {
+    if (cartridge.sa1Present)
+        return savedBwRam;
+    if (cartridge.coprocessorRamFile)
+        return chipRam.first(sram.size());
+    return sram.first(cartridge.sramSize);
+}
+
+void loadBatteryFile() {
+    sramNotOwnFlag = false;
+    const bool superFx = cartridge.superFxPresent || cartridge.coprocessorRamFile;
+    if (superFx)
+        std::ranges::fill(chipRam, 0);
+
+    const std::optional<Bytes> file = platform::readFile(gameFilePath(".SRM"), savedBwRam.size());
+    if (!file)
+        return;
+    fillFrom(*file, sram);
+    if (superFx)
+        fillFrom(sram, chipRam);
+    if (cartridge.sa1Present)
+        fillFrom(*file, savedBwRam);
+}
+
+bool saveBatteryFile() {
+    return sramNotOwnFlag || batteryRam().empty() || platform::replaceFile(gameFilePath(".SRM"), batteryRam());
+}
+
+bool saveSramAndGameCombos() {
+    const bool batterySaved = saveBatteryFile();
+    return saveRomComboFile() && batterySaved;
+}
+
+} // namespace tavro
