@@ -4,6 +4,7 @@
 #include "base/types.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,20 @@ namespace tavro {
 
 [[nodiscard]] constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return toUpper(x) == toUpper(y); });
+}
+
+[[nodiscard]] constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] constexpr bool isLetter(char c) { return toUpper(c) >= 'A' && toUpper(c) <= 'Z'; }
+
+// The value of a text made of digits alone, if it lies in the range. An empty text is 0.
+[[nodiscard]] constexpr std::optional<int> decimalInRange(std::string_view text, int lowest, int highest) {
+    i64 value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+        if (!isDigit(c) || value > highest)
+            return std::nullopt;
+    }
+    return value >= lowest ? std::optional(static_cast<int>(value)) : std::nullopt;
 }
 
 // The low `digits` hexadecimal digits of `value`, in upper case.

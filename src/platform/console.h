@@ -12,6 +12,8 @@ namespace tavro::platform {
 // blanked, so a cartridge's title cannot drive the terminal.
 void printText(std::string_view text);
 
+inline constexpr u8 escapeCharacter = 0x1B;
+
 // Polls.
 [[nodiscard]] bool keyAvailable();
 

@@ -21,7 +21,7 @@ std::optional<u32> takeBigEndian(ByteView& rest, std::size_t width) {
 } // namespace
 
 IpsResult applyIpsPatch(ByteView patch, ByteSpan image, std::size_t headerSize) {
-    if (!asText(patch).starts_with(signature))
+    if (!textOf(patch).starts_with(signature))
         return IpsResult::notAPatch;
 
     ByteView rest = patch.subspan(signature.size());

@@ -9,6 +9,7 @@
 #include "core/reset.h"
 #include "core/scheduler/scheduler.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "settings/config.h"
 #include "settings/directories.h"
 #include "settings/gui_settings.h"
@@ -16,8 +17,7 @@
 #include "shell/cartridge/per_game.h"
 #include "shell/cartridge/rom_image.h"
 #include "shell/cartridge/rom_information.h"
-#include "shell/fatal.h"
-#include "shell/file_names.h"
+#include "platform/exit.h"
 #include "shell/hooks.h"
 #include "shell/input/combination_files.h"
 #include "shell/saves/battery.h"
@@ -31,6 +31,10 @@ namespace {
 
 constexpr u32 patchMessageFrames = 240;
 constexpr u16 haltAddress = 0x8000;
+
+std::optional<std::string> patchFolder() {
+    return config.sramDirectoryFromConfig ? std::optional(saveDirectory) : std::nullopt;
+}
 
 // Puts the image in the slot, with the game's own files. Nothing of the last game stays.
 Detection insertCartridge(const RomImage& image, const std::string& name) {
@@ -82,7 +86,7 @@ void connectCartridge() {
 
 bool loadCartridge(const std::string& directory, const std::string& name) {
     const std::string savesFolder = config.sramDirectoryFromConfig ? saveDirectory : directory;
-    const auto image = readRomImage(pathFrom(directory, name), {.temporary = savesFolder, .patches = savesFolder});
+    const auto image = readRomImage(platform::joinPath(directory, name), {.temporary = savesFolder, .patches = patchFolder()});
     if (!image)
         return false;
 
@@ -95,12 +99,10 @@ bool loadCartridge(const std::string& directory, const std::string& name) {
 }
 
 void loadRomFromCommandLine(const std::string& name) {
-    const std::string path = pathFrom(startDirectory, name);
-    const std::string ownFolder = path.substr(0, path.find_last_of(pathSeparators));
-    const auto image = readRomImage(
-        path, {.temporary = startDirectory, .patches = config.sramDirectoryFromConfig ? saveDirectory : ownFolder});
+    const std::string path = platform::joinPath(startDirectory, name);
+    const auto image = readRomImage(path, {.temporary = startDirectory, .patches = patchFolder()});
     if (!image)
-        failWith("Error opening file!\r\n");
+        platform::exitWithError("Error opening file!\r\n");
     if (image->split)
         platform::printText("Multiple file format detected.\r\n\r\n");
     platform::printText("File opened successfully!\r\n");

@@ -18,7 +18,7 @@ public:
 
     RomHeader(ByteView image, RomMapType mapType) : bytes(image.subspan(headerOffset(mapType), size)) {}
 
-    [[nodiscard]] std::string_view title() const { return asText(bytes.first(21)); }
+    [[nodiscard]] std::string_view title() const { return textOf(bytes.first(21)); }
     [[nodiscard]] u8 mapByte() const { return bytes[0x15]; }
     [[nodiscard]] u8 typeByte() const { return bytes[typeField]; }
     [[nodiscard]] u8 romSizeCode() const { return bytes[0x17]; }

@@ -4,7 +4,6 @@
 #include "shell/cartridge/block_order.h"
 #include "shell/cartridge/rom_header.h"
 #include "shell/cartridge/zip_archive.h"
-#include "shell/file_names.h"
 
 namespace tavro {
 namespace {
@@ -17,7 +16,7 @@ constexpr std::size_t largestPatch = 32 * megabyte;
 // The names of a split image: GAME.1 to GAME.9, or GAMEA.SMC, GAMEB.SMC and so on.
 class PartNames {
 public:
-    explicit PartNames(std::string first) : name(std::move(first)), dot(name.size() - extensionOf(name).size()) {}
+    explicit PartNames(std::string first) : name(std::move(first)), dot(name.size() - platform::extensionOf(name).size()) {}
 
     [[nodiscard]] const std::string& current() const { return name; }
 
@@ -28,7 +27,7 @@ public:
             if (raise(name.back()))
                 return true;
         }
-        inLetterSeries = dot > 0 && (inLetterSeries || upperCase(name[dot - 1]) == 'A');
+        inLetterSeries = dot > 0 && (inLetterSeries || toUpper(name[dot - 1]) == 'A');
         return inLetterSeries && raise(name[dot - 1]);
     }
 
@@ -88,7 +87,7 @@ std::optional<RomImage> readParts(PartNames& parts) {
 void tryPatch(RomImage& image, std::string_view romPath) {
     if (image.patch != IpsResult::notAPatch)
         return;
-    if (const auto patch = platform::readFile(withExtension(romPath, ".IPS"), largestPatch)) {
+    if (const auto patch = platform::readFile(platform::replaceExtension(romPath, ".IPS"), largestPatch)) {
         image.patch = applyIpsPatch(*patch, ByteSpan(image.data).first(romCapacity(romBufferClass)),
                                     image.copierHeaderFound ? copierHeaderSize : 0);
     }
@@ -98,7 +97,7 @@ void tryPatch(RomImage& image, std::string_view romPath) {
 
 std::optional<RomImage> readRomImage(const std::string& path, const RomFolders& folders) {
     std::optional<UnpackedArchive> archive;
-    if (equalIgnoringCase(extensionOf(path).substr(0, 4), ".zip")) {
+    if (equalsIgnoringCase(platform::extensionOf(path).substr(0, 4), ".zip")) {
         archive.emplace(path, folders.temporary);
         if (archive->romPath().empty())
             return std::nullopt;
@@ -110,7 +109,8 @@ std::optional<RomImage> readRomImage(const std::string& path, const RomFolders& 
         if (archive)
             tryPatch(*image, parts.current());
         for (const std::string& name : {path, parts.current()}) {
-            tryPatch(*image, pathFrom(folders.patches, withoutDirectory(name)));
+            if (folders.patches)
+                tryPatch(*image, platform::joinPath(*folders.patches, platform::baseName(name)));
             tryPatch(*image, name);
         }
     }

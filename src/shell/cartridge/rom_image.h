@@ -31,7 +31,7 @@ struct RomImage {
 // The folders in which a load looks and works, as absolute paths.
 struct RomFolders {
     std::string temporary; // an archive is unpacked below it
-    std::string patches;   // searched for a patch before the image's own folder
+    std::optional<std::string> patches; // searched for a patch before the image's own folder
 };
 
 // Nothing when the file cannot be read, is shorter than a block, or is an archive without a ROM.

@@ -2,10 +2,11 @@
 
 #include "core/scheduler/scheduler.h"
 #include "platform/console.h"
+#include "platform/dpmi.h"
 #include "settings/config.h"
 #include "shell/cartridge/rom_header.h"
 #include "shell/cartridge/rom_image.h"
-#include "shell/fatal.h"
+#include "platform/exit.h"
 #include "shell/saves/save_names.h"
 
 namespace tavro {
@@ -33,14 +34,14 @@ string typeText(u8 typeByte) {
     case Coprocessor::superFx: return "SFX          ";
     case Coprocessor::sa1: return "SA-1         ";
     case Coprocessor::sdd1: return "SDD-1        ";
-    default: return typeByte < std::size(plainTypes) ? plainTypes[typeByte] : "INCONNU (" + hexText(typeByte, 2) + ")";
+    default: return typeByte < std::size(plainTypes) ? plainTypes[typeByte] : "INCONNU (" + hexToText(typeByte, 2) + ")";
     }
 }
 
-// A cartridge does not get to send commands to the terminal.
+// A line end in a title must not break the screen.
 string printable(std::string_view title) {
     string text(title);
-    std::ranges::replace_if(text, [](u8 c) { return c < ' ' || c > '~'; }, ' ');
+    std::ranges::replace_if(text, [](u8 c) { return c < ' '; }, ' ');
     return text;
 }
 
@@ -49,19 +50,19 @@ void printSettings() {
     printLine("Nom         : " + sramFileName);
     printLine("Saut Image  : " + (options.frameSkipSetting == 0 ? "AUTO" : to_string(options.frameSkipSetting - 1)));
     printLine(options.startInDebugger ? "Debugueur   : ON\r\n" : "Debugueur   : OFF\r\n");
-    printLine("Mem. libre :  " + to_string(platform::largestFreeMemoryBlock()) + "\r\n");
+    printLine("Mem. libre :  " + to_string(platform::getFreeMemoryInfo()) + "\r\n");
 }
 
 void printHeader(const RomHeader& header) {
     const string layout = cartridge.romMapType == RomMapType::loRom ? "LOROM/" : "HIROM/";
     printLine(printable(header.title()));
     printLine("ROM type       : " + layout + typeText(header.typeByte()));
-    printLine("Memory Map     : " + hexText(header.mapByte() & 0x2F, 2));
+    printLine("Memory Map     : " + hexToText(header.mapByte() & 0x2F, 2));
     printLine("ROM taille     : " + to_string(header.romMegabits()) + " Megabits");
     printLine("taille .SRAM    : " + to_string(header.sramKilobytes()) + " Kilobytes");
     printLine(scheduler.palTiming ? "Type ROM       : PAL" : "Type ROM       : NTSC");
-    printLine("NMI Vector Location   : " + hexText(interruptVectors.native.nmi, 4));
-    printLine("Reset Vector Location : " + hexText(interruptVectors.reset, 4));
+    printLine("NMI Vector Location   : " + hexToText(interruptVectors.native.nmi, 4));
+    printLine("Reset Vector Location : " + hexToText(interruptVectors.reset, 4));
 }
 
 } // namespace
@@ -70,14 +71,14 @@ void showRomInformation(const Detection& detection) {
     printSettings();
     printText("Cartridge name : ");
     if (detection.romLayoutUndetected)
-        failWith("Cannot detect whether cartridge is HiROM or LoROM.\r\nPlease use -h/-l\r\n");
+        platform::exitWithError("Cannot detect whether cartridge is HiROM or LoROM.\r\nPlease use -h/-l\r\n");
     printHeader(RomHeader(romBuffer, cartridge.romMapType));
     if (detection.romWasDeinterleaved)
         printLine("Image is uninterleaved.");
 
     printText("\r\nPressez touche maintenant.");
     if (!options.enterSkip && platform::waitKey() == platform::escapeCharacter)
-        exitToDos(EXIT_SUCCESS);
+        platform::exitToDos(EXIT_SUCCESS);
     printLine("");
 }
 

@@ -2,11 +2,11 @@
 
 #include "base/text.h"
 #include "platform/files.h"
-#include "shell/file_names.h"
 
 #include <unzip.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] std::string chooseRom() const {
         for (const std::string_view extension : romExtensions) {
             for (const std::string& name : topLevelFiles) {
-                if (equalIgnoringCase(extensionOf(name), extension))
+                if (equalsIgnoringCase(platform::extensionOf(name), extension))
                     return directory / name;
             }
         }
@@ -99,23 +99,16 @@ private:
     std::size_t bytesWritten = 0;
 };
 
-// Links are removed, not followed.
-void removeTree(const fs::path& directory) {
-    std::error_code ignored;
-    fs::remove_all(directory, ignored);
-}
-
 } // namespace
 
 UnpackedArchive::UnpackedArchive(const std::string& archivePath, const std::string& parent)
-    : directory(pathFrom(parent, temporaryDirectoryName)) {
-    removeTree(directory);
-    Extractor extractor(platform::hostPath(archivePath), directory);
-    std::error_code error;
-    if (fs::create_directory(directory, error) && extractor.extractAllEntries())
+    : directory(platform::joinPath(platform::resolvePath(parent), temporaryDirectoryName)) {
+    platform::removeTree(directory);
+    Extractor extractor(platform::resolvePath(archivePath), directory);
+    if (platform::makeDir(directory) && extractor.extractAllEntries())
         rom = extractor.chooseRom();
 }
 
-UnpackedArchive::~UnpackedArchive() { removeTree(directory); }
+UnpackedArchive::~UnpackedArchive() { platform::removeTree(directory); }
 
 } // namespace tavro

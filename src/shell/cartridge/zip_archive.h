@@ -1,7 +1,6 @@
 // ROMs in ZIP archives.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace tavro {
@@ -19,7 +18,7 @@ public:
     [[nodiscard]] const std::string& romPath() const { return rom; }
 
 private:
-    std::filesystem::path directory;
+    std::string directory;
     std::string rom;
 };
 

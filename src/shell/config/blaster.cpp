@@ -9,9 +9,9 @@ SoundBlasterSettings parseBlasterVariable(std::string_view value) {
     SoundBlasterSettings card;
     char field = ' ';
     for (const char c : value) {
-        const bool startsField = std::string_view("AIDH ").find(upperCase(c)) != std::string_view::npos;
+        const bool startsField = std::string_view("AIDH ").find(toUpper(c)) != std::string_view::npos;
         if (startsField)
-            field = upperCase(c);
+            field = toUpper(c);
         const u8 digit = startsField ? 0 : c - '0';
         switch (field) {
         case 'A': card.basePort = startsField ? 0 : card.basePort * 16 + digit; break;

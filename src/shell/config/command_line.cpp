@@ -77,7 +77,7 @@ constexpr Switch switches[] = {
     {"cc", [](int) { options.screenScaling.smallScreen = true; },
      "  -cc     No image scale and center image in screen (640x480 VESA2)\r\n"},
     {"d", startInDebugger, "  -d      Start with debugger\r\n"},
-    {"dd", turnOn<&Options::noSoundDsp>, "  -dd     Disable sound DSP emulation\r\n"},
+    {"dd", turnOn<&Options::soundDspDisabled>, "  -dd     Disable sound DSP emulation\r\n"},
     {"e", turnOn<&Options::enterSkip>, "  -e      Skip enter key press at the beginning\r\n"},
     {"f", [](int skip) { options.frameSkipSetting = static_cast<u8>(skip + 1); },
      "  -f #    Turn on frame skip [0..9]\r\n", Argument{0, 9, "Frame Skip must be a value of 0 to 9!\n"}},
@@ -104,7 +104,7 @@ constexpr Switch switches[] = {
      "             0 = 8000Hz  1 = 11025Hz 2 = 22050Hz 3 = 44100Hz\r\n"
      "             4 = 16000Hz 5 = 32000Hz\r\n",
      Argument{0, sampleRateCount - 1, "Sound Sampling Rate must be a value of 0 to 5!\n"}},
-    {"s", turnOn<&Options::soundEnabled>, "  -s      Enable SPC700/DSP emulation (Sound)\r\n"},
+    {"s", turnOn<&Options::soundRequested>, "  -s      Enable SPC700/DSP emulation (Sound)\r\n"},
     {"sa", turnOn<&Options::showAllExtensions>, "  -sa     Show all extensions in GUI (*.*)\r\n"},
     {"sn", turnOn<&Options::snowyGuiBackground>, "  -sn     Enable Snowy GUI Background\r\n"},
     {"sp", turnOn<&Options::printBlasterValues>, ""},
@@ -132,7 +132,7 @@ constexpr Switch switches[] = {
 const Switch* findSwitch(std::string_view letters) {
     const Switch* found = nullptr;
     for (const Switch& candidate : switches) {
-        if (equalIgnoringCase(letters.substr(0, candidate.letters.size()), candidate.letters))
+        if (equalsIgnoringCase(letters.substr(0, candidate.letters.size()), candidate.letters))
             found = &candidate;
     }
     return found;

@@ -104,7 +104,7 @@ void readCopyMethod(string_view value) {
 std::optional<string> parseDirectory(string_view value) {
     if (value.size() < 3 || !isLetter(value[0]) || value[1] != ':' || (value[2] != '\\' && value[2] != '/'))
         return std::nullopt;
-    string path(upperCase(value[0]) == 'C' ? value.substr(2) : value);
+    string path(toUpper(value[0]) == 'C' ? value.substr(2) : value);
     std::ranges::replace(path, '\\', '/');
     return path;
 }
@@ -145,7 +145,7 @@ public:
 
     [[nodiscard]] const ConfigKey* find(string_view name) const {
         const auto key = std::ranges::find_if(keys, [name](const ConfigKey& key) {
-            return equalIgnoringCase(name, key.name) || equalIgnoringCase(name, key.frenchName);
+            return equalsIgnoringCase(name, key.name) || equalsIgnoringCase(name, key.frenchName);
         });
         return name.empty() || key == keys.end() ? nullptr : &*key;
     }
@@ -176,7 +176,7 @@ private:
         number<decimalInRange>("Execute", config.execute, options.executePercent, 50, 150),
         number<choiceInRange>("VideoMode", config.videoMode, options.videoModeIndex, 0, videoModeCount - 1,
                               "ModeVideo"),
-        flag("Sound", config.sound, options.soundEnabled),
+        flag("Sound", config.sound, options.soundRequested),
         number<choiceInRange>("SoundRate", config.soundRate, options.sampleRateIndex, 0, sampleRateCount - 1,
                               "Frequence"),
         flag("Stereo", config.stereo, options.stereoEnabled),

@@ -6,11 +6,12 @@
 namespace tavro {
 
 // A missing file is an empty list. An empty list replaces an existing file, but creates none.
+// The writers return false when the file could not be written.
 void loadGlobalComboFile(const std::string& path);
-void saveGlobalComboFile(const std::string& path);
+bool saveGlobalComboFile(const std::string& path);
 
-// Named after `sramFileName`, with the save directory current.
+// Named after `sramFileName`, in the save directory.
 void loadRomComboFile();
-void saveRomComboFile();
+bool saveRomComboFile();
 
 } // namespace tavro

@@ -2,6 +2,7 @@
 
 #include "chips/sa1/sa1.h"
 #include "core/cartridge.h"
+#include "core/messages.h"
 #include "platform/files.h"
 #include "shell/input/combination_files.h"
 #include "shell/saves/save_names.h"
@@ -47,7 +48,10 @@ bool saveBatteryFile() {
 
 bool saveSramAndGameCombos() {
     const bool batterySaved = saveBatteryFile();
-    return saveRomComboFile() && batterySaved;
+    const bool saved = saveRomComboFile() && batterySaved;
+    if (!saved)
+        showMessage("UNABLE TO SAVE.");
+    return saved;
 }
 
 } // namespace tavro

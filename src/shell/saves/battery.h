@@ -17,7 +17,7 @@ void loadBatteryFile();
 // False when the file should have been written and could not be; the old one is then still there.
 bool saveBatteryFile();
 
-// The same, and the game's key combinations too.
+// The same, and the game's key combinations too. A failure is told on the message line.
 bool saveSramAndGameCombos();
 
 } // namespace tavro

@@ -4,7 +4,6 @@
 #include "settings/config.h"
 #include "settings/directories.h"
 #include "settings/gui_settings.h"
-#include "shell/file_names.h"
 
 namespace tavro {
 namespace {
@@ -12,9 +11,9 @@ namespace {
 // Of equally new slots the lowest; slot 0 when there is no state at all.
 u8 findNewestStateSlot() {
     u8 newest = 0;
-    u32 newestTime = 0;
+    i64 newestTime = 0;
     for (u8 slot = 0; slot < stateSlotCount; ++slot) {
-        const u32 time = platform::getFileDateTime(stateFilePath(stateSlotLetter(slot))).value_or(0);
+        const i64 time = platform::getFileDateTime(stateFilePath(stateSlotLetter(slot))).value_or(0);
         if (time > newestTime) {
             newest = slot;
             newestTime = time;
@@ -27,12 +26,12 @@ u8 findNewestStateSlot() {
 
 void makeSaveFileNames(std::string_view romName) {
     romFileName = romName;
-    sramFileName = withExtension(config.sramDirectoryFromConfig ? withoutDirectory(romName) : romName, ".SRM");
+    sramFileName = platform::replaceExtension(config.sramDirectoryFromConfig ? platform::baseName(romName) : romName, ".SRM");
     options.stateSlot = guiSettings.loadLastSaveOption ? findNewestStateSlot() : 0;
 }
 
 std::string gameFilePath(std::string_view extension) {
-    return pathFrom(saveDirectory, withExtension(sramFileName, extension));
+    return platform::joinPath(saveDirectory, platform::replaceExtension(sramFileName, extension));
 }
 
 std::string stateFilePath(char letter) { return gameFilePath(std::string(".TS") + letter); }

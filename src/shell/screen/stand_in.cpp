@@ -22,7 +22,7 @@ AxisTimes readGamePortFourAxes(u16) { return {}; }
 void setDefaultKeyMap(std::array<u32, 12>&, u8, int) {}
 void setDefaultKeyMapSecondPort(std::array<u32, 12>&, u8, int) {}
 void loadGlobalComboFile(const std::string&) {}
-void saveGlobalComboFile(const std::string&) {}
+bool saveGlobalComboFile(const std::string&) { return true; }
 void loadRomComboFile() {}
-void saveRomComboFile() {}
+bool saveRomComboFile() { return true; }
 } // namespace tavro

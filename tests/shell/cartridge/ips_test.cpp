@@ -28,8 +28,8 @@ TEST(Ips, AppliesRecordsUpToTheEndMarkOrTheDamage) {
     for (const auto& each : cases) {
         SCOPED_TRACE(&each - cases);
         Bytes image(6, '.');
-        EXPECT_EQ(applyIpsPatch(asBytes(each.patch), image, each.headerSize), each.result);
-        EXPECT_EQ(asText(image), each.image);
+        EXPECT_EQ(applyIpsPatch(bytesOf(each.patch), image, each.headerSize), each.result);
+        EXPECT_EQ(textOf(image), each.image);
     }
 }
 

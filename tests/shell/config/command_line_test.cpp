@@ -24,13 +24,13 @@ TEST(CommandLine, SwitchesShareAWordAndTakeTheFollowingWordsInTurn) {
 
 TEST(CommandLine, TwoLetterSwitchesWinOverTheirFirstLetter) {
     EXPECT_EQ(parse({"-v8", "game.smc", "-SP", "-dd", "-cb"}).romName, "game.smc");
-    EXPECT_TRUE(options.maskPaletteOption && options.printBlasterValues && options.noSoundDsp);
-    EXPECT_FALSE(options.soundEnabled || options.startInDebugger || options.screenScaling.smallScreen);
+    EXPECT_TRUE(options.maskPaletteOption && options.printBlasterValues && options.soundDspDisabled);
+    EXPECT_FALSE(options.soundRequested || options.startInDebugger || options.screenScaling.smallScreen);
     EXPECT_TRUE(options.screenScaling.fullScreen);
 
     EXPECT_EQ(parse({"-v", "8", "-sd"}).error, "");
     EXPECT_EQ(options.videoModeIndex, 8);
-    EXPECT_TRUE(options.soundEnabled && options.startInDebugger);
+    EXPECT_TRUE(options.soundRequested && options.startInDebugger);
 }
 
 TEST(CommandLine, RefusesWhatIsOutOfRange) {

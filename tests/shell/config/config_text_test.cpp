@@ -90,7 +90,7 @@ TEST(ConfigText, TakesWhatItUnderstandsAndIgnoresTheRest) {
 TEST(ConfigText, SetsTheLiveOptionsButWritesTheFilesOwnValues) {
     parseConfigText("Volume = 20\nSound = 1\nGameDirectory = C:\\old");
     EXPECT_EQ(options.volumeLevel, 20);
-    EXPECT_TRUE(options.soundEnabled);
+    EXPECT_TRUE(options.soundRequested);
     EXPECT_EQ(gameDirectory, "/old");
 
     options.volumeLevel = 90;

@@ -1,0 +1,15 @@
+// Starting and resuming the game, and deciding what the key or request that stopped it asks for.
+#pragma once
+
+#include "core/activity.h"
+
+namespace tavro {
+
+// Sets the screen up.
+[[nodiscard]] Activity startEmulation();
+
+// Each runs the game until it stops. See `Activity` for the difference.
+[[nodiscard]] Activity resumeEmulation();
+[[nodiscard]] Activity resumeKeepingKeys();
+
+} // namespace tavro

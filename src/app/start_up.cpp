@@ -1,0 +1,168 @@
+#include "app/start_up.h"
+
+#include "app/version.h"
+#include "base/text.h"
+#include "core/reset.h"
+#include "core/scheduler/scheduler.h"
+#include "core/session.h"
+#include "platform/console.h"
+#include "platform/dpmi.h"
+#include "platform/environment.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "settings/directories.h"
+#include "settings/sound_mode.h"
+#include "shell/cartridge/loader.h"
+#include "shell/cartridge/rom_image.h"
+#include "shell/config/blaster.h"
+#include "shell/config/command_line.h"
+#include "shell/config/default_keys.h"
+#include "shell/config/settings_files.h"
+#include "shell/input/joysticks.h"
+#include "shell/screen/screen_modes.h"
+#include "sound/sound.h"
+
+namespace tavro {
+namespace {
+
+using platform::printText;
+using platform::waitKey;
+
+void setStartDirectories() {
+    startDirectory = platform::getCurrentDir();
+    if (!config.sramDirectoryFromConfig)
+        saveDirectory = startDirectory;
+    if (!config.gameDirectoryFromConfig)
+        gameDirectory = startDirectory;
+}
+
+[[noreturn]] void showUsage(int exitCode) {
+    const std::vector<std::string> pages = usagePages();
+    for (const std::string& page : pages) {
+        printText(page);
+        if (&page != &pages.back())
+            waitKey();
+    }
+    platform::exitToDos(exitCode);
+}
+
+// Returns the ROM's name, which may be empty.
+std::string handleCommandLine(std::span<const std::string> arguments) {
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (!commandLine.error.empty())
+        platform::exitWithError(commandLine.error);
+    if (commandLine.usageRequested)
+        showUsage(EXIT_SUCCESS);
+    if (options.guiDisabled && commandLine.romName.empty())
+        showUsage(EXIT_FAILURE);
+    return commandLine.romName;
+}
+
+void checkSaveDirectory() {
+    if (platform::isDirectory(saveDirectory))
+        return;
+    config.sramDirectoryFromConfig = false;
+    saveDirectory = startDirectory;
+    printText("Invalid SRAM Directory in TAVRO.CFG!\r\n\r\nPress any key to continue.");
+    if (waitKey() == platform::escapeCharacter)
+        platform::exitToDos(EXIT_FAILURE);
+    printText("\r\n");
+}
+
+void printBlasterValues(const SoundBlasterSettings& card) {
+    printText("Sound Blaster Detection Values : \n\r\n\rPORT  : " + hexToText(card.basePort, 4) +
+              "\r\nIRQ   : " + std::to_string(card.irq) + "\r\nDMA   : " + std::to_string(card.dmaChannel8Bit) +
+              "\r\nHDMA  : " + std::to_string(card.dmaChannel16Bit) + "\n\r\n\rPress any key to continue.");
+    waitKey();
+}
+
+void readBlasterVariable() {
+    const std::optional<std::string> value = platform::getEnvironment("BLASTER");
+    if (!value) {
+        options.soundDspDisabled = true;
+        if (options.soundRequested) {
+            printText("ERROR : SET BLASTER environment NOT found!\n\rUnable to enable sound.\n\r\n\r"
+                      "Press any key to continue.");
+            waitKey();
+        }
+        return;
+    }
+    soundBlasterSettings = parseBlasterVariable(*value);
+    if (options.printBlasterValues)
+        printBlasterValues(soundBlasterSettings);
+    if (options.force8BitSound)
+        soundBlasterSettings.dmaChannel16Bit = 0;
+}
+
+// Each source of settings overrides those before it. Returns the ROM's name.
+std::string runInitSequence(std::span<const std::string> arguments) {
+    readCmdlineVariable();
+    loadGuiSettings();
+    readConfigFile();
+    setStartDirectories();
+    setDefaultKeyMaps();
+    const std::string romName = handleCommandLine(arguments);
+    checkSaveDirectory();
+    readBlasterVariable();
+    return romName;
+}
+
+void chooseRomBufferClass() {
+    constexpr std::size_t slack = romBufferSize - romCapacity(RomBufferClass::large);
+    for (const RomBufferClass size : {RomBufferClass::large, RomBufferClass::medium, RomBufferClass::small}) {
+        romBufferClass = size;
+        if (platform::getFreeMemoryInfo() >= romCapacity(size) + slack)
+            return;
+    }
+    platform::exitWithError(outOfMemoryText);
+}
+
+// A processor that does not survive the question leaves the marker behind, and is not asked again.
+void checkProcessor() {
+    constexpr std::string_view marker = "nocputid.dat";
+    constexpr std::string_view note = "NOTE: If TAVRO crashes here, then please re-run. ";
+    if (platform::fileExists(marker))
+        return;
+    static_cast<void>(platform::File::open(marker, platform::File::Mode::create));
+    printText(note);
+    options.copyMethod = platform::processorHasMmx() ? CopyMethod::mmx : CopyMethod::plain;
+    printText("\r" + std::string(note.size(), ' ') + "\r");
+    if (options.copyMethod == CopyMethod::mmx)
+        printText("MMX support enabled.\r\n\r\n");
+    platform::deleteFile(marker);
+}
+
+void deriveOptions() {
+    decideSoundMode();
+    scheduler.soundRunning = options.soundEnabled;
+    options.paletteBoost = options.gammaLevel / 2;
+    computeCyclesPerLine(options.executePercent);
+    if (currentScreenMode().bytesPerPixel == 1)
+        options.deferredRendererEnabled = config.newGfx = true;
+}
+
+} // namespace
+
+Activity startUp(std::span<const std::string> arguments) {
+    printText(banner);
+    const std::string romName = runInitSequence(arguments);
+    if (!initSoundEmulation())
+        platform::exitWithError(noConventionalMemoryText);
+    chooseRomBufferClass();
+    checkProcessor();
+    deriveOptions();
+
+    clearEmulationMemory();
+    session.enterGuiFlag = romName.empty();
+    if (!romName.empty()) {
+        loadRomFromCommandLine(romName);
+        platform::changeDir(saveDirectory); // where screenshots and dumps go
+    }
+    calibrateJoysticks();
+    connectCartridge();
+    powerOnReset();
+    selectSoundInterleave();
+    return options.startInDebugger && !session.enterGuiFlag ? Activity::debugger : Activity::startEmulation;
+}
+
+} // namespace tavro
