@@ -82,7 +82,7 @@ struct Options {
     bool soundRequested = false;   // by the file, -s or the GUI
     bool soundDspDisabled = false; // by -dd, or for want of a sound card
     bool soundEnabled = false;     // this and the next follow from those two (sound_mode.h)
-    bool noSoundDsp = false; // the sound CPU runs, but nothing is mixed or played
+    bool noSoundDsp = false;       // the sound CPU runs, but nothing is mixed or played
     bool stereoEnabled = false;
     bool force8BitSound = false;
     bool spc700SpeedHackOff = false;

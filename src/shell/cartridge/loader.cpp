@@ -9,6 +9,7 @@
 #include "core/reset.h"
 #include "core/scheduler/scheduler.h"
 #include "platform/console.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "settings/config.h"
 #include "settings/directories.h"
@@ -17,7 +18,6 @@
 #include "shell/cartridge/per_game.h"
 #include "shell/cartridge/rom_image.h"
 #include "shell/cartridge/rom_information.h"
-#include "platform/exit.h"
 #include "shell/hooks.h"
 #include "shell/input/combination_files.h"
 #include "shell/saves/battery.h"
@@ -86,7 +86,8 @@ void connectCartridge() {
 
 bool loadCartridge(const std::string& directory, const std::string& name) {
     const std::string savesFolder = config.sramDirectoryFromConfig ? saveDirectory : directory;
-    const auto image = readRomImage(platform::joinPath(directory, name), {.temporary = savesFolder, .patches = patchFolder()});
+    const auto image =
+        readRomImage(platform::joinPath(directory, name), {.temporary = savesFolder, .patches = patchFolder()});
     if (!image)
         return false;
 

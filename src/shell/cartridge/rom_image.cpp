@@ -16,7 +16,8 @@ constexpr std::size_t largestPatch = 32 * megabyte;
 // The names of a split image: GAME.1 to GAME.9, or GAMEA.SMC, GAMEB.SMC and so on.
 class PartNames {
 public:
-    explicit PartNames(std::string first) : name(std::move(first)), dot(name.size() - platform::extensionOf(name).size()) {}
+    explicit PartNames(std::string first)
+        : name(std::move(first)), dot(name.size() - platform::extensionOf(name).size()) {}
 
     [[nodiscard]] const std::string& current() const { return name; }
 

@@ -30,7 +30,7 @@ struct RomImage {
 
 // The folders in which a load looks and works, as absolute paths.
 struct RomFolders {
-    std::string temporary; // an archive is unpacked below it
+    std::string temporary;              // an archive is unpacked below it
     std::optional<std::string> patches; // searched for a patch before the image's own folder
 };
 

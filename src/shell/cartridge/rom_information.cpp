@@ -3,10 +3,10 @@
 #include "core/scheduler/scheduler.h"
 #include "platform/console.h"
 #include "platform/dpmi.h"
+#include "platform/exit.h"
 #include "settings/config.h"
 #include "shell/cartridge/rom_header.h"
 #include "shell/cartridge/rom_image.h"
-#include "platform/exit.h"
 #include "shell/saves/save_names.h"
 
 namespace tavro {
@@ -34,14 +34,16 @@ string typeText(u8 typeByte) {
     case Coprocessor::superFx: return "SFX          ";
     case Coprocessor::sa1: return "SA-1         ";
     case Coprocessor::sdd1: return "SDD-1        ";
-    default: return typeByte < std::size(plainTypes) ? plainTypes[typeByte] : "INCONNU (" + hexToText(typeByte, 2) + ")";
+    default:
+        return typeByte < std::size(plainTypes) ? plainTypes[typeByte] : "INCONNU (" + hexToText(typeByte, 2) + ")";
     }
 }
 
 // A line end in a title must not break the screen.
 string printable(std::string_view title) {
     string text(title);
-    std::ranges::replace_if(text, [](u8 c) { return c < ' '; }, ' ');
+    std::ranges::replace_if(
+        text, [](u8 c) { return c < ' '; }, ' ');
     return text;
 }
 

@@ -26,7 +26,8 @@ u8 findNewestStateSlot() {
 
 void makeSaveFileNames(std::string_view romName) {
     romFileName = romName;
-    sramFileName = platform::replaceExtension(config.sramDirectoryFromConfig ? platform::baseName(romName) : romName, ".SRM");
+    sramFileName =
+        platform::replaceExtension(config.sramDirectoryFromConfig ? platform::baseName(romName) : romName, ".SRM");
     options.stateSlot = guiSettings.loadLastSaveOption ? findNewestStateSlot() : 0;
 }
 

@@ -100,7 +100,8 @@ Bytes captureState() {
 }
 
 std::optional<StateExtent> checkState(ByteView file) {
-    if (file.size() < headingSize + cpuStateSize || !textOf(file).starts_with(signature.substr(0, signatureFixedLength)))
+    if (file.size() < headingSize + cpuStateSize ||
+        !textOf(file).starts_with(signature.substr(0, signatureFixedLength)))
         return std::nullopt;
     std::size_t position = headingSize;
     for (const Block& block : listBlocksOf(file)) {

@@ -30,9 +30,9 @@ TEST(GuiSettingsFile, EveryByteBelongsToOneField) {
         const bool inFileNames = offset >= 0x728 && offset < 0x7C8;
         EXPECT_TRUE(written == file || written == defaults || inFileNames) << std::hex << offset;
     }
-    // Refused: the upper two bytes of 96 key codes and 36 coordinates, the upper three of the modem's speed, and
+    // Refused: the upper two bytes of 97 key codes and 36 coordinates, the upper three of the modem's speed, and
     // the terminators of 13 texts. The ten file names, which have none yet, get one.
-    EXPECT_EQ(bytesKept, 2332u - 2 * (96 + 36) - 3 - 13 - 160);
+    EXPECT_EQ(bytesKept, 2332u - 2 * (97 + 36) - 3 - 13 - 160);
 }
 
 TEST(GuiSettingsFile, GarbageGivesDefaultsAndTerminatedTexts) {
