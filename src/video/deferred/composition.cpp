@@ -18,11 +18,34 @@ constexpr unsigned lastOverlayLine = 219;
 
 u16 halve(u16 colour, u16 halfMask) { return (colour & halfMask) >> 1; }
 
+// Masks come in long runs, so they are tested for a group of pixels at a time.
+constexpr std::size_t groupSize = sizeof(u64);
+
 template <class PixelAt>
-void storePixels(u8* destination, PixelAt pixelAt) {
-#pragma GCC unroll 16
-    for (std::size_t x = 0; x < lineWidth; ++x)
-        store16(destination + 2 * x, pixelAt(x));
+[[gnu::always_inline]] inline void storeGroup(u8* destination, std::size_t first, PixelAt pixelAt) {
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < groupSize; ++i)
+        store16(destination + (first + i) * sizeof(u16), pixelAt(first + i));
+}
+
+template <class PixelAt>
+void storeLine(u8* destination, PixelAt pixelAt) {
+#pragma GCC unroll 2
+    for (std::size_t first = 0; first < lineWidth; first += groupSize)
+        storeGroup(destination, first, pixelAt);
+}
+
+template <class Plain, class Blended>
+void storeMaskedLine(u8* destination, const u8* mask, Plain plain, Blended blended) {
+    for (std::size_t first = 0; first < lineWidth; first += groupSize) {
+        const u64 groupMask = load64(mask + first);
+        if (groupMask == 0)
+            storeGroup(destination, first, plain);
+        else if (groupMask == ~u64{0})
+            storeGroup(destination, first, blended);
+        else
+            storeGroup(destination, first, [&](std::size_t x) { return mask[x] ? blended(x) : plain(x); });
+    }
 }
 
 // This mode always adds, whatever CGADSUB says.
@@ -33,7 +56,7 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
     return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
 }
 
-void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destination) {
+[[gnu::flatten]] void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destination) {
     const DeferredLineState& state = deferredLines[line];
     const u16 halfMask = outputFormat.card().cardHalfMask;
     const bool subtract = state.colourMathSelect & Cgadsub::subtract;
@@ -41,9 +64,11 @@ void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destin
     // a - b is the complement of (the complement of a) + b.
     const u16 complement = subtract ? outputFormat.card().cardHalfComplement : 0;
     PaletteRingSlot mainHalves, subHalves;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        subHalves[i] = halve(colours[i], halfMask);
-        mainHalves[i] = subHalves[i] ^ complement;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < colours.size(); i += sizeof(WordVector) / sizeof(u16)) {
+        const WordVector halves = (loadLe<WordVector>(&colours[i]) & halfMask) >> 1;
+        storeLe(&subHalves[i], halves);
+        storeLe(&mainHalves[i], halves ^ complement);
     }
     subHalves[0] = halve(state.fixedColour16, halfMask); // the sub screen's backdrop
 
@@ -52,11 +77,12 @@ void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destin
     const u8* const mask = frameLine8(line, Plane::colourMathMask);
     const auto sum = [&](std::size_t x) -> u16 { return mainHalves[main[x]] + subHalves[sub[x]]; };
     const auto difference = [&](std::size_t x) -> u16 { return ~colourAddTable[sum(x)]; };
-    const auto compose = [&](auto blend) {
+    const auto plain = [&](std::size_t x) { return colours[main[x]]; };
+    const auto compose = [&](auto blended) {
         if (state.colourMathMode == ColourMathMode::wholeLine)
-            storePixels(destination, blend);
+            storeLine(destination, blended);
         else
-            storePixels(destination, [&](std::size_t x) -> u16 { return mask[x] ? blend(x) : colours[main[x]]; });
+            storeMaskedLine(destination, mask, plain, blended);
     };
 
     const bool half = state.colourMathSelect & Cgadsub::half;
@@ -69,7 +95,7 @@ void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destin
     else if (subHalves[0] != 0)
         compose(sum);
     else // a black sub-screen backdrop does not darken the picture
-        compose([&](std::size_t x) { return sub[x] ? sum(x) : colours[main[x]]; });
+        compose([&](std::size_t x) { return sub[x] ? sum(x) : plain(x); });
 }
 
 } // namespace
@@ -88,7 +114,7 @@ void composeDeferredLine16(unsigned line, bool overlayShown, u8* destination) {
     if (state.colourMathMode == ColourMathMode::backdropOnly)
         colours[0] = blendBackdrop(colours[0], state.fixedColour16);
     const u8* const main = frameLine8(line);
-    storePixels(destination, [&](std::size_t x) { return colours[main[x]]; });
+    storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
 }
 
 } // namespace tavro

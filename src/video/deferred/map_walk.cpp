@@ -10,22 +10,13 @@ namespace {
 // Which of a tile's rows are drawn.
 enum class Rows { one, oneForEachColumn, all };
 
-// Every multiple of 4 that a palette can start at, in all the lanes of a vector.
-constexpr unsigned smallestPalette = 4;
-alignas(16) constexpr auto paletteOffsetTable = [] {
-    std::array<std::array<u8, sizeof(ByteVector)>, 32> table{};
-    for (unsigned i = 0; i < table.size(); ++i)
-        table[i].fill(i * smallestPalette);
-    return table;
-}();
-
 template <TileDepth depth>
 ByteVector paletteOffset(std::size_t entry, std::size_t pixelTag) {
     const std::size_t palette = (entry & MapEntry::palette) >> MapEntry::paletteShift;
     if constexpr (depth == TileDepth::bpp2)
-        return loadBytes(paletteOffsetTable[palette + pixelTag / smallestPalette].data());
+        return colourBaseVector(palette * 4 + pixelTag);
     else if constexpr (depth == TileDepth::bpp4)
-        return loadBytes(paletteOffsetTable[palette * 16 / smallestPalette].data());
+        return colourBaseVector(palette * 16);
     else
         return ByteVector{};
 }
@@ -43,19 +34,24 @@ ByteVector mirrorRows(ByteVector pair) {
 }
 
 template <TileDepth depth, class Sink>
-[[gnu::always_inline]] inline void drawTileRow(unsigned tile, unsigned tileRow, unsigned entry, u8 pixelTag, u8* at,
-                                               Sink sink) {
-    u64 row = tileCache<depth>.row(tile, entry & MapEntry::flipY ? tileSide - 1 - tileRow : tileRow);
+[[gnu::always_inline]] inline void drawTileRow(unsigned tile, std::size_t tileRow, std::size_t entry,
+                                               std::size_t pixelTag, u8* at, Sink sink) {
+    u64 row = tileCache<depth>.row(tile, tileRow);
+    if (entry & (MapEntry::flipX | MapEntry::flipY)) [[unlikely]] {
+        if (entry & MapEntry::flipY)
+            row = tileCache<depth>.row(tile, tileSide - 1 - tileRow);
+        if (entry & MapEntry::flipX)
+            row = mirrorPixels(row);
+    }
     if (row == 0)
         return;
-    if (entry & MapEntry::flipX)
-        row = mirrorPixels(row);
     const ByteVector pixels = joinRows(row, 0);
     sink.template overlay<OneTileRow>(at, pixels | paletteOffset<depth>(entry, pixelTag), isZero(pixels));
 }
 
 template <TileDepth depth, class Sink>
-[[gnu::always_inline]] inline void drawWholeTile(unsigned tile, unsigned entry, u8 pixelTag, u8* at, Sink sink) {
+[[gnu::always_inline]] inline void drawWholeTile(unsigned tile, unsigned entry, std::size_t pixelTag, u8* at,
+                                                 Sink sink) {
     const TileClass tileClass = tileCache<depth>.classes[tile];
     if (tileClass == TileClass::empty)
         return;
@@ -89,7 +85,7 @@ template <TileDepth depth, bool wide, Rows rows, class Sink>
     const unsigned tileBase = row.tileBase + row.largeTileHalfOffset;
     const unsigned flippedTileBase = row.tileBase + row.largeTileHalfOffsetFlipped;
     const unsigned lineTileRow = row.tileRow;
-    const u8 pixelTag = row.pixelTag;
+    const std::size_t pixelTag = row.pixelTag;
     const u16* const first = row.entries.data() + row.firstEntry;
     const u16* const end = first + row.entryCount;
 

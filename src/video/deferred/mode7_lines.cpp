@@ -77,7 +77,12 @@ void drawMode7LineDeferred8(unsigned line) {
 void drawMode7LineDeferred16(unsigned line, const LineTarget& target) {
     std::array<u8, lineWidth> pixels;
     sampleMode7Line(Mode7Source(line, false).walk(), pixels.data());
-    overlayLayer(target, pixels.data());
+    withSink(target, [&, at = target.line](auto sink) {
+        forEachVector([&](unsigned x) {
+            const ByteVector colours = loadBytes(&pixels[x]);
+            sink.template overlay<SixteenPixels>(at + x, colours, isZero(colours));
+        });
+    });
 }
 
 void drawMode7LineDeferredExtbg8(unsigned line) {

@@ -5,6 +5,8 @@
 #include "video/frame_buffer.h"
 #include "video/pixel_line.h"
 
+#include <memory>
+
 namespace tavro::deferred {
 
 enum class Planes : u8 { one, mainAndMask, mainSubAndMask };
@@ -14,6 +16,18 @@ struct LineTarget {
     Planes planes = Planes::one;
     bool colourMath = false; // what the mask is to say of the layer
 };
+
+// A palette's first colour, which is a multiple of 4, in every lane. A load is quicker than a broadcast.
+[[nodiscard]] inline ByteVector colourBaseVector(std::size_t colourBase) {
+    constexpr std::size_t bytesPerColour = sizeof(ByteVector) / 4;
+    alignas(16) static constexpr auto paletteOffsetTable = [] {
+        std::array<u8, 256 * bytesPerColour> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<u8>(i / sizeof(ByteVector) * 4);
+        return table;
+    }();
+    return loadBytes(std::assume_aligned<16>(&paletteOffsetTable[colourBase * bytesPerColour]));
+}
 
 // ---- The ways in which a vector's pixels can lie in a plane ----
 
@@ -73,26 +87,13 @@ struct PixelSink {
 
 // Calls use(sink) with the sink that a target asks for.
 template <class Use>
-decltype(auto) withSink(const LineTarget& target, Use use) {
+[[gnu::always_inline]] inline decltype(auto) withSink(const LineTarget& target, Use use) {
     const ByteVector mask = target.colourMath ? ~ByteVector{} : ByteVector{};
     switch (target.planes) {
     case Planes::one: return use(PixelSink<Planes::one>{mask});
     case Planes::mainAndMask: return use(PixelSink<Planes::mainAndMask>{mask});
     default: return use(PixelSink<Planes::mainSubAndMask>{mask});
     }
-}
-
-// Draws the opaque pixels of a whole line. Colours below `firstMathColour` never take part in colour math.
-inline void overlayLayer(const LineTarget& target, const u8* layer, u8 firstMathColour = 0) {
-    if (target.planes == Planes::one)
-        return overlayLine(target.line, layer);
-    withSink(target, [=, line = target.line]<class Sink>(Sink sink) {
-        forEachVector([=](unsigned x) {
-            const ByteVector pixels = loadBytes(layer + x);
-            const Sink graded{sink.mask & reinterpret_cast<ByteVector>(pixels >= firstMathColour)};
-            graded.template overlay<SixteenPixels>(line + x, pixels, isZero(pixels));
-        });
-    });
 }
 
 } // namespace tavro::deferred
