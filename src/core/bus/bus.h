@@ -7,6 +7,13 @@
 
 namespace tavro {
 
+// An access is as wide as its type: u8 or u16.
+template <class T>
+inline constexpr bool isWide = sizeof(T) == 2;
+
+// How much of work RAM the system banks show.
+inline constexpr unsigned workRamMirrorSize = 0x2000;
+
 using ReadByteHandler = u8 (*)(u8 bank, u16 address);
 using ReadWordHandler = u16 (*)(u8 bank, u16 address);
 using WriteByteHandler = void (*)(u8 bank, u16 address, u8 value);

@@ -1,0 +1,140 @@
+#include "core/bus/memory_map.h"
+
+#include "chips/dsp1/dsp1.h"
+#include "core/bus/bank_handlers.h"
+#include "core/cartridge.h"
+#include "core/game_quirks.h"
+#include "core/joypads.h"
+#include "settings/config.h"
+#include "settings/gui_settings.h"
+
+namespace tavro {
+namespace {
+
+using namespace bus;
+
+constexpr u8 largeRomSizeCode = 0x0D;
+constexpr std::size_t halfBank = bankSize / 2;
+
+void install(unsigned firstBank, unsigned lastBank, const BankHandlers& handlers) {
+    for (unsigned bank = firstBank; bank <= lastBank; ++bank) {
+        bankReadByteTable[bank] = handlers.readByte;
+        bankReadWordTable[bank] = handlers.readWord;
+        bankWriteByteTable[bank] = handlers.writeByte;
+        bankWriteWordTable[bank] = handlers.writeWord;
+    }
+}
+
+RomLayout chooseLayout() {
+    const bool loRom = cartridge.romMapType == RomMapType::loRom;
+    const unsigned chip = cartridgeTypeByte() >> 4;
+    if (romBuffer[loRomHeader] == 'B' && romBuffer[loRomHeader + 1] == 'S')
+        return RomLayout::bs;
+    if (loRom && chip == 1)
+        return RomLayout::superFx;
+    if (chip == 3)
+        return RomLayout::sa1;
+    if (chip == 4)
+        return RomLayout::sdd1;
+    if (cartridge.romSizeCode == largeRomSizeCode)
+        return RomLayout::large;
+    return loRom ? RomLayout::loRom : RomLayout::hiRom;
+}
+
+// The base that shows the image's nth 32 KB at $8000, and the one that shows its nth 64 KB from $0000.
+u8* chunk(unsigned n) { return romBufferPointer - halfBank + n * halfBank; }
+u8* block(unsigned n) { return romBufferPointer + n * bankSize; }
+
+u8* highBase(RomLayout layout, u8 bank) {
+    const unsigned n = bank % 0x40;
+    const bool system = isSystemBank(bank);
+    const bool top = bank >= 0xC0;
+    switch (layout) {
+    case RomLayout::loRom: return chunk(bank % 0x80);
+    case RomLayout::bs: return top ? chunk(n + 2) : chunk(bank % 0x80);
+    case RomLayout::large: return top ? block(0x20 + n) : chunk(n);
+    case RomLayout::superFx: return system ? block(n) : block(2 * n) + halfBank;
+    case RomLayout::sa1: return system ? chunk(bank < 0x80 ? n : 0x40 + n) : block(n);
+    case RomLayout::sdd1: return system ? chunk(n) : block(n);
+    case RomLayout::hiRom: break;
+    }
+    return block(n);
+}
+
+u8* lowBase(RomLayout layout, u8 bank) {
+    if (isSystemBank(bank))
+        return workRam.data();
+
+    const unsigned n = bank % 0x40;
+    const bool top = bank >= 0xC0;
+    switch (layout) {
+    case RomLayout::sa1:
+    case RomLayout::sdd1: return top ? block(n) : chipRamPointer + n * bankSize;
+    case RomLayout::superFx:
+        if (bank >= 0x70 && bank <= 0x73)
+            return chipRamPointer + bank % 4 * bankSize;
+        return bank == 0x78 || bank == 0x79 ? sram.data() : highBase(layout, bank);
+    default: break;
+    }
+
+    if (bank >= 0x70 && bank <= 0x77)
+        return sram.data();
+    if (layout == RomLayout::hiRom || (top && layout != RomLayout::loRom))
+        return highBase(layout, bank);
+    return romBufferPointer + (layout == RomLayout::large ? 1 : 2) * megabyte + n * halfBank;
+}
+
+// One SA-1 game needs this LDA #$10 before a long comparison to load 0.
+void patchKnownComparison() {
+    constexpr std::size_t place = 0xB95;
+    if (load32(&romBuffer[place]) == 0xADCF10A9)
+        romBuffer[place + 1] = 0;
+}
+
+bool multitapWanted() {
+    return !config.multitapShareFlag &&
+           (guiSettings.inputDevicePlayer3 != InputDevice::none || guiSettings.inputDevicePlayer4 != InputDevice::none);
+}
+
+} // namespace
+
+void buildMemoryMap() {
+    const BankHandlers& system = cartridge.sa1Present ? sa1SystemBankHandlers : systemBankHandlers;
+    install(0x00, 0x3F, system);
+    install(0x40, 0x6F, cartridge.sdd1Present ? romBankHandlers : romBankByHalfHandlers);
+    install(0x70, 0x77, sramBankHandlers);
+    install(0x78, 0x7D, romBankHandlers);
+    install(0x7E, 0x7F, workRamBankHandlers);
+    install(0x80, 0xBF, system);
+    install(0xC0, 0xFF, romBankHandlers);
+
+    if (cartridge.sa1Present) {
+        install(0x40, 0x5F, chipRamBankHandlers);
+        install(0x60, 0x6F, sa1BitmapBankHandlers);
+    }
+    if (cartridge.superFxPresent) {
+        install(0x70, 0x73, chipRamBankHandlers);
+        install(0x78, 0x79, sramBankHandlers);
+    }
+    if (cartridge.dsp1MapType == Dsp1MapType::banks)
+        installDsp1Banks();
+}
+
+RomLayout buildBankBasePointers() {
+    const RomLayout layout = chooseLayout();
+    const bool hasBankRegisters = layout == RomLayout::sa1 || layout == RomLayout::sdd1;
+    quirks.perGameNoDeferred = false;
+    controllerPorts.multitapEnabled = multitapWanted() && !hasBankRegisters && layout != RomLayout::superFx;
+    if (hasBankRegisters)
+        patchKnownComparison();
+
+    for (unsigned bank = 0; bank < 256; ++bank) {
+        bankBaseHigh[bank] = highBase(layout, bank);
+        bankBaseLow[bank] = lowBase(layout, bank);
+    }
+    bankBaseHigh[0x7E] = bankBaseLow[0x7E] = &workRam[0];
+    bankBaseHigh[0x7F] = bankBaseLow[0x7F] = &workRam[bankSize];
+    return layout;
+}
+
+} // namespace tavro

@@ -1,0 +1,161 @@
+// The handlers that change the flow of the program or the processor's mode. The SA-1's few differences are here.
+#pragma once
+
+#include "core/cartridge.h"
+#include "core/cpu/processor.h"
+#include "core/cpu/sound_interleave.h"
+#include "core/io/io_state.h"
+
+#include <functional>
+
+namespace tavro::cpu {
+
+template <class Cpu>
+struct ControlInstructions {
+    using Core = Processor<Cpu>;
+    static constexpr CpuRegisterBlock& r = Cpu::registers;
+    static constexpr CpuRunContext& context = Cpu::context;
+
+    static void pushFrame(auto value) { Core::template push<StackPath::frame>(value); }
+    static u8 pullFrameByte() { return Core::template pull<StackPath::frame, u8>(); }
+    static u16 pullFrameWord() { return Core::template pull<StackPath::frame, u16>(); }
+
+    // Branches and jumps. A short branch stays in the window that it is in.
+
+    static void branchAlways(const u8* code) { context.pc += 2 + static_cast<i8>(code[1]); }
+
+    template <auto flag, bool wanted>
+    static void branchIf(const u8* code) {
+        if (std::invoke(flag, r.lazyFlags) == wanted)
+            branchAlways(code);
+        else
+            context.pc += 2;
+    }
+
+    static void branchLong(const u8* code) { Core::jump(context.pc + 3 + load16(code + 1)); }
+
+    static void jumpAbsolute(const u8* code) { Core::jumpAnywhere(load16(code + 1)); }
+    static void jumpLong(const u8* code) { Core::jump(code[3], load16(code + 1)); }
+    static void jumpIndirect(const u8* code) { Core::jump(readPointer<Cpu>(load16(code + 1))); }
+    static void jumpIndexedIndirect(const u8* code) { Core::jump(readBusWord(r.pb, load16(code + 1) + r.x)); }
+
+    static void jumpIndirectLong(const u8* code) {
+        const OnBus target = readLongPointer<Cpu>(load16(code + 1));
+        Core::jump(target.bank, target.address);
+    }
+
+    // Calls and returns. A return address is that of the call's last byte.
+
+    template <OpcodeHandler jump>
+    [[gnu::flatten]] static void call(const u8* code) {
+        pushFrame(static_cast<u16>(context.pc + 2));
+        jump(code);
+    }
+
+    [[gnu::flatten]] static void callLong(const u8* code) {
+        pushFrame(r.pb);
+        pushFrame(static_cast<u16>(context.pc + 3));
+        jumpLong(code);
+    }
+
+    [[gnu::flatten]] static void returnShort(const u8*) { Core::jump(pullFrameWord() + 1); }
+
+    [[gnu::flatten]] static void returnLong(const u8*) {
+        const u16 address = pullFrameWord();
+        Core::jump(pullFrameByte(), address + 1);
+    }
+
+    // Interrupts
+
+    static void returnFromInterrupt(const u8*) {
+        if (Cpu::isSa1 && schedulerFlags == 0)
+            lineBudget = 0;
+        inNmiHandler = false;
+
+        // The SA-1's interrupt entries push a native frame in either mode.
+        const bool emulation = cpuEmulationFlag && !Cpu::isSa1;
+        Core::loadStatus(pullFrameByte(), emulation);
+        const u16 pc = pullFrameWord();
+        if (emulation) {
+            Core::jump(pc);
+        } else {
+            r.pb = pullFrameByte();
+            Core::jumpAnywhere(pc);
+        }
+    }
+
+    template <u16 InterruptVectors::Mode::*vector>
+    static void softwareInterrupt(const u8*) {
+        context.pc += 2;
+        Core::enterInterrupt(interruptVectors.native.*vector, interruptVectors.emulation.*vector);
+    }
+
+    // Waiting is running the same instruction again and again.
+
+    static void stop(const u8*) {}
+
+    static void waitForInterrupt(const u8*) {
+        if (waiState == WaiState::running) {
+            waiState = WaiState::waiting;
+        } else if (waiState == WaiState::interrupted) {
+            waiState = WaiState::running;
+            if constexpr (!Cpu::isSa1)
+                io.irqPending = false;
+            ++context.pc;
+        }
+    }
+
+    template <u16 length>
+    static void skip(const u8*) {
+        context.pc += length;
+    }
+
+    // Status
+
+    template <bool LazyFlags::*flag, bool value>
+    static void setLazyFlag(const u8*) {
+        ++context.pc;
+        r.lazyFlags.*flag = value;
+    }
+
+    template <u8 flag, bool value>
+    static void setModeFlag(const u8*) {
+        ++context.pc;
+        Core::setMode(value ? context.liveStatus | flag : context.liveStatus & ~flag);
+    }
+
+    template <bool value>
+    [[gnu::flatten]] static void setStatusBits(const u8* code) {
+        context.pc += 2;
+        const u8 bits = code[1];
+        const auto changed = [bits](u8 status) -> u8 { return value ? status | bits : status & ~bits; };
+        if (bits & Status::lazy) [[unlikely]]
+            r.lazyFlags.unpack(changed(r.lazyFlags.pack(0)));
+        Core::setMode(changed(context.liveStatus) | (!value && cpuEmulationFlag ? Status::narrow : 0));
+        if constexpr (value)
+            Core::narrowIndexRegistersIfDue();
+    }
+
+    [[gnu::flatten]] static void pullStatus(const u8*) {
+        ++context.pc;
+        Core::loadStatus(pullFrameByte(), cpuEmulationFlag);
+    }
+
+    static void exchangeCarryAndEmulation(const u8*) {
+        ++context.pc;
+        const bool emulation = r.lazyFlags.carry;
+        if (emulation == cpuEmulationFlag)
+            return;
+        r.lazyFlags.carry = cpuEmulationFlag;
+        setEmulationMode(emulation);
+        if (emulation) {
+            Core::setMode(context.liveStatus | Status::narrow);
+            Core::narrowIndexRegistersIfDue();
+            setHighByte(r.s, 0x01);
+        } else if constexpr (!Cpu::isSa1) {
+            Core::setMode(context.liveStatus | Status::narrowAccumulator);
+        }
+    }
+};
+
+} // namespace tavro::cpu
