@@ -5,12 +5,12 @@
 
 namespace tavro {
 
-// A missing file is an empty list. An empty list replaces an existing file, but creates none.
-// The writers return false when the file could not be written.
+// A missing file is an empty list. An empty list replaces an existing file, but creates none. The writers
+// return false when they could not write.
 void loadGlobalComboFile(const std::string& path);
 bool saveGlobalComboFile(const std::string& path);
 
-// Named after `sramFileName`, in the save directory.
+// Nothing is written before a game has run.
 void loadRomComboFile();
 bool saveRomComboFile();
 

@@ -1,17 +1,14 @@
 // The key map that a player gets on choosing an input device.
 #pragma once
 
-#include "base/types.h"
-
-#include <array>
+#include "settings/controls.h"
 
 namespace tavro {
 
-// `player` is 0-3. The player's device setting must already hold `device`. Buttons that the device lacks keep their
-// keys.
-void setDefaultKeyMap(std::array<u32, 12>& map, u8 device, int player);
+// `player` is 0-3, and the player's device setting already holds `device`. Buttons that it lacks keep their keys.
+void setDefaultKeyMap(KeyMap& map, InputDevice device, int player);
 
 // The same for a device on game port 0x209.
-void setDefaultKeyMapSecondPort(std::array<u32, 12>& map, u8 device, int player);
+void setDefaultKeyMapSecondPort(KeyMap& map, InputDevice device, int player);
 
 } // namespace tavro

@@ -6,9 +6,7 @@
 #include "settings/gui_settings.h"
 
 namespace tavro {
-namespace {
 
-// Of equally new slots the lowest; slot 0 when there is no state at all.
 u8 findNewestStateSlot() {
     u8 newest = 0;
     i64 newestTime = 0;
@@ -21,8 +19,6 @@ u8 findNewestStateSlot() {
     }
     return newest;
 }
-
-} // namespace
 
 void makeSaveFileNames(std::string_view romName) {
     romFileName = romName;

@@ -1,6 +1,8 @@
 // The names of a game's own files. Each is the ROM's name with another extension, in the save directory.
 #pragma once
 
+#include "base/types.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,8 @@ void makeSaveFileNames(std::string_view romName);
 // The full path of the state file with this last letter, or of the chosen slot (`options.stateSlot`).
 [[nodiscard]] std::string stateFilePath(char letter);
 [[nodiscard]] std::string stateFilePath();
+
+// Of equally new slots the lowest; slot 0 when there is no state at all.
+[[nodiscard]] u8 findNewestStateSlot();
 
 } // namespace tavro

@@ -13,6 +13,7 @@ struct ChatLine {
     static constexpr std::size_t maxTyped = 23;
     static constexpr std::size_t maxReceived = 29;
     static constexpr u32 framesShown = 240;
+    static constexpr u32 typingKeyCount = 0x40; // the keys below this type, and do not reach the game meanwhile
 
     bool typing = false;
     std::string inputText; // '>', the typed characters and, while typing, the cursor; empty when no line is shown

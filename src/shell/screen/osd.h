@@ -9,4 +9,17 @@ void runFrameOsdHook();
 // Draws the chat lines, message, frame counter, clock and crosshair into the picture and presents it.
 void presentFrameWithOverlays();
 
+// While one of these lives, the frame buffer holds the last picture as it was shown, whichever renderer drew it, so
+// that a menu can be drawn over it and presented again and again. The palette entries it borrows are left alone.
+class FrozenPicture {
+public:
+    FrozenPicture();
+    ~FrozenPicture();
+    FrozenPicture(const FrozenPicture&) = delete;
+    FrozenPicture& operator=(const FrozenPicture&) = delete;
+
+private:
+    bool deferredRendererWasEnabled;
+};
+
 } // namespace tavro

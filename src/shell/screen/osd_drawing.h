@@ -4,7 +4,7 @@
 // picture has at the moment: palette indices, or 16-bit colours. What falls outside the frame is left out.
 #pragma once
 
-#include "base/types.h"
+#include "video/output_format.h"
 
 #include <string_view>
 
@@ -17,9 +17,13 @@ struct OsdColour {
     u16 pixel;                    // in a 16-bit picture
 };
 
+[[nodiscard]] constexpr u16 osdPixel(int red, int green, int blue) {
+    return static_cast<u16>(red << hostRedShift | green << hostGreenShift | blue << hostBlueShift);
+}
+
 inline constexpr OsdColour osdTextColour{0x80, 63, 63, 63, 0xFFFF};
 inline constexpr OsdColour osdShadowColour{0xC0, 0, 0, 0, 0x0000};
-inline constexpr OsdColour osdHighlightColour{0xA0, 45, 0, 0, 0xF800};
+inline constexpr OsdColour osdHighlightColour{0xA0, 45, 0, 0, osdPixel(31, 0, 0)};
 
 struct OsdBox {
     int column, line, width, height;

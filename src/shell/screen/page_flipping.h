@@ -6,15 +6,15 @@
 
 namespace tavro {
 
+// The page being drawn is `vesa.drawPageOffset`. While a flip by hand waits for the retrace,
+// `frameChores->pageFlipPending` is set.
 struct PageFlipState {
     static constexpr u8 unprobed = 4;
 
-    u32 drawPageOffset = 0; // bytes into video memory
     u8 pageIndex = 0;
     u8 pageFlipProbe = unprobed; // once the card has answered: the flips since flipping began, held at 2
     u32 nextDisplayLine = 0;
     u16 shownDisplayLine = 0;
-    bool pageFlipPending = false;     // a flip by hand waits for the retrace
     bool scheduledFlipFailed = false; // flips are made by hand from now on
 };
 
@@ -27,7 +27,5 @@ void endPageFlipping();
 
 // Makes the pending flip, if there is one and the retrace has come. For the scheduler's line end.
 void pollPageFlip();
-
-void waitForRetrace();
 
 } // namespace tavro

@@ -1,0 +1,191 @@
+#include "shell/screen/osd.h"
+
+#include "core/frame_timer.h"
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "core/keyboard.h"
+#include "core/messages.h"
+#include "core/scheduler/scheduler.h"
+#include "core/session.h"
+#include "platform/clock.h"
+#include "platform/vga.h"
+#include "settings/config.h"
+#include "settings/gui_settings.h"
+#include "shell/screen/chat_line.h"
+#include "shell/screen/crosshair.h"
+#include "shell/screen/osd_drawing.h"
+#include "shell/screen/presentation.h"
+#include "shell/screen/screen_modes.h"
+#include "shell/screen/slot_picker.h"
+#include "sound/spc/dsp_registers.h"
+#include "video/frame_buffer.h"
+#include "video/palette.h"
+#include "video/video.h"
+
+#include <utility>
+
+namespace tavro {
+namespace {
+
+constexpr OsdColour crosshairColour{OverlayColour::red, 63, 0, 0, osdPixel(31, 0, 0)};
+constexpr int textColumn = 32;
+
+bool pictureFrozen = false;
+
+struct FpsCounter {
+    unsigned fpsFrameCount = 0; // in the current second
+    unsigned fpsShown = 0;      // in the last whole one
+} fps;
+
+// Which of the overlays' palette entries a frame needs.
+struct BorrowedColours {
+    bool text = false;
+    bool crosshair = false;
+};
+
+std::string twoDigits(unsigned value, unsigned base = 10) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    return {digits[std::min(value / base, 15u)], digits[value % base]};
+}
+
+void drawFpsCounter() {
+    const unsigned rate = scheduler.framesPerSecond();
+    ++fps.fpsFrameCount;
+    if (frameTimer.fpsTickCount >= rate) {
+        fps.fpsShown = std::exchange(fps.fpsFrameCount, 0);
+        frameTimer.fpsTickCount -= rate;
+    }
+    drawOsdText(twoDigits(fps.fpsShown) + '/' + twoDigits(rate), textColumn, 208);
+}
+
+void drawClock() {
+    const unsigned seconds = platform::getSystemDate().secondOfDay;
+    fillOsdBox({223, 215, 49, 7}, osdShadowColour);
+    drawSmallText(twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60), 224,
+                  216);
+}
+
+void drawDebugLine() {
+    constexpr int bg3 = 2;
+    const std::pair<int, u16> words[] = {
+        {32, makeWord(io.subScreenLayers, io.mainScreenLayers)},
+        {70, makeWord(lowByte(io.bgCharBase[bg3]), dspRegisterFile[0x07])},
+        {108, io.bgVScroll[bg3]},
+        {146, io.bgHScroll[bg3]},
+    };
+    for (const auto& [column, word] : words)
+        drawOsdText(twoDigits(highByte(word), 16) + twoDigits(lowByte(word), 16), column, 216);
+}
+
+// Over the deferred renderer's 16-bit picture, which has no red to offer yet, the blitter draws it.
+void drawCrosshair() {
+    for (int line = 0; line < io.lastVisibleLine; ++line) {
+        if (pictureHoldsColours())
+            screen::drawCrosshairLine(line, frameLine16(line), crosshairColour.pixel);
+        else if (!outputFormat.sixteenBitOutput)
+            screen::drawCrosshairLine(line, frameLine8(line), crosshairColour.index);
+    }
+}
+
+BorrowedColours drawOverlays() {
+    BorrowedColours used;
+    if (!chatLine.inputText.empty() || !chatLine.receivedText.empty()) {
+        drawChatLines();
+        used.text = true;
+    }
+    if (messageLine.messageTimer != 0) {
+        drawOsdText(messageLine.messageText(), textColumn, 200);
+        used.text = true;
+    }
+    if (!options.showFps) {
+        frameTimer.fpsTickCount = 0; // or it would have seconds to catch up with when it is switched on
+    } else if (!scheduler.skipFrameFlag) {
+        drawFpsCounter();
+        used.text = true;
+    }
+    if (guiSettings.showClock && options.guiSeasonalEnabled) {
+        drawClock();
+        used.text = true;
+    }
+    if (controllerPorts.controllerPortDevice == PortDevice::superScope && !pictureFrozen) {
+        drawCrosshair();
+        used.crosshair = true;
+    }
+    if (!options.debuggerKeyDisabled && options.videoModeIndex == 1) {
+        drawDebugLine();
+        used.text = true;
+    }
+    return used;
+}
+
+// The game gets its entries back in the first frame whose overlays can do without them.
+void uploadPalette(BorrowedColours needed) {
+    static BorrowedColours borrowed;
+    const bool returned = (borrowed.text && !needed.text) || (borrowed.crosshair && !needed.crosshair);
+    if (returned && !pictureFrozen)
+        uploadFullPalette();
+    else
+        uploadChangedPalette();
+    if (!pictureFrozen)
+        borrowed = needed;
+
+    if (needed.text) {
+        borrowPaletteEntry(osdTextColour);
+        borrowPaletteEntry(osdShadowColour);
+    }
+    if (needed.crosshair)
+        borrowPaletteEntry(crosshairColour);
+}
+
+// The scanline renderer adds colours in the host's layout, the deferred one in the card's.
+void matchColourAddTableToRenderer() {
+    if (deferredRendererInUse())
+        buildColourAddTable555();
+    else
+        buildColourAddTable();
+}
+
+} // namespace
+
+void presentFrameWithOverlays() {
+    if (session.linked())
+        handleChatLine();
+    const BorrowedColours colours = drawOverlays();
+
+    if (outputFormat.sixteenBitOutput && outputFormat.vesaMode555)
+        matchColourAddTableToRenderer();
+    if (!scheduler.skipFrameFlag) {
+        if (options.vsyncEnabled && !guiSettings.tripleBuffering)
+            platform::waitForRetrace();
+        if (!outputFormat.sixteenBitOutput)
+            uploadPalette(colours);
+    }
+    if (io.overscanEndedFlag && !quirks.keepVideoModeOnOverscanChange) {
+        setOutputVideoMode();
+        io.overscanEndedFlag = false;
+    }
+    presentFrame();
+
+    if (messageLine.messageTimer != 0)
+        --messageLine.messageTimer;
+}
+
+void runFrameOsdHook() {
+    presentFrameWithOverlays();
+    if (keyDown(guiSettings.keyPickSlot))
+        showSaveSlotPicker();
+}
+
+FrozenPicture::FrozenPicture() : deferredRendererWasEnabled(options.deferredRendererEnabled) {
+    if (outputFormat.sixteenBitOutput && deferredRendererInUse())
+        readScreenIntoFrame16();
+    options.deferredRendererEnabled = false;
+    pictureFrozen = true;
+}
+
+FrozenPicture::~FrozenPicture() {
+    options.deferredRendererEnabled = deferredRendererWasEnabled;
+    pictureFrozen = false;
+}
+
+} // namespace tavro
