@@ -1,0 +1,37 @@
+#include "platform/dpmi.h"
+
+#include "platform/display.h"
+#include "platform/services.h"
+
+#include <array>
+
+namespace tavro::platform {
+
+namespace {
+
+constexpr u32 paragraph = 16;
+
+std::array<u8, 0xA0000> lowMemory{};
+u32 firstFreeAddress = 0x20000;
+
+} // namespace
+
+std::optional<ConventionalBlock> allocateConventionalMemory(u32 size) {
+    if (refused(Service::conventionalMemory) || size > lowMemory.size() - firstFreeAddress)
+        return std::nullopt;
+    const ConventionalBlock block{firstFreeAddress, conventionalMemory().subspan(firstFreeAddress, size)};
+    firstFreeAddress += (size + paragraph - 1) / paragraph * paragraph;
+    return block;
+}
+
+ByteSpan conventionalMemory() { return lowMemory; }
+
+std::optional<ByteSpan> mapPhysicalAddress(u32 address, u32 size) {
+    if (refused(Service::physicalMapping) || address != Display::physicalBase || size > display.memory.size())
+        return std::nullopt;
+    return ByteSpan(display.memory).first(size);
+}
+
+u32 getFreeMemoryInfo() { return 16 << 20; }
+
+} // namespace tavro::platform

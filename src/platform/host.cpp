@@ -1,0 +1,25 @@
+#include "platform/host.h"
+
+#include <algorithm>
+
+namespace tavro::platform {
+
+namespace {
+
+Host plainHost;
+Host* currentHost = &plainHost;
+
+} // namespace
+
+// Looking at the clock takes a moment, so a loop that only polls still sees time pass.
+Duration Host::time() { return virtualTime += std::chrono::microseconds(1); }
+
+void Host::sleepUntil(Duration time) { virtualTime = std::max(virtualTime, time); }
+
+SystemDate Host::date() { return {2000, 6, 15, 4, 12 * 3600}; }
+
+Host& host() { return *currentHost; }
+
+void useHost(Host& host) { currentHost = &host; }
+
+} // namespace tavro::platform

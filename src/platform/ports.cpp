@@ -1,0 +1,48 @@
+#include "platform/ports.h"
+
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+#include "platform/vga.h"
+
+namespace tavro::platform {
+
+namespace {
+
+struct PortRange {
+    u16 first;
+    u16 last;
+    u8 (*read)(u16 port);
+    void (*write)(u16 port, u8 value);
+};
+
+constexpr PortRange portMap[] = {
+    {0x3C0, 0x3DA, readVga, writeVga},
+    {0x020, 0x021, readInterruptController, writeInterruptController},
+    {0x0A0, 0x0A1, readInterruptController, writeInterruptController},
+    {0x040, 0x043, nullptr, writeTimer},
+    {0x060, 0x061, readKeyboard, nullptr},
+};
+
+const PortRange* findDevice(u16 port) {
+    for (const PortRange& range : portMap)
+        if (port >= range.first && port <= range.last)
+            return &range;
+    return nullptr;
+}
+
+} // namespace
+
+u8 readPort(u16 port) {
+    const PortRange* device = findDevice(port);
+    return device && device->read ? device->read(port) : 0xFF;
+}
+
+void writePort(u16 port, u8 value) {
+    if (portWriteObserver)
+        portWriteObserver(port, value);
+    if (const PortRange* device = findDevice(port); device && device->write)
+        device->write(port, value);
+}
+
+} // namespace tavro::platform

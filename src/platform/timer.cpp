@@ -1,0 +1,58 @@
+#include "platform/timer.h"
+
+#include "base/little_endian.h"
+#include "platform/clock.h"
+#include "platform/interrupts.h"
+#include "platform/ports.h"
+
+#include <optional>
+
+namespace tavro::platform {
+
+namespace {
+
+constexpr u32 fullCount = 0x10000;
+constexpr u32 biosTicksPerDay = 0x1800B0;
+
+u32 divisor = fullCount;
+std::optional<u8> divisorLowByte;
+u32 biosTicks = 0;
+
+void tick();
+Alarm alarm(tick);
+
+void restart() { alarm.set(now() + Duration(std::chrono::seconds(divisor)) / timerInputHz); }
+
+void tick() {
+    raiseIrq(0);
+    restart();
+}
+
+} // namespace
+
+u32 biosTickCount() { return biosTicks; }
+
+void startTimer() {
+    biosTicks = static_cast<u32>(u64{timerInputHz} * getSystemDate().secondOfDay / fullCount);
+    restart();
+}
+
+void writeTimer(u16 port, u8 value) {
+    if (port != timerDataPort) {
+        divisorLowByte.reset();
+    } else if (!divisorLowByte) {
+        divisorLowByte = value;
+    } else {
+        const u16 count = makeWord(*divisorLowByte, value);
+        divisor = count ? count : fullCount;
+        divisorLowByte.reset();
+        restart();
+    }
+}
+
+void biosTimerInterrupt() {
+    biosTicks = (biosTicks + 1) % biosTicksPerDay;
+    writePort(masterCommandPort, endOfInterrupt);
+}
+
+} // namespace tavro::platform
