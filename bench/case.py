@@ -1,0 +1,26 @@
+"""What a row of the benchmark is."""
+
+from dataclasses import dataclass, field
+
+
+@dataclass
+class Case:
+    name: str
+    cartridge: str  # below the build folder
+    arguments: str = ""
+    budget: float = 0  # host instructions a frame, or for each emulated instruction when `per` is given
+
+    # Count only inside these functions (callgrind patterns; none may call another). Empty: the whole program.
+    within: list = field(default_factory=list)
+
+    # Emulated instructions a frame.
+    per: float = 0
+
+    # Subtract this case's count: for the cost of something that has no function of its own.
+    minus: "Case | None" = None
+
+    # Script lines that lead to the scene to be measured.
+    prelude: str = "wait 60"
+
+    # Files to put beside the program's settings first: name to bytes.
+    settings: dict = field(default_factory=dict)

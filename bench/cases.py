@@ -1,0 +1,6 @@
+"""The benchmark's table."""
+
+from case import Case
+
+CASES = [
+]

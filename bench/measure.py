@@ -1,0 +1,98 @@
+"""Runs the benchmark's cases headless and prints one table. Start it through bench/run.
+
+Budgets are host instructions under callgrind, which repeat exactly; the times are only for orientation.
+Every figure is the difference between a longer and a shorter run, so start-up does not count.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from cases import CASES
+
+COUNTED_FRAMES = 60
+TIMED_FRAMES = 1200
+
+
+def play(build, case, frames, wrapper):
+    """Plays the prelude and `frames` more under `wrapper`; returns the seconds taken and the wrapper's report."""
+    with tempfile.TemporaryDirectory() as name:
+        folder = Path(name)
+        (folder / "tavro").mkdir()
+        for file, contents in case.settings.items():
+            (folder / "tavro" / file).write_bytes(contents)
+        shutil.copy(build / case.cartridge, folder / "game.smc")
+        (folder / "script").write_text(f"{case.prelude}\nwait {frames}\n")
+        command = [*wrapper, build / "tavro-headless", "script", "-e", *case.arguments.split(), "game.smc"]
+        start = time.perf_counter()
+        subprocess.run(command, cwd=folder, env={"PATH": os.environ["PATH"], "XDG_CONFIG_HOME": name}, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        return time.perf_counter() - start, (folder / "report").read_text()
+
+
+def callgrind(build, case, frames):
+    toggles = [f"--toggle-collect={function}" for function in case.within]
+    return play(build, case, frames, ["valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=report", *toggles])[1]
+
+
+def instructions_a_frame(build, case):
+    def total(frames):
+        return int(re.search(r"^totals: (\d+)", callgrind(build, case, frames), re.M)[1])
+
+    count = (total(COUNTED_FRAMES) - total(0)) / COUNTED_FRAMES
+    if count <= 0:
+        raise RuntimeError(f"{case.name}: nothing was counted")
+    return count - (instructions_a_frame(build, case.minus) if case.minus else 0)
+
+
+def time_and_memory(build, case):
+    wrapper = ["time", "--format=%M", "--output=report"]
+    short, _ = play(build, case, 0, wrapper)
+    long, kilobytes = play(build, case, TIMED_FRAMES, wrapper)
+    return max(long - short, 1e-6) / TIMED_FRAMES, int(kilobytes) / 1024
+
+
+def print_profile(build, case):
+    frames = 10 * COUNTED_FRAMES
+    with tempfile.NamedTemporaryFile("w") as report:
+        report.write(callgrind(build, case, frames))
+        report.flush()
+        listing = subprocess.check_output(["callgrind_annotate", "--threshold=95", report.name], text=True)
+    print(f"{case.name}: start-up, the prelude and {frames} frames")
+    print("\n".join(line[:160] for line in listing.splitlines() if "%" in line))
+
+
+def print_table(build, cases):
+    with ThreadPoolExecutor(max(os.cpu_count() // 2, 1)) as pool:
+        counts = list(pool.map(lambda case: instructions_a_frame(build, case), cases))
+    print(f"{'case':44}{'host instr.':>12}{'budget':>12}{'':10}{'ms/frame':>9}{'x real':>8}{'peak MB':>9}")
+    all_within = True
+    for case, count in zip(cases, counts):
+        seconds, megabytes = time_and_memory(build, case)
+        figure, unit = (count / case.per, "an instr.") if case.per else (count, "a frame")
+        over = 0 < case.budget < figure
+        all_within &= not over
+        budget = f"{case.budget:,.0f}" if case.budget else "-"
+        print(f"{case.name:44}{figure:12,.{1 if case.per else 0}f}{budget:>12} {unit:9}"
+              f"{seconds * 1000:9.3f}{1 / 60 / seconds:8.0f}{megabytes:9.1f}{'  OVER BUDGET' if over else ''}")
+    return all_within
+
+
+def main(build, *words):
+    wanted = [word for word in words if word != "--profile"]
+    cases = [case for case in CASES if not wanted or any(word in case.name for word in wanted)]
+    if "--profile" not in words:
+        return 0 if print_table(Path(build), cases) else 1
+    for case in cases:
+        print_profile(Path(build), case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
