@@ -6,7 +6,6 @@
 #include "platform/vga.h"
 #include "settings/config.h"
 #include "settings/gui_settings.h"
-#include "shell/screen/page_flipping.h"
 #include "shell/screen/vesa_setup.h"
 #include "video/output_format.h"
 #include "video/palette.h"
@@ -131,7 +130,7 @@ void setOutputVideoMode() {
         if (guiSettings.tripleBuffering)
             clearLinearMemory(0, 3 * mode.pageSize());
         else
-            clearLinearMemory(pageFlipState.drawPageOffset, mode.pageSize());
+            clearLinearMemory(vesa.drawPageOffset, mode.pageSize());
         break;
     case ScreenKind::bankedVesa: clearBankedPicture(mode); break;
     }

@@ -44,8 +44,9 @@ struct VesaState {
     bool vesaTryOnly = false; // a VESA 2.0 failure is reported instead of ending the program
     std::string_view vesaErrorMessage;
     bool vesaTripleBufferCapable = false;
-    ByteSpan lfbSelector; // all of the card's memory
-    u16 vesaBankStep = 1; // bank numbers to 64 KB
+    ByteSpan lfbSelector;   // all of the card's memory
+    u16 vesaBankStep = 1;   // bank numbers to 64 KB
+    u32 drawPageOffset = 0; // the page that the blitters draw into
 };
 
 inline VesaState vesa;
