@@ -1,0 +1,109 @@
+#include "video/scanline/background_setup.h"
+
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "video/mosaic.h"
+#include "video/tile_cache.h"
+
+namespace tavro::scanline {
+namespace {
+
+constexpr u8 mosaicLineOffsetTable[16] = {0, 0, 0, 1, 0, 2, 1, 0, 0, 4, 2, 2, 3, 1, 0, 7};
+
+// Which of a background's 64 map rows have been decoded in this frame, and for what depth and map.
+struct DecodedRows {
+    u64 bgRowDecodedFlags = 0;
+    TileDepth bgLastDepth = TileDepth::none;
+    u16 bgLastMapBase = 0;
+};
+
+PerBackground<DecodedRows> decodedRows;
+
+enum class EntrySize { single, hiRes, large };
+
+template <EntrySize size, class Cache>
+void decodeMapRow(Cache& cache, u16 address, unsigned firstTile) {
+#pragma GCC unroll 4
+    for (unsigned column = 0; column < mapWidth; ++column) {
+        const unsigned tile = load16(&vram[address + column * 2]) & MapEntry::tile;
+        const auto refresh = [&](unsigned step) {
+            // The quarters of a 16x16 tile wrap within the background's 1024 tiles; the halves of a hi-res one run on.
+            const unsigned number = size == EntrySize::large ? (tile + step) & MapEntry::tile : tile + step;
+            cache.refresh((firstTile + number) % Cache::count);
+        };
+        refresh(0);
+        if constexpr (size != EntrySize::single) {
+            refresh(1);
+            refresh(16);
+            refresh(17);
+        }
+    }
+}
+
+void decodeMapRow(const BgLineSetup& setup, u16 address) {
+    withTileCache(setup.depth, [&](auto& cache) {
+        if (setup.largeTiles)
+            decodeMapRow<EntrySize::large>(cache, address, setup.firstTile);
+        else if (io.bgMode >= 5)
+            decodeMapRow<EntrySize::hiRes>(cache, address, setup.firstTile);
+        else
+            decodeMapRow<EntrySize::single>(cache, address, setup.firstTile);
+    });
+}
+
+void refreshRowTiles(unsigned bg, unsigned row, const BgLineSetup& setup) {
+    DecodedRows& rows = decodedRows[bg];
+    const u16 mapBase = io.bgMapQuadrantBase[0][bg];
+    if (setup.depth != rows.bgLastDepth || mapBase != rows.bgLastMapBase)
+        rows = {0, setup.depth, mapBase};
+
+    const bool everyLine = quirks.tileSkipTestDisabled && !setup.largeTiles && io.bgMode < 5;
+    if (rows.bgRowDecodedFlags >> row & 1 && !everyLine)
+        return;
+    rows.bgRowDecodedFlags |= u64{1} << row;
+    decodeMapRow(setup, setup.mapRow);
+    if (setup.otherMapRow != setup.mapRow)
+        decodeMapRow(setup, setup.otherMapRow);
+}
+
+} // namespace
+
+void beginBackgroundFrame() { decodedRows = {}; }
+
+unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat) {
+    return mosaicRepeat == 1 ? line : line - line % mosaicRepeat + mosaicLineOffsetTable[mosaicRepeat - 1];
+}
+
+BgLineSetup setupBgLine(unsigned bg, unsigned line) {
+    const TileDepth depth = bgDepthTable[io.bgMode][bg];
+    const bool largeTiles = io.bgTileSizeBits & bgLayerBit(bg);
+    const unsigned mosaicRepeat = mosaicRepeatOf(bgLayerBit(bg), io.mosaicEnable, io.mosaicSize);
+    const unsigned x = io.bgHScroll[bg];
+    const unsigned y = mosaicSourceLine(line, mosaicRepeat) + io.bgVScroll[bg];
+
+    const unsigned tileShift = largeTiles ? 4 : 3;
+    const unsigned column = (x >> tileShift) % (2 * mapWidth);
+    const unsigned row = (y >> tileShift) % (2 * mapWidth);
+    const unsigned quadrant = row / mapWidth * 2 + column / mapWidth;
+    // A row never straddles the end of VRAM, whatever a save state gives as the base.
+    const auto rowAddress = [&](unsigned map) {
+        return static_cast<u16>((io.bgMapQuadrantBase[map][bg] / mapRowBytes + row % mapWidth) * mapRowBytes);
+    };
+
+    const BgLineSetup setup{
+        .mapRow = rowAddress(quadrant),
+        .otherMapRow = rowAddress(quadrant ^ 1),
+        .firstTile = static_cast<u16>(io.bgCharBase[bg] / vramBytesPerTile(depth)),
+        .y = static_cast<u16>(y),
+        .startColumn = static_cast<u8>(column % mapWidth),
+        .fineX = static_cast<u8>(x % 8),
+        .bgPaletteBase = static_cast<u8>(io.bgMode == 0 ? bg * 32 : 0),
+        .depth = depth,
+        .largeTiles = largeTiles,
+        .startHalfX = (x & 8) != 0,
+    };
+    refreshRowTiles(bg, row, setup);
+    return setup;
+}
+
+} // namespace tavro::scanline

@@ -1,0 +1,59 @@
+// Colour math on eight host colours at a time.
+//
+// Both colours lose the lowest bit of each field and are halved, which leaves every field's sum room to overflow.
+// The results are those of `colourAddTable`, to the bit, without a look-up for each pixel.
+#pragma once
+
+#include "video/output_format.h"
+#include "video/pixel_line.h"
+
+namespace tavro::scanline {
+
+enum class Blend : u8 {
+    none,
+    add,
+    subtract,
+    half,       // where the sub screen is 0 the colour stays as it is
+    halfMasked, // mode 7's: there it loses its lowest bits all the same
+};
+
+[[nodiscard]] inline WordVector halfSum(WordVector a, WordVector b) {
+    return ((a & hostHalfMask) >> 1) + ((b & hostHalfMask) >> 1);
+}
+
+[[nodiscard]] inline WordVector saturatedSum(WordVector a, WordVector b) {
+    static_assert(hostRedShift == 11 && hostGreenShift == 6 && hostBlueShift == 0 && hostHalfMask == 0xF7DE);
+    const WordVector sum = halfSum(a, b);
+    const WordVector overflow = sum & 0x8410;
+    // The five bits below each overflow bit; blue has only four.
+    const WordVector maxima = overflow - (overflow >> 5) - (overflow >> 4 & 1);
+    return ((sum | maxima) & ~overflow) << 1;
+}
+
+template <Blend rule>
+[[nodiscard]] inline WordVector blend(WordVector colours, WordVector sub) {
+    if constexpr (rule == Blend::add)
+        return saturatedSum(colours, sub);
+    else if constexpr (rule == Blend::subtract)
+        return ~saturatedSum(~colours, sub);
+    else if constexpr (rule == Blend::half)
+        return selectLanes(isZero(sub), colours, halfSum(colours, sub));
+    else if constexpr (rule == Blend::halfMasked)
+        return selectLanes(isZero(sub), colours & hostHalfMask, halfSum(colours, sub));
+    else
+        return colours;
+}
+
+// Calls use.template operator()<rule>(), so that a loop over pixels exists once for each rule.
+template <class Use>
+void withBlend(Blend rule, Use use) {
+    switch (rule) {
+    case Blend::none: return use.template operator()<Blend::none>();
+    case Blend::add: return use.template operator()<Blend::add>();
+    case Blend::subtract: return use.template operator()<Blend::subtract>();
+    case Blend::half: return use.template operator()<Blend::half>();
+    case Blend::halfMasked: return use.template operator()<Blend::halfMasked>();
+    }
+}
+
+} // namespace tavro::scanline

@@ -1,0 +1,60 @@
+// A line of host colours that layers of indices are drawn into.
+//
+// Looking a colour up and blending it costs far more than stacking indices, and most pixels are covered again. So
+// the layers wait as one line of indices, and only the pixel that ends on top is turned into a colour.
+#pragma once
+
+#include "video/scanline/blend.h"
+#include "video/scanline/host_palette.h"
+
+namespace tavro::scanline {
+
+inline constexpr unsigned coloursPerVector = sizeof(WordVector) / sizeof(u16);
+
+// What the main screen is blended with. 0 means that there is nothing at that pixel.
+alignas(16) inline std::array<u16, lineWidth> subScreenLine{};
+
+// How a layer's indices become colours.
+struct Ink {
+    Blend blend = Blend::none; // with `subScreenLine`, as that is when the layer is flushed
+    u8 firstBlended = 1;       // lower indices are drawn as they are
+    const HostPalette* palette = &hostPalette16;
+};
+
+class ColourLine {
+public:
+    // Starts on 256 colours, and drops whatever was waiting.
+    void begin(u16* newColours) {
+        colours = newColours;
+        waiting = false;
+    }
+
+    void add(const IndexLine& layer, const Ink& ink);
+
+    // Draws the waiting layers, and gives the finished colours.
+    u16* flush();
+
+private:
+    template <Blend rule>
+    void paint();
+
+    IndexLine indices;
+    IndexLine blended; // 0xFF for the indices that `waitingBlend` applies to
+    u16* colours = nullptr;
+    const HostPalette* waitingPalette = nullptr;
+    Blend waitingBlend = Blend::none;
+    bool waiting = false;
+};
+
+// Fills a line with one colour, blended with `subScreenLine`.
+void fillColourLine(u16* line, u16 colour, Blend rule = Blend::none);
+
+// Eight bytes of a mask or of indices, each repeated to fill a lane.
+[[nodiscard]] inline WordVector widen(u64 bytes) {
+    using WordPair [[gnu::vector_size(16)]] = u64;
+    const auto vector = reinterpret_cast<ByteVector>(WordPair{bytes, 0});
+    return reinterpret_cast<WordVector>(
+        __builtin_shufflevector(vector, vector, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+}
+
+} // namespace tavro::scanline

@@ -1,0 +1,57 @@
+#include "video/scanline/colour_window.h"
+
+#include "video/scanline/colour_line.h"
+#include "video/windows.h"
+
+#include <algorithm>
+
+namespace tavro::scanline {
+namespace {
+
+// CGWSEL bits 4 and 5: where colour math acts.
+enum class MathRegion : u8 { everywhere, inside, outside, nowhere };
+
+// Whether the mask allows any pixel, whatever the colour.
+bool fillThroughMask(const IndexLine& mask, bool inside, u16 colour) {
+    const u64 invert = inside ? 0 : ~u64{0};
+    u64 anyAllowed = 0;
+    for (unsigned x = 0; x < lineWidth; x += coloursPerVector) {
+        const u64 allowed = load64(mask.pixels() + x) ^ invert;
+        storeLe(&subScreenLine[x], widen(allowed) & colour);
+        anyAllowed |= allowed;
+    }
+    return anyAllowed != 0;
+}
+
+// A single colour window has edges of its own: it never covers the last pixel, and covers one where left = right.
+bool fillThroughSpan(WindowSpan span, bool inside, u16 colour) {
+    unsigned first = span.left;
+    unsigned end = std::max(first, std::min(span.right + 1, lineWidth - 1));
+    if (span.inverted && first <= 1 && end >= lineWidth - 2) {
+        first = 0;
+        end = lineWidth;
+    }
+    static IndexLine mask;
+    mask.clear();
+    std::fill(mask.pixels() + first, mask.pixels() + end, 0xFF);
+    return fillThroughMask(mask, inside != span.inverted, colour) && colour != 0;
+}
+
+} // namespace
+
+bool setupColourWindowLine() {
+    const auto region = static_cast<MathRegion>(io.colourMathControl >> 4 & 3);
+    const u8 select = io.windowSelect[colourWindowIndex];
+    const u8 enabled = select & WindowSelect::enableBoth;
+    const u16 hostFixedColour = region == MathRegion::nowhere ? 0 : hostColour(io.fixedColour);
+
+    if (region == MathRegion::everywhere || region == MathRegion::nowhere || !enabled) {
+        fillColourLine(subScreenLine.data(), hostFixedColour);
+        return hostFixedColour != 0;
+    }
+    const bool inside = region == MathRegion::inside;
+    return enabled == WindowSelect::enableBoth ? fillThroughMask(buildColourWindowMask(), inside, hostFixedColour)
+                                               : fillThroughSpan(singleWindow(select), inside, hostFixedColour);
+}
+
+} // namespace tavro::scanline

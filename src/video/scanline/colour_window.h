@@ -1,0 +1,11 @@
+// The colour window. It limits only the fixed colour, which is the sub screen's backdrop: a layer of the sub screen
+// takes part in colour math wherever it is drawn.
+#pragma once
+
+namespace tavro::scanline {
+
+// Fills `subScreenLine` with the fixed colour where the window allows colour math, and with 0 elsewhere. False if
+// the fixed colour reached no pixel.
+bool setupColourWindowLine();
+
+} // namespace tavro::scanline

@@ -1,0 +1,183 @@
+#include "video/scanline/layer_order.h"
+
+#include "core/scheduler/scheduler.h"
+#include "video/mode7.h"
+#include "video/mosaic.h"
+#include "video/scanline/background_line.h"
+#include "video/sprite_line.h"
+#include "video/video.h"
+#include "video/windows.h"
+
+namespace tavro::scanline {
+namespace {
+
+struct Step {
+    u8 bit;
+    u8 priority;
+};
+
+using namespace LayerBit;
+constexpr Step fourLayerOrder[] = {{bg4, 0}, {bg3, 0}, {obj, 0}, {bg4, 1}, {bg3, 1}, {obj, 1},
+                                   {bg2, 0}, {bg1, 0}, {obj, 2}, {bg2, 1}, {bg1, 1}, {obj, 3}};
+constexpr Step bg3InFrontOrder[] = {{bg3, 0}, {obj, 0}, {obj, 1}, {bg2, 0}, {bg1, 0},
+                                    {obj, 2}, {bg2, 1}, {bg1, 1}, {obj, 3}, {bg3, 1}};
+constexpr Step twoLayerOrder[] = {{bg2, 0}, {obj, 0}, {bg1, 0}, {obj, 1}, {bg2, 1}, {obj, 2}, {bg1, 1}, {obj, 3}};
+
+struct Background {
+    BgLine layers;
+    BgLineSetup setup{};
+    MapWalk walk = MapWalk::plain;
+};
+
+// The line being drawn. A layer's pixels are worked out when a pass first needs them.
+struct CurrentLine {
+    Road road = Road::indexed;
+    u8 presentLayers = 0; // those that the mode has, and that are neither switched off nor wholly hidden sprites
+    u8 walkedLayers = 0;
+    PerBackground<Background> backgrounds;
+    SpriteLine sprites;
+    const IndexLine* objWindowMask = nullptr;
+    IndexLine mode7Pixels;
+};
+
+CurrentLine current;
+
+u8 mosaicRepeatOf(u8 bit) { return tavro::mosaicRepeatOf(bit, io.mosaicEnable, io.mosaicSize); }
+
+void drawSprites(unsigned priority, Screen screen, LayerSink& sink) {
+    if (screen.layers & current.presentLayers & obj && current.sprites.hasPriority(priority))
+        sink.draw({current.sprites.layer(priority), screen.windowLayers & obj ? current.objWindowMask : nullptr,
+                   LayerKind::sprites, obj});
+}
+
+MapWalk chooseMapWalk(const BgLineSetup& setup, bool cutByWindow) {
+    const bool indexed = current.road == Road::indexed;
+    if (setup.largeTiles)
+        return MapWalk::plain;
+    if (io.bgMode == 2 && !videoSwitches.offsetPerTileDisabled && !(indexed && cutByWindow))
+        return MapWalk::offsetPerTile;
+    return io.bgMode == 5 || (io.bgMode == 6 && indexed) ? MapWalk::hiRes : MapWalk::plain;
+}
+
+void drawBackground(Step step, Screen screen, LayerSink& sink) {
+    const unsigned bg = std::countr_zero(step.bit);
+    Background& background = current.backgrounds[bg];
+    const PriorityLayer& layer = background.layers[step.priority];
+    const bool walked = current.walkedLayers & step.bit;
+    if (walked && !layer.used)
+        return;
+    const LayerWindow window = screen.windowLayers & step.bit ? prepareBgWindow(bg) : LayerWindow{};
+    if (window.hidesAll)
+        return;
+
+    const u8 mosaicRepeat = mosaicRepeatOf(step.bit);
+    if (!walked) {
+        current.walkedLayers |= step.bit;
+        background.walk = chooseMapWalk(background.setup, window.mask && mosaicRepeat == 1);
+        drawBgLine(background.layers, bg, background.setup, background.walk);
+    }
+    if (layer.used)
+        sink.draw({layer.line, window.mask, step.priority ? LayerKind::tilesHigh : LayerKind::tilesLow, step.bit,
+                   mosaicRepeat, background.walk != MapWalk::plain});
+}
+
+std::span<const Step> orderOfMode() {
+    if (io.bgMode >= 2)
+        return twoLayerOrder;
+    if (io.bgMode == 1 && io.bg3Priority)
+        return bg3InFrontOrder;
+    return fourLayerOrder;
+}
+
+// The 16-bit roads flip the picture about another line, and take a mosaic block from its very first line.
+const IndexLine& mode7Pixels() {
+    if (!(current.walkedLayers & bg1)) {
+        current.walkedLayers |= bg1;
+        const bool indexed = current.road == Road::indexed;
+        const unsigned mosaicRepeat = mosaicRepeatOf(bg1);
+        unsigned line = mode7LineValue(scheduler.currentScanline, io.mode7Settings);
+        if (io.mode7Settings & M7sel::flipY && !indexed)
+            --line;
+        line = indexed ? mosaicSourceLine(line, mosaicRepeat) : line - line % mosaicRepeat;
+        sampleMode7Line(startMode7Walk(io.mode7Matrix, io.mode7Settings, line + io.bgVScroll[0], io.bgHScroll[0]),
+                        current.mode7Pixels.pixels());
+    }
+    return current.mode7Pixels;
+}
+
+// Every mode 7 layer has BG1's window, and only while that is on for the main screen alone. False if it hides all.
+bool drawPlane(LayerKind kind, LayerSink& sink, u8 windowBit = bg1) {
+    const bool windowed = io.mainWindowLayers & ~io.subWindowLayers & windowBit;
+    const LayerWindow window = windowed ? prepareBgWindow(0) : LayerWindow{};
+    if (window.hidesAll)
+        return false;
+
+    static IndexLine extbgPixels;
+    const IndexLine& raw = mode7Pixels();
+    if (kind != LayerKind::mode7)
+        selectExtbgPixels(extbgPixels.pixels(), raw.pixels(), kind == LayerKind::extbgHigh);
+    sink.draw({kind == LayerKind::mode7 ? raw : extbgPixels, window.mask, kind, bg1, mosaicRepeatOf(bg1)});
+    return true;
+}
+
+} // namespace
+
+const IndexLine& Layer::visiblePixels() const {
+    static IndexLine visible;
+    if (!window)
+        return pixels;
+    cutOutWindow(visible, pixels, *window);
+    return visible;
+}
+
+void beginLineLayers(Road road) {
+    const LayerWindow objWindow = prepareObjWindow();
+    const u8 shown = (io.mainScreenLayers | io.subScreenLayers) & ~videoSwitches.layerDisableMask;
+    current.road = road;
+    current.walkedLayers = 0;
+    current.presentLayers = objWindow.hidesAll ? 0 : shown & obj;
+    current.objWindowMask = objWindow.mask;
+    current.sprites.loadLineObjPriorities(lowByte(scheduler.currentScanline));
+
+    for (unsigned bg = 0; bg < backgroundCount && bgDepthTable[io.bgMode][bg] != TileDepth::none; ++bg) {
+        if (shown & bgLayerBit(bg)) {
+            current.presentLayers |= bgLayerBit(bg);
+            current.backgrounds[bg].setup = setupBgLine(bg, scheduler.currentScanline);
+        }
+    }
+}
+
+void drawTiledLayers(Screen screen, LayerSink& sink) {
+    const u8 layers = screen.layers & current.presentLayers;
+    if (!layers)
+        return;
+    for (const Step step : orderOfMode()) {
+        if (!(layers & step.bit))
+            continue;
+        if (step.bit == obj)
+            drawSprites(step.priority, screen, sink);
+        else
+            drawBackground(step, screen, sink);
+    }
+}
+
+void drawMode7Layers(Screen screen, LayerSink& sink) {
+    // The hot keys do not reach the plane on a line with colour math.
+    const u8 enabled = current.road == Road::colourMath ? 0xFF : ~videoSwitches.layerDisableMask;
+    const bool indexed = current.road == Road::indexed;
+    const bool extbg = io.screenSettings & Setini::extbg;
+
+    bool extbgLowDrawn = extbg && screen.layers & enabled & bg2 && drawPlane(LayerKind::extbgLow, sink);
+    drawSprites(0, screen, sink);
+    if (!extbg && screen.layers & enabled & bg1)
+        drawPlane(LayerKind::mode7, sink);
+    drawSprites(1, screen, sink);
+    if (extbg && !extbgLowDrawn && screen.layers & bg1 && enabled & (indexed ? bg2 : bg1))
+        extbgLowDrawn = drawPlane(LayerKind::extbgLowLate, sink, current.road == Road::plain16 ? bg2 : bg1);
+    if (extbgLowDrawn && (indexed || enabled & bg1))
+        drawPlane(LayerKind::extbgHigh, sink);
+    drawSprites(2, screen, sink);
+    drawSprites(3, screen, sink);
+}
+
+} // namespace tavro::scanline

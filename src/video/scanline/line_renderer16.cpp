@@ -1,0 +1,212 @@
+#include "video/scanline/line_renderer.h"
+
+#include "core/cartridge.h"
+#include "core/game_quirks.h"
+#include "video/layers.h"
+#include "video/mosaic.h"
+#include "video/scanline/colour_line.h"
+#include "video/scanline/colour_window.h"
+#include "video/scanline/layer_order.h"
+
+namespace tavro::scanline {
+namespace {
+
+constexpr u8 firstBlendedSpriteColour = 0xC0; // palettes 4 to 7
+
+ColourLine mainScreen;
+ColourLine subScreen;
+
+// ---- Drawing a layer ----
+
+// A block repeats the finished colour of its first pixel, blended with the sub screen there.
+void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
+    static ColourLine work;
+    std::array<u16, lineWidth> mosaicWorkLine16{};
+    work.begin(mosaicWorkLine16.data());
+    work.add(layer.pixels, ink);
+    copyMosaicLine16(screen.flush(), work.flush(), layer.mosaicRepeat, layer.window);
+}
+
+void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
+    if (ink.blend != Blend::none)
+        subScreen.flush();
+    if (layer.mosaicRepeat == 1)
+        screen.add(layer.visiblePixels(), ink);
+    else
+        drawWithMosaic(screen, layer, ink);
+}
+
+// The layer also becomes the sub screen for those in front of it. The blended pixels that are still waiting on the
+// main screen do not mind, as the sub screen changes only where this layer has covered them.
+void drawOnBothScreens(const Layer& layer, Blend rule) {
+    drawLayer(mainScreen, layer, {rule});
+    if (rule != Blend::none)
+        mainScreen.flush();
+    subScreen.add(layer.mosaicRepeat == 1 ? layer.visiblePixels() : layer.pixels, {});
+}
+
+// ---- Choosing how ----
+
+bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
+
+// Subtraction is never halved.
+Blend chooseBlend(bool mayHalve, Blend half) {
+    if (io.colourMathSelect & Cgadsub::subtract)
+        return Blend::subtract;
+    return io.colourMathSelect & Cgadsub::half && mayHalve ? half : Blend::add;
+}
+
+Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0, Blend::half); }
+
+Blend mode7Blend() { return chooseBlend(io.subScreenLayers != 0 && io.fixedColour == FixedColour{}, Blend::halfMasked); }
+
+bool usesDirectColour(const Layer& layer) {
+    return layer.kind == LayerKind::mode7 && io.colourMathControl & Cgwsel::directColour;
+}
+
+Ink plainInk(const Layer& layer) {
+    if (layer.kind == LayerKind::extbgHigh)
+        return {.palette = &extbgHighPalette()};
+    return {.palette = usesDirectColour(layer) ? &directColourTable() : &hostPalette16};
+}
+
+// `colourMathLineEmpty` says that neither the fixed colour nor a sprite can be on the sub screen.
+Ink blendingInk(const Layer& layer, bool colourMathLineEmpty) {
+    Ink ink = plainInk(layer);
+    switch (layer.kind) {
+    case LayerKind::tilesLow:
+    case LayerKind::tilesHigh: ink.blend = lineBlend(); break;
+    case LayerKind::sprites: ink = {lineBlend(), firstBlendedSpriteColour}; break;
+    case LayerKind::mode7: ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : mode7Blend(); break;
+    case LayerKind::extbgLow:
+    case LayerKind::extbgLowLate: ink.blend = mode7Blend(); break;
+    case LayerKind::extbgHigh: ink.blend = chooseBlend(true, Blend::halfMasked); break;
+    }
+    return ink;
+}
+
+// Such a layer is left out of the sub pass, and reaches the sub screen when the main pass draws it.
+bool isOnBothScreens(const Layer& layer) {
+    if (!(io.subScreenLayers & layer.bit))
+        return false;
+    switch (layer.kind) {
+    case LayerKind::tilesLow:
+    case LayerKind::tilesHigh: return addsSubScreen() && !quirks.altColourMathPath;
+    case LayerKind::sprites: return !quirks.altColourMathPath;
+    case LayerKind::mode7: return addsSubScreen();
+    default: return false;
+    }
+}
+
+struct PlainSink final : LayerSink {
+    void draw(const Layer& layer) override { drawLayer(mainScreen, layer, plainInk(layer)); }
+};
+
+struct SubScreenSink final : LayerSink {
+    bool colourMathLineEmpty = false;
+
+    // In BG1's place the plane is blended with the sub screen that it is drawn on.
+    void draw(const Layer& layer) override {
+        const bool blends = layer.kind == LayerKind::mode7 || layer.kind == LayerKind::extbgLowLate;
+        drawLayer(subScreen, layer, blends ? blendingInk(layer, colourMathLineEmpty) : plainInk(layer));
+    }
+};
+
+struct MainScreenSink final : LayerSink {
+    bool colourMathLineEmpty = false;
+
+    void draw(const Layer& layer) override {
+        const bool selected = io.colourMathSelect & layer.bit;
+        if (!isOnBothScreens(layer))
+            return drawLayer(mainScreen, layer, selected ? blendingInk(layer, colourMathLineEmpty) : plainInk(layer));
+
+        const Blend rule = selected && layer.kind == LayerKind::tilesLow ? lineBlend() : Blend::none;
+        if (layer.specialWalk)
+            drawLayer(mainScreen, layer, {rule});
+        else
+            drawOnBothScreens(layer, rule);
+    }
+};
+
+// ---- The line ----
+
+void drawLayers(u8 layers, u8 windowLayers, LayerSink& sink) {
+    (io.bgMode == 7 ? drawMode7Layers : drawTiledLayers)({layers, windowLayers}, sink);
+}
+
+void fillColourMathBaseLine(u16* line) {
+    const u16 backdrop = hostPalette16[0];
+    if (!(io.colourMathSelect & LayerBit::backdrop))
+        return fillColourLine(line, backdrop);
+    const u16* sub = subScreen.flush();
+    if (lineBlend() == Blend::add && (backdrop & hostHalfMask) == 0)
+        std::memcpy(line, sub, sizeof subScreenLine);
+    else
+        fillColourLine(line, backdrop, lineBlend());
+}
+
+// The old engine has no layers on both screens: it draws them in each pass. Mode 7's plane is not its concern.
+u8 subPassLayers() {
+    const u8 inEachPass = !quirks.altColourMathPath ? 0 : io.bgMode == 7 ? LayerBit::obj : 0xFF;
+    return io.subScreenLayers & (~io.mainScreenLayers | inEachPass);
+}
+
+void renderColourMathLine16(u16* line) {
+    if (io.bgMode != 7)
+        uncoverSubScreenSprites();
+    const bool colourMathLineEmpty = !setupColourWindowLine() && !(io.subScreenLayers & LayerBit::obj);
+    beginLineLayers(Road::colourMath);
+
+    subScreen.begin(subScreenLine.data());
+    if (addsSubScreen()) {
+        SubScreenSink sink;
+        sink.colourMathLineEmpty = colourMathLineEmpty;
+        drawLayers(subPassLayers(), io.subWindowLayers, sink);
+    }
+
+    fillColourMathBaseLine(line);
+    MainScreenSink sink;
+    sink.colourMathLineEmpty = colourMathLineEmpty;
+    drawLayers(io.mainScreenLayers, io.mainWindowLayers, sink);
+}
+
+void renderPlainLine16(u16* line) {
+    // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
+    const bool backdropAdds = (io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) == LayerBit::backdrop;
+    fillColourLine(line, backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
+    beginLineLayers(Road::plain16);
+    PlainSink sink;
+    drawLayers(io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0), io.mainWindowLayers, sink);
+}
+
+// Two settings that particular games use, and that come out wrong as they are.
+void applyGameFixes() {
+    const u16 designation = makeWord(io.mainScreenLayers, io.subScreenLayers);
+    if (cartridge.sa1Present && designation == 0x1317 && io.colourMathSelect == 0) {
+        io.colourMathSelect = Cgadsub::half | LayerBit::bg3;
+        io.colourMathControl = Cgwsel::addSubScreen;
+    }
+    if (designation == 0x0117 && io.colourMathControl == Cgwsel::addSubScreen &&
+        io.colourMathSelect == (Cgadsub::subtract | LayerBit::bg2))
+        io.mainScreenLayers &= ~LayerBit::bg1;
+}
+
+} // namespace
+
+void renderLine16(u16* line) {
+    if (io.forcedBlank)
+        return fillColourLine(line, 0);
+    applyGameFixes();
+    const bool hasColourMath =
+        addsSubScreen() || (io.fixedColour != FixedColour{} && io.colourMathSelect & Cgadsub::layers);
+
+    convertPalette16();
+    mainScreen.begin(line);
+    if (hasColourMath)
+        renderColourMathLine16(line);
+    else
+        renderPlainLine16(line);
+    mainScreen.flush();
+}
+
+} // namespace tavro::scanline

@@ -1,0 +1,87 @@
+#include "video/video.h"
+
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "core/scheduler/scheduler.h"
+#include "settings/config.h"
+#include "video/deferred/deferred.h"
+#include "video/frame_buffer.h"
+#include "video/output_format.h"
+#include "video/palette.h"
+#include "video/scanline/background_setup.h"
+#include "video/scanline/line_renderer.h"
+#include "video/sprite_lists.h"
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+bool lastFrameWasDeferred = false;
+
+// Neither renderer relies on what the other has left in the caches.
+void noticeRendererSwitch() {
+    if (lastFrameWasDeferred == deferredRendererInUse())
+        return;
+    lastFrameWasDeferred = deferredRendererInUse();
+    markAllTilesDirty();
+    palette.paletteCache = {};
+    palette.lastPaletteBrightness = stalePaletteBrightness;
+}
+
+bool spritesSwitchedOff() { return videoSwitches.layerDisableMask & LayerBit::obj; }
+
+void rebuildSprites(u8 firstLine) {
+    clearSpriteLineLists(firstLine);
+    if (spritesSwitchedOff())
+        return;
+    predecodeSpriteTiles(firstLine);
+    buildSpriteLineLists(firstLine);
+}
+
+} // namespace
+
+bool deferredRendererInUse() { return options.deferredRendererEnabled && !quirks.perGameNoDeferred; }
+
+void beginVideoFrame() {
+    beginDeferredFrame();
+    palette.frameMaxBrightness = io.screenBrightness;
+    io.paletteChanged = true;
+}
+
+void beginDrawnFrame() {
+    noticeRendererSwitch();
+    scanline::beginBackgroundFrame();
+    // Line 0 is drawn only after an IRQ, and never has sprites.
+    clearSpriteLineLists(0);
+    rebuildSprites(1);
+}
+
+void renderScanline() {
+    const int line = scheduler.currentScanline;
+    if (line >= framePlaneLines || scheduler.skipFrameFlag)
+        return;
+    palette.frameMaxBrightness = std::max(palette.frameMaxBrightness, io.screenBrightness);
+
+    if (deferredRendererInUse())
+        outputFormat.sixteenBitOutput ? captureLineStateDeferred16() : captureLineStateDeferred8();
+    else if (outputFormat.sixteenBitOutput)
+        scanline::renderLine16(frameLine16(line));
+    else
+        scanline::renderLine8(frameLine8(line));
+}
+
+void rebuildSpritesMidFrame() {
+    io.oamAddressWritten = false;
+    const int line = scheduler.currentScanline;
+    if (line != 0 && line < io.lastVisibleLine - 1 && !spritesSwitchedOff() && !scheduler.skipFrameFlag)
+        rebuildSprites(lowByte(line));
+}
+
+void resetVideo() {
+    markAllTilesDirty();
+    videoSwitches.layerDisableMask = 0;
+    videoSwitches.windowingDisabled = false;
+}
+
+} // namespace tavro

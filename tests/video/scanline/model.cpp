@@ -1,0 +1,335 @@
+#include "video/scanline/model.h"
+
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "video/output_format.h"
+#include "video/video.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace tavro::test {
+namespace {
+
+constexpr int obj = 4;
+constexpr int bitsPerPixel[8][4] = {{2, 2, 2, 2}, {4, 4, 2}, {4, 4}, {8, 4}, {8, 2}, {4, 2}, {4}, {}};
+constexpr int mosaicLineShift[16] = {0, 0, 0, 1, 0, 2, 1, 0, 0, 4, 2, 2, 3, 1, 0, 7};
+constexpr int firstBlockWidth8[17] = {0, 1, 2, 2, 4, 4, 4, 5, 8, 7, 7, 10, 10, 9, 12, 14, 16};
+
+bool bit(unsigned value, int n) { return value >> n & 1; }
+bool indexed() { return !outputFormat.sixteenBitOutput; }
+int byteAt(unsigned address) { return vram[address & 0xFFFF]; }
+int wordAt(unsigned address) { return byteAt(address) | byteAt(address + 1) << 8; }
+int blockSize(int layer) { return layer != obj && bit(io.mosaicEnable, layer) ? io.mosaicSize + 1 : 1; }
+
+// ---- What a layer has at a pixel ----
+
+struct Dot {
+    int index = 0;
+    int priority = -1; // transparent
+};
+
+using Dots = std::array<Dot, 256>;
+
+int tilePixel(unsigned address, int bits, int x, int y) {
+    int value = 0;
+    for (int plane = 0; plane < bits; ++plane)
+        value |= bit(byteAt(address + plane / 2 * 16 + y * 2 + plane % 2), 7 - x) << plane;
+    return value;
+}
+
+Dot backgroundDot(int bg, int screenX, int line, bool offsets) {
+    const int bits = bitsPerPixel[io.bgMode][bg];
+    const int size = bit(io.bgTileSizeBits, bg) ? 16 : 8;
+    const int block = blockSize(bg);
+    int x = screenX + io.bgHScroll[bg];
+    int y = line / block * block + mosaicLineShift[block - 1] + io.bgVScroll[bg];
+
+    const int column = (screenX + io.bgHScroll[bg] % 8) / 8;
+    if (offsets && io.bgMode == 2 && size == 8 && column > 0) {
+        const int scroll = io.bgHScroll[2];
+        const int address = io.bgMapQuadrantBase[0][2] + io.bgVScroll[2] / 8 * 64 +
+                            (bit(scroll, 15) ? (scroll & 0xF000) / 32 : 0) + (scroll / 8 + column - 1) % 32 * 2;
+        if (bit(wordAt(address), 13 + bg))
+            x = (wordAt(address) & 0x3F8) + column * 8 + x % 8;
+        if (bit(wordAt(address + 64), 13 + bg))
+            y = (wordAt(address + 64) & 0x3FF) + line;
+    }
+
+    const int mapX = x / size, mapY = y / size;
+    const int entry = wordAt(io.bgMapQuadrantBase[mapY / 32 % 2 * 2 + mapX / 32 % 2][bg] + mapY % 32 * 64 + mapX % 32 * 2);
+    const bool hiRes = size == 8 && (io.bgMode == 5 || (io.bgMode == 6 && indexed()));
+    x = hiRes ? x % 8 * 2 + frameParity : x % size;
+    y %= size;
+    if (bit(entry, 14))
+        x = (hiRes ? 16 : size) - 1 - x;
+    if (bit(entry, 15))
+        y = size - 1 - y;
+    const int tile = ((entry & 0x3FF) + x / 8 + y / 8 * 16) % (hiRes ? 2048 : 1024);
+    const int value = tilePixel(io.bgCharBase[bg] + tile * bits * 8, bits, x % 8, y % 8);
+    if (value == 0)
+        return {};
+    return {(value + ((entry >> 10 & 7) << bits) + (io.bgMode == 0 ? bg * 32 : 0)) % 256, bit(entry, 13)};
+}
+
+Dots spriteDots(int line) {
+    Dots dots;
+    int columns = 0;
+    for (int walked = 0; walked < 128; ++walked) {
+        const int number = (io.objPriorityRotationStart + walked) % 128;
+        const u8* sprite = &io.oam[number * 4];
+        const int high = io.oam[512 + number / 4] >> number % 4 * 2;
+        const int tiles = bit(high, 1) ? io.objLargeTileCount : io.objSmallTileCount;
+        const int size = tiles == 1 ? 8 : tiles == 4 ? 16 : tiles == 16 ? 32 : 64;
+        int y = (line - 1 - sprite[1]) & 0xFF;
+        if (y >= size)
+            continue;
+        if (bit(sprite[3], 7))
+            y = size - 1 - y;
+        const int base = bit(sprite[3], 0) ? io.objNameSelectBase + 0x2000 : io.objNameBase;
+        const auto screenX = [&](int x) { return sprite[0] - 256 * bit(high, 0) + (bit(sprite[3], 6) ? size - 1 - x : x); };
+        const auto onScreen = [&](int x) { return screenX(x) >= 0 && screenX(x) < 256; };
+        for (int left = 0; left < size; left += 8) {
+            if (!(onScreen(left) || onScreen(left + 7)) || ++columns > 38)
+                continue;
+            for (int x = left; x < left + 8; ++x) {
+                const int value = tilePixel(base + (sprite[2] + x / 8 + y / 8 * 16) * 32, 4, x % 8, y % 8);
+                if (value && onScreen(x) && dots[screenX(x)].priority < 0)
+                    dots[screenX(x)] = {128 + (sprite[3] >> 1 & 7) * 16 + value, sprite[3] >> 4 & 3};
+            }
+        }
+    }
+    return dots;
+}
+
+Dot planeDot(int screenX, int line, bool extbg) {
+    const auto s13 = [](int word) { return (word & 0xFFF) - (word & 0x1000); };
+    const auto& [a, b, c, d, centreX, centreY] = io.mode7Matrix;
+    const int block = blockSize(0);
+    if (bit(io.mode7Settings, 1))
+        line = (indexed() ? 261 : 260) - line;
+    line = line / block * block + (indexed() ? mosaicLineShift[block - 1] : 0);
+    const i64 dx = (bit(io.mode7Settings, 0) ? 256 - screenX : screenX) + s13(io.bgHScroll[0]) - s13(centreX);
+    const i64 dy = s13(line + io.bgVScroll[0]) - s13(centreY);
+    const u16 x = ((a * dx + b * dy) >> 8) + centreX;
+    const u16 y = ((c * dx + d * dy) >> 8) + centreY;
+
+    const bool outside = bit(io.mode7Settings, 7) && (x >= 1024 || y >= 1024);
+    const int tile = outside ? 0 : byteAt(y / 8 % 128 * 256 + x / 8 % 128 * 2);
+    const int value = byteAt(tile * 128 + y % 8 * 16 + x % 8 * 2 + 1);
+    if (value == 0 || (outside && !bit(io.mode7Settings, 6)))
+        return {};
+    return extbg ? Dot{value % 128, value / 128} : Dot{value, 0};
+}
+
+// ---- Windows ----
+
+bool inWindow(int window, int select, int x, bool coversLeftEdge) {
+    const int left = io.windowPositions[window * 2], right = io.windowPositions[window * 2 + 1];
+    if (bit(select, window * 2))
+        return left >= right || (!(left <= 1 && right >= 254) && (x < left || x > right));
+    return left < right && left != 254 && x <= right && (x > left || (x == left && (coversLeftEdge || left == 0)));
+}
+
+bool inWindows(int layer, int x, bool coversLeftEdge) {
+    const int select = io.windowSelect[layer];
+    if (!bit(select, 1) || !bit(select, 3))
+        return (select & 0xA) && inWindow(bit(select, 3), select, x, coversLeftEdge);
+    const bool one = inWindow(0, select, x, false), two = inWindow(1, select, x, false);
+    const bool results[] = {one || two, one && two, one != two, one == two};
+    return results[io.windowLogic[layer / 4] >> layer % 4 * 2 & 3];
+}
+
+struct Window {
+    std::array<bool, 256> hides{};
+    bool inForce = false;
+    bool hidesAll = false;
+};
+
+Window windowOf(int layer, bool enabled) {
+    Window window;
+    if (!enabled || videoSwitches.windowingDisabled)
+        return window;
+    const bool likeSprites = io.windowSelect[layer] == io.windowSelect[obj] && bit(io.mainWindowLayers | io.subWindowLayers, obj);
+    for (int x = 0; x < 256; ++x)
+        window.hides[x] = inWindows(layer, x, !likeSprites);
+    const bool both = (io.windowSelect[layer] & 0xA) == 0xA;
+    const auto hidden = std::ranges::count(window.hides, true);
+    window.inForce = both || hidden > 0;
+    window.hidesAll = !both && hidden == 256 && io.windowSelect[layer] & (bit(io.windowSelect[layer], 1) ? 1 : 4);
+    return window;
+}
+
+bool colourMathAllowed(int x) {
+    const int region = io.colourMathControl >> 4 & 3, select = io.windowSelect[5];
+    if (region == 0 || region == 3 || !(select & 0xA))
+        return region != 3;
+    if ((select & 0xA) == 0xA)
+        return inWindows(5, x, false) == (region == 1);
+    const int window = bit(select, 3);
+    const int left = io.windowPositions[window * 2], end = std::min(io.windowPositions[window * 2 + 1] + 1, 255);
+    const bool between = x >= left && x < end;
+    return (bit(select, window * 2) ? !between && !(left <= 1 && end >= 254) : between) == (region == 1);
+}
+
+// ---- Colours ----
+
+int dim(int component) { return component * io.screenBrightness / 15; }
+u16 dimmed(int red, int green, int blue) { return dim(red) << 11 | dim(green) << 6 | dim(blue); }
+u16 dimmed(int word) { return dimmed(word & 31, word >> 5 & 31, word >> 10 & 31); }
+u16 directColour(int value) { return dim(value & 7) << 13 | dim(value >> 3 & 7) << 8 | dim(value >> 6) << 3; }
+
+u16 paletteColour(int index) {
+    if (indexed())
+        return index;
+    const u16 colour = dimmed(io.colour(index));
+    return colour || !io.screenBrightness ? colour : 0x20;
+}
+
+u16 blended(u16 colour, u16 sub, bool mayHalve, bool alwaysMasked = false) {
+    const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
+    if (bit(io.colourMathSelect, 7))
+        return ~colourAddTable[halfSum(~colour)];
+    if (bit(io.colourMathSelect, 6) && mayHalve)
+        return sub ? halfSum(colour) : alwaysMasked ? colour & 0xF7DE : colour;
+    return colourAddTable[halfSum(colour)];
+}
+
+// ---- The line ----
+
+class LineModel {
+public:
+    explicit LineModel(int line) : line(line), sprites(spriteDots(line)) {}
+
+    ModelLine draw() {
+        const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;
+        math = !indexed() && (addsSub || (!fixedIsBlack && io.colourMathSelect & 0x3F));
+        if (!math) {
+            const bool backdropAdds = (io.colourMathSelect & 0xA0) == 0x20;
+            main.fill(indexed() ? 0 : backdropAdds ? dimmed(io.colour(0)) : paletteColour(0));
+            if (addsSub && io.bgMode != 7)
+                drawScreen(main, ts & ~tm, io.subWindowLayers);
+            drawScreen(main, io.bgMode == 7 ? tm | ts : tm, io.mainWindowLayers);
+            return main;
+        }
+
+        const bool twoWindows = (io.windowSelect[5] & 0xA) == 0xA && (io.colourMathControl >> 4 & 3) % 3;
+        nothingToBlend = !bit(ts, obj);
+        for (int x = 0; x < 256; ++x) {
+            sub[x] = colourMathAllowed(x) ? dimmed(io.fixedColour.red, io.fixedColour.green, io.fixedColour.blue) : 0;
+            nothingToBlend &= twoWindows ? !colourMathAllowed(x) : !sub[x];
+        }
+        if (addsSub)
+            drawScreen(sub, (ts & ~tm) | (!oldEngine ? 0 : io.bgMode == 7 ? ts & 0x10 : ts), io.subWindowLayers);
+        const u16 backdrop = paletteColour(0);
+        const bool adds = !bit(io.colourMathSelect, 7) && !(bit(io.colourMathSelect, 6) && ts);
+        for (int x = 0; x < 256; ++x)
+            main[x] = !bit(io.colourMathSelect, 5)     ? backdrop
+                      : adds && !(backdrop & 0xF7DE) ? sub[x]
+                                                     : blended(backdrop, sub[x], ts);
+        drawScreen(main, tm, io.mainWindowLayers);
+        return main;
+    }
+
+private:
+    using Colour = std::function<u16(int index, u16 sub)>;
+
+    static u16 plain(int index, u16) { return paletteColour(index); }
+    static u16 mixed(int index, u16 sub) { return blended(paletteColour(index), sub, io.subScreenLayers); }
+
+    void put(ModelLine& target, const std::function<Dot(int)>& dotAt, int priority, const Window& window, int block,
+             const Colour& colourOf, bool bothScreens = false) {
+        const int firstBlock = indexed() ? firstBlockWidth8[block] : block;
+        const ModelLine subBefore = sub;
+        for (int x = 0; x < 256; ++x) {
+            const int start = x < firstBlock ? 0 : x - (x - firstBlock) % block;
+            if (const Dot dot = dotAt(start); dot.priority == priority && !window.hides[x])
+                if (const u16 colour = colourOf(dot.index, subBefore[start]); colour || block == 1)
+                    target[x] = colour;
+            if (bothScreens && (block > 1 || !window.hides[x]) && dotAt(x).priority == priority)
+                sub[x] = paletteColour(dotAt(x).index);
+        }
+    }
+
+    bool isMainPass(const ModelLine& target) const { return math && &target == &main; }
+
+    void drawBackground(ModelLine& target, int bg, int priority, u8 windowLayers) {
+        const Window window = windowOf(bg, bit(windowLayers, bg));
+        if (window.hidesAll)
+            return;
+        const bool offsets = !videoSwitches.offsetPerTileDisabled && !(indexed() && window.inForce && blockSize(bg) == 1);
+        const bool both = isMainPass(target) && addsSub && bit(io.subScreenLayers, bg) && !oldEngine;
+        const bool blends = isMainPass(target) && bit(io.colourMathSelect, bg) && !(both && priority == 1);
+        const bool mainOnly = !bit(io.bgTileSizeBits, bg) && (io.bgMode == 5 || (io.bgMode == 2 && offsets));
+        put(target, [&](int x) { return backgroundDot(bg, x, line, offsets); }, priority, window, blockSize(bg),
+            blends ? mixed : plain, both && !mainOnly);
+    }
+
+    void drawSprites(ModelLine& target, int priority, u8 windowLayers) {
+        if (windowOf(obj, bit(io.mainWindowLayers | io.subWindowLayers, obj)).hidesAll)
+            return;
+        const bool both = isMainPass(target) && bit(io.subScreenLayers, obj) && !oldEngine;
+        const bool blends = isMainPass(target) && bit(io.colourMathSelect, obj) && !both;
+        put(target, [&](int x) { return sprites[x]; }, priority, windowOf(obj, bit(windowLayers, obj)), 1,
+            [&](int index, u16 s) { return blends && index >= 0xC0 ? mixed(index, s) : plain(index, s); }, both);
+    }
+
+    // Steps: 'e' EXTBG's low pixels early, 'l' the same late, 'h' its high pixels, 'p' the plane without EXTBG.
+    void drawPlane(ModelLine& target, char step, u8 layers) {
+        const u8 enabled = math ? 0xFF : ~videoSwitches.layerDisableMask;
+        const bool wanted = step == 'p'   ? bit(layers & enabled, 0)
+                            : step == 'e' ? bit(layers & enabled, 1)
+                            : step == 'l' ? !extbgDrawn && bit(layers, 0) && bit(enabled, indexed())
+                                          : extbgDrawn && (indexed() || bit(enabled, 0));
+        const int windowBit = step == 'l' && !indexed() && !math;
+        const Window window = windowOf(0, bit(io.mainWindowLayers & ~io.subWindowLayers, windowBit));
+        if (!wanted || window.hidesAll || (step == 'p') == bit(io.screenSettings, 6))
+            return;
+        extbgDrawn = true;
+
+        const bool both = step == 'p' && isMainPass(target) && addsSub && bit(io.subScreenLayers, 0);
+        const bool direct = step == 'p' && !indexed() && !both && bit(io.colourMathControl, 0);
+        bool blends = isMainPass(target) ? bit(io.colourMathSelect, 0) : math && (step == 'p' || step == 'l');
+        blends &= !both && !(step == 'p' && nothingToBlend);
+        const bool mayHalve = step == 'h' || (io.subScreenLayers && fixedIsBlack);
+        const auto colourOf = [&](int index, u16 s) {
+            return direct ? directColour(index) : blends ? blended(plain(index, s), s, mayHalve, true) : plain(index, s);
+        };
+        put(target, [&](int x) { return planeDot(x, line, step != 'p'); }, step == 'h', window, blockSize(0), colourOf, both);
+    }
+
+    // Back to front: 'a' to 'd' are the low tiles of BG1 to BG4, 'A' to 'D' their high ones, digits the sprites.
+    void drawScreen(ModelLine& target, u8 layers, u8 windowLayers) {
+        const std::string_view order = io.bgMode == 7                     ? "e0p1lh23"
+                                       : io.bgMode >= 2                   ? "b0a1B2A3"
+                                       : io.bgMode == 1 && io.bg3Priority ? "c01ba2BA3C"
+                                                                          : "dc0DC1ba2BA3";
+        const u8 shown = layers & ~videoSwitches.layerDisableMask;
+        extbgDrawn = false;
+        for (const char step : order) {
+            if (step <= '3') {
+                if (bit(shown, obj))
+                    drawSprites(target, step - '0', windowLayers);
+            } else if (io.bgMode == 7) {
+                drawPlane(target, step, layers);
+            } else if (const int bg = (step | 0x20) - 'a'; bit(shown, bg) && bitsPerPixel[io.bgMode][bg]) {
+                drawBackground(target, bg, step < 'a', windowLayers);
+            }
+        }
+    }
+
+    const int line;
+    const Dots sprites;
+    const bool addsSub = bit(io.colourMathControl, 1);
+    const bool fixedIsBlack = io.fixedColour == FixedColour{};
+    const bool oldEngine = quirks.altColourMathPath;
+    bool math = false, nothingToBlend = false, extbgDrawn = false;
+    ModelLine main{}, sub{};
+};
+
+} // namespace
+
+ModelLine modelLine(unsigned line) { return LineModel(line).draw(); }
+
+} // namespace tavro::test
