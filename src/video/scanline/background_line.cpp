@@ -60,8 +60,8 @@ u16 vramWord(unsigned address) { return load16(&vram[address & 0xFFFE]); }
 void listOffsetTiles(Columns& columns, unsigned bg, const BgLineSetup& setup) {
     constexpr unsigned bg3 = 2;
     const unsigned bg3X = io.bgHScroll[bg3];
-    const unsigned offsetRows = io.bgMapQuadrantBase[0][bg3] + io.bgVScroll[bg3] / 8 * mapRowBytes +
-                                (bg3X & 0x8000 ? (bg3X & 0xF000) / 32 : 0);
+    const unsigned offsetRows =
+        io.bgMapQuadrantBase[0][bg3] + io.bgVScroll[bg3] / 8 * mapRowBytes + (bg3X & 0x8000 ? (bg3X & 0xF000) / 32 : 0);
     const unsigned enableBit = 0x2000 << bg;
 
     columns.entry = {};
@@ -107,7 +107,8 @@ void drawColumns(BgLine& layers, const Columns& columns, const BgLineSetup& setu
         const auto entry = loadLe<WordVector>(&columns.entry[column]);
         const WordVector row = loadLe<WordVector>(&columns.fineRow[column]) ^ (~isZero(entry & MapEntry::flipY) & 7);
         storeLe(&cacheRow[column], (((entry & MapEntry::tile) + firstTile) * 8 + row) & cacheRowMask);
-        storeLe(&colourBase[column], ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase);
+        storeLe(&colourBase[column],
+                ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase);
         storeLe(&priority[column], (entry & MapEntry::priority) / MapEntry::priority);
     }
 

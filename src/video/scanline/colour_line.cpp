@@ -59,7 +59,8 @@ void ColourLine::paint() {
         WordVector painted = lookUp(palette, indices.pixels() + x);
         if constexpr (rule != Blend::none) {
             if (const u64 marks = load64(blended.pixels() + x))
-                painted = selectLanes(widen(marks), blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])), painted);
+                painted =
+                    selectLanes(widen(marks), blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])), painted);
         }
         storeLe(line + x, selectLanes(isZero(widen(eight)), loadLe<WordVector>(line + x), painted));
     });

@@ -58,7 +58,9 @@ Blend chooseBlend(bool mayHalve, Blend half) {
 
 Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0, Blend::half); }
 
-Blend mode7Blend() { return chooseBlend(io.subScreenLayers != 0 && io.fixedColour == FixedColour{}, Blend::halfMasked); }
+Blend mode7Blend() {
+    return chooseBlend(io.subScreenLayers != 0 && io.fixedColour == FixedColour{}, Blend::halfMasked);
+}
 
 bool usesDirectColour(const Layer& layer) {
     return layer.kind == LayerKind::mode7 && io.colourMathControl & Cgwsel::directColour;
@@ -77,7 +79,9 @@ Ink blendingInk(const Layer& layer, bool colourMathLineEmpty) {
     case LayerKind::tilesLow:
     case LayerKind::tilesHigh: ink.blend = lineBlend(); break;
     case LayerKind::sprites: ink = {lineBlend(), firstBlendedSpriteColour}; break;
-    case LayerKind::mode7: ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : mode7Blend(); break;
+    case LayerKind::mode7:
+        ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : mode7Blend();
+        break;
     case LayerKind::extbgLow:
     case LayerKind::extbgLowLate: ink.blend = mode7Blend(); break;
     case LayerKind::extbgHigh: ink.blend = chooseBlend(true, Blend::halfMasked); break;

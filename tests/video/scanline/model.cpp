@@ -58,7 +58,8 @@ Dot backgroundDot(int bg, int screenX, int line, bool offsets) {
     }
 
     const int mapX = x / size, mapY = y / size;
-    const int entry = wordAt(io.bgMapQuadrantBase[mapY / 32 % 2 * 2 + mapX / 32 % 2][bg] + mapY % 32 * 64 + mapX % 32 * 2);
+    const int entry =
+        wordAt(io.bgMapQuadrantBase[mapY / 32 % 2 * 2 + mapX / 32 % 2][bg] + mapY % 32 * 64 + mapX % 32 * 2);
     const bool hiRes = size == 8 && (io.bgMode == 5 || (io.bgMode == 6 && indexed()));
     x = hiRes ? x % 8 * 2 + frameParity : x % size;
     y %= size;
@@ -88,7 +89,9 @@ Dots spriteDots(int line) {
         if (bit(sprite[3], 7))
             y = size - 1 - y;
         const int base = bit(sprite[3], 0) ? io.objNameSelectBase + 0x2000 : io.objNameBase;
-        const auto screenX = [&](int x) { return sprite[0] - 256 * bit(high, 0) + (bit(sprite[3], 6) ? size - 1 - x : x); };
+        const auto screenX = [&](int x) {
+            return sprite[0] - 256 * bit(high, 0) + (bit(sprite[3], 6) ? size - 1 - x : x);
+        };
         const auto onScreen = [&](int x) { return screenX(x) >= 0 && screenX(x) < 256; };
         for (int left = 0; left < size; left += 8) {
             if (!(onScreen(left) || onScreen(left + 7)) || ++columns > 38)
@@ -151,7 +154,8 @@ Window windowOf(int layer, bool enabled) {
     Window window;
     if (!enabled || videoSwitches.windowingDisabled)
         return window;
-    const bool likeSprites = io.windowSelect[layer] == io.windowSelect[obj] && bit(io.mainWindowLayers | io.subWindowLayers, obj);
+    const bool likeSprites =
+        io.windowSelect[layer] == io.windowSelect[obj] && bit(io.mainWindowLayers | io.subWindowLayers, obj);
     for (int x = 0; x < 256; ++x)
         window.hides[x] = inWindows(layer, x, !likeSprites);
     const bool both = (io.windowSelect[layer] & 0xA) == 0xA;
@@ -225,7 +229,7 @@ public:
         const u16 backdrop = paletteColour(0);
         const bool adds = !bit(io.colourMathSelect, 7) && !(bit(io.colourMathSelect, 6) && ts);
         for (int x = 0; x < 256; ++x)
-            main[x] = !bit(io.colourMathSelect, 5)     ? backdrop
+            main[x] = !bit(io.colourMathSelect, 5)   ? backdrop
                       : adds && !(backdrop & 0xF7DE) ? sub[x]
                                                      : blended(backdrop, sub[x], ts);
         drawScreen(main, tm, io.mainWindowLayers);
@@ -258,11 +262,13 @@ private:
         const Window window = windowOf(bg, bit(windowLayers, bg));
         if (window.hidesAll)
             return;
-        const bool offsets = !videoSwitches.offsetPerTileDisabled && !(indexed() && window.inForce && blockSize(bg) == 1);
+        const bool offsets =
+            !videoSwitches.offsetPerTileDisabled && !(indexed() && window.inForce && blockSize(bg) == 1);
         const bool both = isMainPass(target) && addsSub && bit(io.subScreenLayers, bg) && !oldEngine;
         const bool blends = isMainPass(target) && bit(io.colourMathSelect, bg) && !(both && priority == 1);
         const bool mainOnly = !bit(io.bgTileSizeBits, bg) && (io.bgMode == 5 || (io.bgMode == 2 && offsets));
-        put(target, [&](int x) { return backgroundDot(bg, x, line, offsets); }, priority, window, blockSize(bg),
+        put(
+            target, [&](int x) { return backgroundDot(bg, x, line, offsets); }, priority, window, blockSize(bg),
             blends ? mixed : plain, both && !mainOnly);
     }
 
@@ -271,7 +277,8 @@ private:
             return;
         const bool both = isMainPass(target) && bit(io.subScreenLayers, obj) && !oldEngine;
         const bool blends = isMainPass(target) && bit(io.colourMathSelect, obj) && !both;
-        put(target, [&](int x) { return sprites[x]; }, priority, windowOf(obj, bit(windowLayers, obj)), 1,
+        put(
+            target, [&](int x) { return sprites[x]; }, priority, windowOf(obj, bit(windowLayers, obj)), 1,
             [&](int index, u16 s) { return blends && index >= 0xC0 ? mixed(index, s) : plain(index, s); }, both);
     }
 
@@ -294,9 +301,13 @@ private:
         blends &= !both && !(step == 'p' && nothingToBlend);
         const bool mayHalve = step == 'h' || (io.subScreenLayers && fixedIsBlack);
         const auto colourOf = [&](int index, u16 s) {
-            return direct ? directColour(index) : blends ? blended(plain(index, s), s, mayHalve, true) : plain(index, s);
+            return direct   ? directColour(index)
+                   : blends ? blended(plain(index, s), s, mayHalve, true)
+                            : plain(index, s);
         };
-        put(target, [&](int x) { return planeDot(x, line, step != 'p'); }, step == 'h', window, blockSize(0), colourOf, both);
+        put(
+            target, [&](int x) { return planeDot(x, line, step != 'p'); }, step == 'h', window, blockSize(0), colourOf,
+            both);
     }
 
     // Back to front: 'a' to 'd' are the low tiles of BG1 to BG4, 'A' to 'D' their high ones, digits the sprites.

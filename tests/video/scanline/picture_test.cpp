@@ -147,7 +147,7 @@ TEST_F(ScanlinePicture, AnOffsetMovesOnlyItsOwnColumn) {
     setEntry(0, 6, 2, 7);
     setEntry(2, 4, 1, 0x2010); // column 5 is taken 16 lines further down
     setEntry(0, 31, 0, 9);
-    setEntry(2, 9, 0, 0x2000 + 21 * 8);  // columns 10 and 11 both show map column 31
+    setEntry(2, 9, 0, 0x2000 + 21 * 8); // columns 10 and 11 both show map column 31
     setEntry(2, 10, 0, 0x2000 + 20 * 8);
     setEntry(2, 19, 0, 0x4000 + 11 * 8); // for BG2 alone
     EXPECT_EQ(columnsWithout(1), "37-44 77-92 245-252");
@@ -168,11 +168,11 @@ TEST_F(ScanlinePicture, ColourMathChart) {
         {0x01, bg2, {}, bgr(31, 31, 31), bgr(31, 31, 31), host(30, 31, 30)},
         {0x01, bg2, {}, bgr(20, 1, 2), bgr(20, 1, 2), host(31, 2, 4)},
         {0x41, bg2, {}, bgr(20, 20, 20), bgr(10, 10, 10), host(15, 15, 15)},
-        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(21, 21, 21)},                     // nothing to halve with
-        {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)},                // no sub screen: it adds
-        {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(17, 15, 17) | 0x20},   // the complement's spare bits
-        {0xC1, bg2, {}, bgr(5, 5, 5), bgr(20, 20, 20), host(1, 0, 1) | 0x20},      // never halved
-        {0x02, bg2, {9, 9, 9}, bgr(11, 11, 11), bgr(5, 5, 5), host(11, 11, 11)},   // BG1 is not selected
+        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(21, 21, 21)},                   // nothing to halve with
+        {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)},              // no sub screen: it adds
+        {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(17, 15, 17) | 0x20}, // the complement's spare bits
+        {0xC1, bg2, {}, bgr(5, 5, 5), bgr(20, 20, 20), host(1, 0, 1) | 0x20},    // never halved
+        {0x02, bg2, {9, 9, 9}, bgr(11, 11, 11), bgr(5, 5, 5), host(11, 11, 11)}, // BG1 is not selected
     };
     io.colourMathControl = Cgwsel::addSubScreen;
     for (const auto& row : chart) {
@@ -269,9 +269,11 @@ TEST_F(ScanlinePicture, FixesRewriteTheRegisters) {
     for (const auto& [sixteenBits, sa1, before, after] : cases) {
         outputFormat.sixteenBitOutput = sixteenBits;
         cartridge.sa1Present = sa1;
-        std::tie(io.mainScreenLayers, io.subScreenLayers, io.colourMathControl, io.colourMathSelect) = std::tuple_cat(before);
+        std::tie(io.mainScreenLayers, io.subScreenLayers, io.colourMathControl, io.colourMathSelect) =
+            std::tuple_cat(before);
         renderFrame();
-        EXPECT_EQ((Registers{io.mainScreenLayers, io.subScreenLayers, io.colourMathControl, io.colourMathSelect}), after);
+        EXPECT_EQ((Registers{io.mainScreenLayers, io.subScreenLayers, io.colourMathControl, io.colourMathSelect}),
+                  after);
     }
 }
 
