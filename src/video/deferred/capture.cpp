@@ -7,11 +7,9 @@
 #include "settings/config.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
-#include "video/palette.h"
 #include "video/video.h"
 #include "video/windows.h"
 
-#include <algorithm>
 
 namespace tavro {
 namespace {
@@ -99,7 +97,6 @@ void captureLineStateDeferred8() {
 void captureLineStateDeferred16() {
     const u8 line = lowByte(scheduler.currentScanline);
     DeferredLineState& state = captureRegisters(line);
-    palette.frameMaxBrightness = std::max(palette.frameMaxBrightness, io.screenBrightness);
     state.colourMathSelect = io.colourMathSelect;
     state.colourMathMode = currentColourMathMode();
     deferredFrame.colourMathSelectOr |= io.colourMathSelect;

@@ -1,0 +1,130 @@
+#include "video/deferred/deferred_scene.h"
+
+namespace tavro::test {
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+
+    bool operator==(const Rgb&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, Rgb c) { return out << c.red << ',' << c.green << ',' << c.blue; }
+};
+
+// Four stripes of eight pixels: BG1 over BG2, BG1 alone, BG2 alone, neither.
+class DeferredComposition : public DeferredScene {
+protected:
+    static constexpr Rgb backdrop{2, 4, 6}, front{20, 10, 4}, back{16, 2, 8};
+
+    DeferredComposition() {
+        outputFormat.sixteenBitOutput = true;
+        buildColourAddTable();
+        fillMap(0, [](unsigned column, unsigned) { return column % 4 < 2 ? Tile::solid : Tile::blank; });
+        fillMap(1, [](unsigned column, unsigned) { return column % 2 ? Tile::blank : withPalette(Tile::solid, 1); });
+        paint(0, backdrop);
+        paint(1, front);
+        paint(17, back);
+    }
+
+    static void paint(u8 index, Rgb colour) { setColour(index, colour.red | colour.green << 5 | colour.blue << 10); }
+
+    static Rgb shown(unsigned line, unsigned x, bool overlayShown = false) {
+        std::array<u8, 2 * pictureWidth> row;
+        composeDeferredLine16(line, overlayShown, row.data());
+        const int pixel = load16(&row[2 * x]);
+        if (outputFormat.vesaMode555)
+            return {pixel >> 10 & 31, pixel >> 5 & 31, pixel & 31};
+        return {pixel >> 11, pixel >> 6 & 31, pixel & 31};
+    }
+
+    static std::vector<Rgb> stripes(unsigned line) {
+        return {shown(line, 0), shown(line, 8), shown(line, 16), shown(line, 24)};
+    }
+};
+
+// Colour math drops a component's lowest bit: sums are even and stop at 30, differences are odd and stop at 1.
+TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
+    outputFormat.vesaMode555 = true;
+    buildColourAddTable555();
+    constexpr FixedColour black{}, grey{6, 6, 6};
+    const struct {
+        const char* name;
+        u8 mainLayers, subLayers, select;
+        FixedColour fixed;
+        std::vector<Rgb> expected;
+    } bands[] = {
+        {"no math", 1, 2, 0x80, grey, {front, front, back, backdrop}},
+        {"backdrop only", 1, 0, 0xE0, grey, {front, front, {8, 10, 12}, {8, 10, 12}}},
+        {"add", 1, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, {18, 6, 14}, {8, 10, 12}}},
+        {"half add", 1, 2, 0x41, grey, {{18, 6, 6}, {13, 8, 5}, {9, 3, 7}, {4, 5, 6}}},
+        {"half add on black", 1, 2, 0x41, black, {{18, 6, 6}, front, {9, 3, 7}, backdrop}},
+        {"subtract", 1, 2, 0x81, grey, {{5, 9, 1}, {15, 5, 1}, {1, 3, 1}, {1, 1, 1}}},
+        {"half subtract", 1, 2, 0xC1, grey, {{2, 4, 0}, {7, 2, 0}, {0, 1, 0}, {0, 0, 0}}},
+        {"one of two layers", 3, 0, 0x02, grey, {front, front, {22, 8, 14}, {8, 10, 12}}},
+        {"a layer on both screens", 3, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, back, {8, 10, 12}}},
+    };
+    renderFrame([&](unsigned line) {
+        const auto& band = bands[line / 25];
+        io.mainScreenLayers = band.mainLayers;
+        io.subScreenLayers = band.subLayers;
+        io.colourMathSelect = band.select;
+        io.fixedColour = band.fixed;
+    });
+    ASSERT_TRUE(deferredFrameReady);
+    for (unsigned line = 1; line < 223; ++line)
+        ASSERT_EQ(stripes(line), bands[line / 25].expected) << bands[line / 25].name << ", line " << line;
+}
+
+TEST_F(DeferredComposition, AFrameWithoutColourMathLeavesOutTheSubScreen) {
+    io.subScreenLayers = LayerBit::bg2;
+    renderFrame();
+    EXPECT_EQ(stripes(50), (std::vector{front, front, backdrop, backdrop}));
+}
+
+TEST_F(DeferredComposition, OnlySpritePalettesFromFourUpAreBlended) {
+    io.mainScreenLayers = LayerBit::obj;
+    io.colourMathSelect = LayerBit::obj;
+    io.fixedColour = {2, 2, 2};
+    setSprite(0, 3, 49, Tile::solid, 3 << 1);
+    setSprite(1, 11, 49, Tile::solid, 4 << 1);
+    paint(0xB1, front);
+    paint(0xC1, front);
+    renderFrame();
+    EXPECT_EQ(shown(50, 10), front);
+    EXPECT_EQ(shown(50, 11), (Rgb{22, 12, 6}));
+}
+
+TEST_F(DeferredComposition, EveryLineKeepsItsOwnPaletteAsTheRingGoesRound) {
+    for (int frame = 0; frame < 5; ++frame) {
+        outputFormat.vesaMode555 = frame == 3;
+        const auto colourOf = [frame](int line) { return Rgb{line % 32, line / 32, frame}; };
+        renderFrame([&](unsigned line) {
+            paint(1, colourOf(line));
+            io.screenBrightness = line == 31 ? 7 : 15;
+        });
+        for (int line = 1; line < 223; ++line) {
+            ASSERT_EQ(shown(line, 0), (line == 31 ? Rgb{14, 0, frame * 7 / 15} : colourOf(line))) << line;
+            ASSERT_EQ(shown(line, 24), (line == 31 ? Rgb{0, 1, 2} : backdrop)) << line;
+        }
+    }
+}
+
+TEST_F(DeferredComposition, TheOverlayBorrowsTwoColoursOnItsOwnLines) {
+    constexpr Rgb white{30, 31, 30};
+    paint(0x80, front);
+    paint(0xC0, back);
+    io.subScreenLayers = LayerBit::bg2;
+    renderFrame([](unsigned line) { io.colourMathSelect = line == 210 ? LayerBit::bg1 : 0; });
+    for (const int line : {199, 200, 210, 219, 220}) {
+        frameLine8(line)[0] = 0x80;
+        frameLine8(line)[1] = 0xC0;
+    }
+    EXPECT_EQ(shown(200, 0, true), white);
+    EXPECT_EQ(shown(219, 1, true), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shown(210, 0, true), white); // whatever is added to it
+    EXPECT_EQ(shown(199, 0, true), front);
+    EXPECT_EQ(shown(220, 1, true), back);
+    EXPECT_EQ(shown(200, 0, false), front);
+}
+
+} // namespace
+} // namespace tavro::test
