@@ -10,7 +10,6 @@
 #include "video/video.h"
 #include "video/windows.h"
 
-
 namespace tavro {
 namespace {
 

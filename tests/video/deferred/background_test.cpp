@@ -2,6 +2,8 @@
 #include "video/deferred/deferred_scene.h"
 #include "video/video.h"
 
+#include <algorithm>
+
 namespace tavro::test {
 namespace {
 
@@ -136,7 +138,8 @@ TEST_F(DeferredBackground, MosaicBlocksAreCountedFromTheCorner) {
             ASSERT_EQ(pixelAt(line, 255), rowColour(std::max(line / size * size, 1))) << "line " << line;
 
         io.mainScreenLayers |= LayerBit::bg2;
-        fillMap(0, [](unsigned column, unsigned) { return Tile::columnRuler2 | (column % 3 ? MapEntry::priority : 0); });
+        fillMap(0,
+                [](unsigned column, unsigned) { return Tile::columnRuler2 | (column % 3 ? MapEntry::priority : 0); });
         renderFrame();
         for (int x = 0; x < pictureWidth; ++x) {
             const int sampled = (x / size * size + 2) % 8;
@@ -180,8 +183,12 @@ TEST_F(DeferredBackground, OffsetPerTileMovesEveryColumnButTheFirst) {
         return std::vector{pixelAt(16, 0), pixelAt(16, 8), pixelAt(16, 16), pixelAt(16, 24), pixelAt(16, 32)};
     };
     EXPECT_EQ(columns(), (std::vector{0x01, 0x31, 0x24, 0x46, 0x41}));
+    io.windowSelect[0] = 0x2;
+    io.windowPositions = {30, 40};
+    io.mainWindowLayers = LayerBit::bg1;
+    EXPECT_EQ(columns(), (std::vector{0x01, 0x31, 0x24, 0x46, 0}));
     quirks.hdmaSkipLines = 2;
-    EXPECT_EQ(columns(), (std::vector{0x01, 0x11, 0x24, 0x36, 0x41}));
+    EXPECT_EQ(columns(), (std::vector{0x01, 0x11, 0x24, 0x36, 0}));
     outputFormat.sixteenBitOutput = true;
     EXPECT_EQ(columns(), (std::vector{0x01, 0x11, 0x21, 0x31, 0x41}));
 }

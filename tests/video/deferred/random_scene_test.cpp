@@ -1,6 +1,8 @@
 #include "video/deferred/deferred_scene.h"
 #include "video/windows.h"
 
+#include <algorithm>
+
 namespace tavro::test {
 namespace {
 
@@ -70,9 +72,12 @@ public:
 Bytes drawSharedScene(unsigned seed, u8 bgMode, bool deferred) {
     options.deferredRendererEnabled = deferred;
     SharedScene scene(seed, bgMode);
+    const u8 windowedLayers = io.mainWindowLayers;
     renderFrame([&](unsigned) {
         if (seed % 2)
             scene.changeSomething();
+        // Under a window the scanline renderer gives up offset-per-tile.
+        io.mainWindowLayers = io.bgMode == 2 ? 0 : windowedLayers;
     });
     return pictureOf();
 }
