@@ -91,12 +91,15 @@ void patchKnownComparison() {
         romBuffer[place + 1] = 0;
 }
 
-bool multitapWanted() {
-    return !config.multitapShareFlag &&
-           (guiSettings.inputDevicePlayer3 != InputDevice::none || guiSettings.inputDevicePlayer4 != InputDevice::none);
-}
-
 } // namespace
+
+void decideMultitap() {
+    const RomLayout layout = chooseLayout();
+    controllerPorts.multitapEnabled =
+        layout != RomLayout::superFx && layout != RomLayout::sa1 && layout != RomLayout::sdd1 &&
+        !config.multitapShareFlag &&
+        (guiSettings.inputDevicePlayer3 != InputDevice::none || guiSettings.inputDevicePlayer4 != InputDevice::none);
+}
 
 void buildMemoryMap() {
     const BankHandlers& system = cartridge.sa1Present ? sa1SystemBankHandlers : systemBankHandlers;
@@ -124,7 +127,7 @@ RomLayout buildBankBasePointers() {
     const RomLayout layout = chooseLayout();
     const bool hasBankRegisters = layout == RomLayout::sa1 || layout == RomLayout::sdd1;
     quirks.perGameNoDeferred = false;
-    controllerPorts.multitapEnabled = multitapWanted() && !hasBankRegisters && layout != RomLayout::superFx;
+    decideMultitap();
     if (hasBankRegisters)
         patchKnownComparison();
 

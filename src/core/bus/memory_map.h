@@ -12,4 +12,7 @@ void buildMemoryMap();
 // SuperFX layout expect the image's blocks in an order of their own: the caller then rearranges them.
 RomLayout buildBankBasePointers();
 
+// Plugs the five-player adapter in when player 3 or 4 has a device of their own and the cartridge allows it.
+void decideMultitap();
+
 } // namespace tavro
