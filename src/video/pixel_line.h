@@ -5,6 +5,7 @@
 #include "base/little_endian.h"
 
 #include <array>
+#include <memory>
 
 namespace tavro {
 
@@ -15,8 +16,8 @@ class alignas(16) IndexLine {
 public:
     static constexpr unsigned margin = 16;
 
-    [[nodiscard]] u8* pixels() { return bytes.data() + margin; }
-    [[nodiscard]] const u8* pixels() const { return bytes.data() + margin; }
+    [[nodiscard]] u8* pixels() { return std::assume_aligned<16>(bytes.data() + margin); }
+    [[nodiscard]] const u8* pixels() const { return std::assume_aligned<16>(bytes.data() + margin); }
     [[nodiscard]] u8 operator[](unsigned x) const { return bytes[margin + x]; }
 
     void clear(); // the visible pixels only
@@ -41,8 +42,17 @@ inline constexpr u64 eachByte = 0x0101010101010101;
 
 using ByteVector [[gnu::vector_size(16)]] = u8;
 using WordVector [[gnu::vector_size(16)]] = u16;
+inline constexpr unsigned wordLanes = sizeof(WordVector) / sizeof(u16);
 
 [[nodiscard]] inline ByteVector loadBytes(const u8* source) { return loadLe<ByteVector>(source); }
+[[nodiscard]] inline ByteVector joinWords(u64 left, u64 right) {
+    using WordPair [[gnu::vector_size(16)]] = u64;
+    return reinterpret_cast<ByteVector>(WordPair{left, right});
+}
+[[nodiscard]] inline bool anyLane(ByteVector bytes) {
+    const auto words = std::bit_cast<std::array<u64, 2>>(bytes);
+    return words[0] | words[1];
+}
 [[nodiscard]] inline ByteVector isZero(ByteVector bytes) { return reinterpret_cast<ByteVector>(bytes == 0); }
 [[nodiscard]] inline WordVector isZero(WordVector words) { return reinterpret_cast<WordVector>(words == 0); }
 
@@ -69,7 +79,7 @@ inline void clearLine(u8* line) {
 inline void IndexLine::clear() { clearLine(pixels()); }
 
 // Draws the opaque pixels of `layer` over `line`.
-inline void overlayLine(u8* line, const u8* layer) {
+[[gnu::always_inline]] inline void overlayLine(u8* line, const u8* layer) {
     forEachVector([=](unsigned x) {
         const ByteVector pixels = loadBytes(layer + x);
         storeLe(line + x, (loadBytes(line + x) & isZero(pixels)) | pixels);

@@ -6,9 +6,7 @@ namespace {
 // The coloured pixels of an entry that no earlier one covers. Every sprite colour has bit 7 set, so whatever has
 // been drawn so far serves as the mask.
 inline u64 uncoveredPixels(const SpriteLineEntry& entry, u64 drawn) {
-    u64 pixels = load64(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
-    if (entry.flags & SpriteLineEntry::flipX)
-        pixels = mirrorPixels(pixels);
+    const u64 pixels = load64(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
     const u64 uncovered = ((pixels + 0x7F * eachByte) & ~drawn) >> 7 & eachByte;
     return (pixels & uncovered * 0x0F) + uncovered * entry.colourBase;
 }
@@ -17,7 +15,7 @@ inline u64 uncoveredPixels(const SpriteLineEntry& entry, u64 drawn) {
 
 void SpriteLine::compose() {
     composed = true;
-    const bool lineSingleObjPriority = std::has_single_bit(lineObjPriorityPresence);
+    const bool lineSingleObjPriority = (lineObjPriorityPresence & (lineObjPriorityPresence - 1)) == 0;
     IndexLine& drawnLine = lineSingleObjPriority ? layers[std::countr_zero(lineObjPriorityPresence)] : spriteDrawnMask;
     drawnLine.clear();
     u8* const drawnPixels = drawnLine.pixels();
@@ -30,12 +28,13 @@ void SpriteLine::compose() {
         return;
     }
 
+#pragma GCC unroll 4
     for (unsigned priority = 0; priority < objPriorityCount; ++priority)
         if (hasPriority(priority))
             layers[priority].clear();
     for (const SpriteLineEntry& entry : spritesOfLine(line)) {
         u8* const mask = drawnPixels + entry.x;
-        u8* const target = layers[entry.priority()].pixels() + entry.x;
+        u8* const target = layers[entry.priority].pixels() + entry.x;
         const u64 drawn = load64(mask);
         const u64 pixels = uncoveredPixels(entry, drawn);
         store64(mask, drawn | pixels);

@@ -1,6 +1,7 @@
 #include "video/sprite_lists.h"
 
 #include "core/io/io_state.h"
+#include "video/pixel_line.h"
 
 #include <algorithm>
 
@@ -47,35 +48,56 @@ inline Sprite readSprite(unsigned number) {
     };
 }
 
-// Adds the eight rows of one tile, whose top is on `line`.
-void appendTile(SpriteLineEntry entry, bool flipY, u8 line, u8 firstLine, unsigned visibleLines) {
-    const u32 rowStep = flipY ? -tileRowBytes : tileRowBytes;
-    const u8 priorityBit = 1 << entry.priority();
-    if (flipY)
-        entry.rowOffset += 7 * tileRowBytes;
-#pragma GCC unroll 8
+// The lines that take entries.
+struct LineRange {
+    u8 first;
+    int count;
+
+    [[nodiscard]] bool holds(u8 line, int lines = 1) const { return static_cast<u8>(line - first) + lines <= count; }
+};
+
+// For a tile that is cut by the edge of the range, or meets a full list.
+[[gnu::noinline]] void appendRowByRow(SpriteLineEntry entry, u32 rowStep, u8 line, LineRange range) {
     for (unsigned row = 0; row < 8; ++row, ++line, entry.rowOffset += rowStep) {
-        const unsigned count = spriteLineCounts[line];
-        if (static_cast<u8>(line - firstLine) >= visibleLines || count == maxSpriteColumnsPerLine)
-            continue;
-        spriteLineLists[line][count] = entry;
-        spriteLineCounts[line] = count + 1;
-        spriteLinePriorities[line] |= priorityBit;
+        if (range.holds(line) && spriteLineCounts[line] < maxSpriteColumnsPerLine) {
+            spriteLineLists[line][spriteLineCounts[line]++] = entry;
+            spriteLinePriorities[line] |= 1 << entry.priority;
+        }
     }
 }
 
-void appendSprite(const Sprite& sprite, u8 firstLine, unsigned visibleLines) {
+// Adds the eight rows of one tile, whose top is on `line`. The eight lines' counts are handled as one word.
+void appendTile(SpriteLineEntry entry, i32 rowStep, u8 line, LineRange range) {
+    const auto anyFull = [](u64 counts) { return (counts + (0x80 - maxSpriteColumnsPerLine) * eachByte) & 0x80 * eachByte; };
+    if (!range.holds(line, 8) || anyFull(load64(&spriteLineCounts[line])))
+        return appendRowByRow(entry, rowStep, line, range);
+
+    u8* const counts = &spriteLineCounts[line];
+    u8* const priorities = &spriteLinePriorities[line];
+    auto* const lists = &spriteLineLists[line];
+    u64 record = std::bit_cast<u64>(entry); // `rowOffset` is its low half
+#pragma GCC unroll 8
+    for (std::size_t row = 0; row < 8; ++row, record += rowStep)
+        store64(&lists[row][counts[row]], record);
+    store64(counts, load64(counts) + eachByte);
+    store64(priorities, load64(priorities) | eachByte << entry.priority);
+}
+
+void appendSprite(const Sprite& sprite, LineRange range) {
     const u8 colourBase = 0x80 + sprite.palette * 16;
-    const u8 flags = sprite.priority | (sprite.flipX ? SpriteLineEntry::flipX : 0);
+    const u32 firstRow = (sprite.flipX ? TileCache<TileDepth::bpp4>::mirroredOffset : 0) + (sprite.flipY ? 7 * tileRowBytes : 0);
+    const i32 rowStep = sprite.flipY ? -tileRowBytes : tileRowBytes;
     const unsigned last = sprite.side - 1;
     for (unsigned column = 0; column <= last; ++column) {
-        const int x = sprite.x + 8 * static_cast<int>(sprite.flipX ? last - column : column);
+        const i16 x = sprite.x + 8 * (sprite.flipX ? last - column : column);
         if (x <= -8 || x >= 256)
             continue;
         for (unsigned row = 0; row <= last; ++row) {
             const u8 line = sprite.y + 1 + 8 * (sprite.flipY ? last - row : row);
-            appendTile({sprite.tile(column, row) * tileCacheEntryBytes, static_cast<i16>(x), colourBase, flags},
-                       sprite.flipY, line, firstLine, visibleLines);
+            // Games park their unused sprites below the picture.
+            if (range.holds(line) || range.holds(line + 7) || range.count < 8)
+                appendTile({sprite.tile(column, row) * tileCacheEntryBytes + firstRow, x, colourBase, sprite.priority},
+                           rowStep, line, range);
         }
     }
 }
@@ -88,11 +110,9 @@ void clearSpriteLineLists(u8 firstLine) {
 }
 
 void buildSpriteLineLists(u8 firstLine) {
-    const int visibleLines = lowByte(io.lastVisibleLine) - firstLine;
-    if (visibleLines <= 0)
-        return;
+    const LineRange range{firstLine, lowByte(io.lastVisibleLine) - firstLine};
     for (unsigned walked = 0; walked < spriteCount; ++walked)
-        appendSprite(readSprite((io.objPriorityRotationStart + walked) % spriteCount), firstLine, visibleLines);
+        appendSprite(readSprite((io.objPriorityRotationStart + walked) % spriteCount), range);
 }
 
 void predecodeSpriteTiles(u8 firstLine) {

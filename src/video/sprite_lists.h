@@ -11,15 +11,10 @@ inline constexpr unsigned maxSpriteColumnsPerLine = 38;
 inline constexpr unsigned spriteListCount = 256; // line numbers wrap at 8 bits
 
 struct SpriteLineEntry {
-    u32 rowOffset; // into the 4-bit cache, the vertical flip already applied
+    u32 rowOffset; // into the 4-bit cache, both flips already applied
     i16 x;         // of the leftmost pixel: -7 to 255
     u8 colourBase; // 0x80 + 16 * palette
-    u8 flags;
-
-    static constexpr u8 priorityMask = 0x03;
-    static constexpr u8 flipX = 0x20;
-
-    [[nodiscard]] unsigned priority() const { return flags & priorityMask; }
+    u8 priority;
 };
 
 // Front to back: the first entry that is opaque at a pixel is the only one that can show there.

@@ -32,7 +32,9 @@ void TileCache<depth>::decodeTile(unsigned tile) {
             const u8* pair = planes + unit * dirtyUnitBytes + y * 2;
             decoded |= (spreadPlane[pair[0]] + spreadPlane[pair[1]] * 2) << unit * 2;
         }
-        store64(&pixels[tile * tileCacheEntryBytes + y * tileRowBytes], decoded);
+        u8* const row = &pixels[tile * tileCacheEntryBytes + y * tileRowBytes];
+        store64(row, decoded);
+        store64(row + mirroredOffset, mirrorPixels(decoded));
         anyPixel |= decoded;
         anyHole |= hasZeroByte(decoded);
     }

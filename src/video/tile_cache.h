@@ -34,7 +34,9 @@ struct TileCache {
     static constexpr unsigned unitsPerTile = vramBytesPerTile(depth) / dirtyUnitBytes;
     static constexpr u8 dirtyBit = 1 << static_cast<unsigned>(depth);
 
-    alignas(64) std::array<u8, count * tileCacheEntryBytes> pixels{};
+    // All the tiles, and then all of them again mirrored left to right.
+    static constexpr unsigned mirroredOffset = count * tileCacheEntryBytes;
+    alignas(64) std::array<u8, 2 * mirroredOffset> pixels{};
     std::array<TileClass, count> classes{};
 
     [[nodiscard]] static bool isDirty(unsigned tile) {

@@ -9,11 +9,7 @@
 namespace tavro::scanline {
 namespace {
 
-constexpr unsigned columnCount = 33; // a scrolled line touches one more than the screen is wide
-
-// Rounded up to whole vectors, so that the compiler can work on eight columns at a time.
-constexpr unsigned listLength = 40;
-using ColumnList = std::array<u16, listLength>;
+constexpr unsigned listLength = ColumnList{}.size();
 
 struct Columns {
     alignas(16) ColumnList entry;
@@ -81,7 +77,7 @@ void listOffsetTiles(Columns& columns, unsigned bg, const BgLineSetup& setup) {
         columns.entry[column] = entry;
         columns.fineRow[column] = y % 8;
         // The set-up has decoded only the row of the background's own scroll.
-        tileCache<TileDepth::bpp4>.refresh((setup.firstTile + (entry & MapEntry::tile)) % tileCount(TileDepth::bpp4));
+        tileCache<TileDepth::bpp4>.refresh((setup.tiles.firstTile + (entry & MapEntry::tile)) % tileCount(TileDepth::bpp4));
     }
 }
 
@@ -92,58 +88,81 @@ u64 alternatePixels(u64 pixels, bool odd) {
     return (pixels | pixels >> 16) & 0xFFFFFFFF;
 }
 
-// In a hi-res line an entry is two tiles wide, and a frame shows either the even or the odd pixels of the pair.
-template <bool hiRes>
-void drawColumns(BgLine& layers, const Columns& columns, const BgLineSetup& setup) {
-    const u8* const cache = withTileCache(setup.depth, [](auto& tiles) { return tiles.entry(0); });
-    const u16 cacheRowMask = tileCount(setup.depth) * 8 - 1;
-    const u16 firstTile = setup.firstTile;
-    const u16 paletteBase = setup.bgPaletteBase;
-    const u16 paletteSize = setup.depth == TileDepth::bpp2 ? 4 : setup.depth == TileDepth::bpp4 ? 16 : 0;
-
-    alignas(16) ColumnList cacheRow, colourBase, priority;
+bool sameEntries(const ColumnList& a, const ColumnList& b) {
+    WordVector differences{};
 #pragma GCC unroll 5
-    for (unsigned column = 0; column < listLength; column += 8) {
-        const auto entry = loadLe<WordVector>(&columns.entry[column]);
-        const WordVector row = loadLe<WordVector>(&columns.fineRow[column]) ^ (~isZero(entry & MapEntry::flipY) & 7);
-        storeLe(&cacheRow[column], (((entry & MapEntry::tile) + firstTile) * 8 + row) & cacheRowMask);
-        storeLe(&colourBase[column],
-                ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase);
-        storeLe(&priority[column], (entry & MapEntry::priority) / MapEntry::priority);
-    }
-
-    const auto readRow = [cache](std::size_t row) { return load64(cache + row * tileRowBytes); };
-    const std::ptrdiff_t left = -setup.fineX;
-    const bool parity = frameParity;
-#pragma GCC unroll 33
-    for (unsigned column = 0; column < columnCount; ++column) {
-        const bool flipX = columns.entry[column] & MapEntry::flipX;
-        u64 pixels = readRow(cacheRow[column]);
-        if constexpr (hiRes) {
-            const u64 right = readRow((cacheRow[column] + 8) & cacheRowMask);
-            pixels = alternatePixels(pixels, parity != flipX) | alternatePixels(right, parity != flipX) << 32;
-        }
-        if (pixels == 0)
-            continue;
-        if (flipX) [[unlikely]]
-            pixels = mirrorPixels(pixels);
-        PriorityLayer& layer = layers[priority[column]];
-        store64(layer.line.pixels() + left + column * 8, applyColourBase(pixels, colourBase[column]));
-        layer.used = true;
-    }
+    for (unsigned column = 0; column < listLength; column += wordLanes)
+        differences |= loadLe<WordVector>(&a[column]) ^ loadLe<WordVector>(&b[column]);
+    return !anyLane(reinterpret_cast<ByteVector>(differences));
 }
 
 } // namespace
 
-void drawBgLine(BgLine& layers, unsigned bg, const BgLineSetup& setup, MapWalk walk) {
-    for (PriorityLayer& layer : layers) {
-        if (layer.used)
-            layer.line.clear();
-        layer.used = false;
-    }
+void BgLine::prepareColumns(const ColumnList& entries, const BgLineSetup& setup) {
+    preparedEntries = entries;
+    preparedTiles = setup.tiles;
+    const auto [firstTile, paletteBase, depth] = setup.tiles;
+    const u16 rowsInCache = tileCount(depth) * 8;
+    const u16 rowMask = rowsInCache - 1;
+    const u16 paletteSize = depth == TileDepth::bpp2 ? 4 : depth == TileDepth::bpp4 ? 16 : 0;
 
+    alignas(16) ColumnList bases;
+    for (unsigned column = 0; column < listLength; column += wordLanes) {
+        const auto entry = loadLe<WordVector>(&entries[column]);
+        const WordVector mirrored = ~isZero(entry & MapEntry::flipX) & rowsInCache;
+        const WordVector upsideDown = ~isZero(entry & MapEntry::flipY) & 7;
+        storeLe(&topRow[column], ((((entry & MapEntry::tile) + firstTile) * 8) & rowMask) + mirrored + upsideDown);
+        storeLe(&bases[column], ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase);
+    }
+#pragma GCC unroll 3
+    for (std::size_t column = 0; column < columnCount; ++column) {
+        colourBase[column] = bases[column] * eachByte;
+        highPriority[column] = entries[column] & MapEntry::priority ? ~u64{0} : 0;
+    }
+}
+
+// Two columns at a time. The spare one that this adds lands in the margin.
+template <bool hiRes>
+void BgLine::drawColumns(const ColumnList& fineRows, const BgLineSetup& setup) {
+    const u8* const cache = withTileCache(setup.tiles.depth, [](auto& tiles) { return tiles.entry(0); });
+    const std::size_t rowsInCache = tileCount(setup.tiles.depth) * 8;
+    const auto readRow = [cache](std::size_t row) { return load64(cache + row * tileRowBytes); };
+    const auto readColumn = [&](std::size_t row) {
+        if constexpr (!hiRes)
+            return readRow(row);
+        // The entry is two tiles wide, and a frame shows either the even or the odd pixels of the pair.
+        const std::size_t mirrored = row & rowsInCache;
+        const std::size_t next = ((row + 8) & (rowsInCache - 1)) + mirrored;
+        return alternatePixels(readRow(mirrored ? next : row), frameParity) |
+               alternatePixels(readRow(mirrored ? row : next), frameParity) << 32;
+    };
+
+    alignas(16) ColumnList rows;
+#pragma GCC unroll 5
+    for (unsigned column = 0; column < listLength; column += wordLanes)
+        storeLe(&rows[column], loadLe<WordVector>(&topRow[column]) ^ loadLe<WordVector>(&fineRows[column]));
+
+    u8* const lowLine = layers[0].pixels() - setup.fineX;
+    u8* const highLine = layers[1].pixels() - setup.fineX;
+    ByteVector anyLow{}, anyHigh{};
+#pragma GCC unroll 17
+    for (unsigned column = 0; column < columnCount; column += 2) {
+        const ByteVector pixels = joinWords(readColumn(rows[column]), readColumn(rows[column + 1]));
+        const ByteVector indices = (pixels + loadLe<ByteVector>(&colourBase[column])) & ~isZero(pixels);
+        const ByteVector high = indices & loadLe<ByteVector>(&highPriority[column]);
+        storeLe(highLine + column * 8, high);
+        storeLe(lowLine + column * 8, indices ^ high);
+        anyHigh |= high;
+        anyLow |= indices ^ high;
+    }
+    used = {anyLane(anyLow), anyLane(anyHigh)};
+}
+
+void BgLine::draw(unsigned bg, const BgLineSetup& setup, MapWalk walk) {
     Columns columns;
-    columns.fineRow.fill(setup.y % 8);
+#pragma GCC unroll 5
+    for (unsigned column = 0; column < listLength; column += wordLanes)
+        storeLe(&columns.fineRow[column], WordVector{} + static_cast<u16>(setup.y % 8));
     if (setup.largeTiles)
         listLargeTiles(columns, setup);
     else if (walk == MapWalk::offsetPerTile)
@@ -151,11 +170,13 @@ void drawBgLine(BgLine& layers, unsigned bg, const BgLineSetup& setup, MapWalk w
     else
         listSmallTiles(columns, setup);
 
+    if (setup.tiles != preparedTiles || !sameEntries(columns.entry, preparedEntries))
+        prepareColumns(columns.entry, setup);
     if (walk == MapWalk::hiRes) {
         hiResHalfLine[lowByte(scheduler.currentScanline)] = true;
-        drawColumns<true>(layers, columns, setup);
+        drawColumns<true>(columns.fineRow, setup);
     } else {
-        drawColumns<false>(layers, columns, setup);
+        drawColumns<false>(columns.fineRow, setup);
     }
 }
 

@@ -40,22 +40,22 @@ void decodeMapRow(Cache& cache, u16 address, unsigned firstTile) {
     }
 }
 
-void decodeMapRow(const BgLineSetup& setup, u16 address) {
-    withTileCache(setup.depth, [&](auto& cache) {
+[[gnu::noinline]] void decodeMapRow(const BgLineSetup& setup, u16 address) {
+    withTileCache(setup.tiles.depth, [&](auto& cache) {
         if (setup.largeTiles)
-            decodeMapRow<EntrySize::large>(cache, address, setup.firstTile);
+            decodeMapRow<EntrySize::large>(cache, address, setup.tiles.firstTile);
         else if (io.bgMode >= 5)
-            decodeMapRow<EntrySize::hiRes>(cache, address, setup.firstTile);
+            decodeMapRow<EntrySize::hiRes>(cache, address, setup.tiles.firstTile);
         else
-            decodeMapRow<EntrySize::single>(cache, address, setup.firstTile);
+            decodeMapRow<EntrySize::single>(cache, address, setup.tiles.firstTile);
     });
 }
 
 void refreshRowTiles(unsigned bg, unsigned row, const BgLineSetup& setup) {
     DecodedRows& rows = decodedRows[bg];
     const u16 mapBase = io.bgMapQuadrantBase[0][bg];
-    if (setup.depth != rows.bgLastDepth || mapBase != rows.bgLastMapBase)
-        rows = {0, setup.depth, mapBase};
+    if (setup.tiles.depth != rows.bgLastDepth || mapBase != rows.bgLastMapBase)
+        rows = {0, setup.tiles.depth, mapBase};
 
     const bool everyLine = quirks.tileSkipTestDisabled && !setup.largeTiles && io.bgMode < 5;
     if (rows.bgRowDecodedFlags >> row & 1 && !everyLine)
@@ -74,7 +74,7 @@ unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat) {
     return mosaicRepeat == 1 ? line : line - line % mosaicRepeat + mosaicLineOffsetTable[mosaicRepeat - 1];
 }
 
-BgLineSetup setupBgLine(unsigned bg, unsigned line) {
+void setupBgLine(BgLineSetup& setup, unsigned bg, unsigned line) {
     const TileDepth depth = bgDepthTable[io.bgMode][bg];
     const bool largeTiles = io.bgTileSizeBits & bgLayerBit(bg);
     const unsigned mosaicRepeat = mosaicRepeatOf(bgLayerBit(bg), io.mosaicEnable, io.mosaicSize);
@@ -90,20 +90,17 @@ BgLineSetup setupBgLine(unsigned bg, unsigned line) {
         return static_cast<u16>((io.bgMapQuadrantBase[map][bg] / mapRowBytes + row % mapWidth) * mapRowBytes);
     };
 
-    const BgLineSetup setup{
+    setup = {
+        .tiles = {static_cast<u16>(io.bgCharBase[bg] / vramBytesPerTile(depth)), static_cast<u8>(io.bgMode == 0 ? bg * 32 : 0), depth},
         .mapRow = rowAddress(quadrant),
         .otherMapRow = rowAddress(quadrant ^ 1),
-        .firstTile = static_cast<u16>(io.bgCharBase[bg] / vramBytesPerTile(depth)),
         .y = static_cast<u16>(y),
         .startColumn = static_cast<u8>(column % mapWidth),
         .fineX = static_cast<u8>(x % 8),
-        .bgPaletteBase = static_cast<u8>(io.bgMode == 0 ? bg * 32 : 0),
-        .depth = depth,
         .largeTiles = largeTiles,
         .startHalfX = (x & 8) != 0,
     };
     refreshRowTiles(bg, row, setup);
-    return setup;
 }
 
 } // namespace tavro::scanline

@@ -9,15 +9,22 @@ namespace tavro::scanline {
 inline constexpr unsigned mapWidth = 32; // entries in a row of one of a background's four maps
 inline constexpr unsigned mapRowBytes = mapWidth * 2;
 
+// What turns a map entry into a tile and a palette.
+struct TileSet {
+    u16 firstTile; // the cache's number for the background's tile 0
+    u8 bgPaletteBase;
+    TileDepth depth;
+
+    bool operator==(const TileSet&) const = default;
+};
+
 struct BgLineSetup {
+    TileSet tiles;
     u16 mapRow;      // VRAM address of the map row in which the line starts
     u16 otherMapRow; // and of the one to its right
-    u16 firstTile;   // the cache's number for the background's tile 0
     u16 y;           // the row of pixels that the line shows, scrolled
     u8 startColumn;
     u8 fineX; // the first column starts this far left of the screen
-    u8 bgPaletteBase;
-    TileDepth depth;
     bool largeTiles;
     bool startHalfX; // 16x16 tiles: the line starts in a right half
 };
@@ -26,7 +33,7 @@ struct BgLineSetup {
 void beginBackgroundFrame();
 
 // For a background that the BG mode has.
-[[nodiscard]] BgLineSetup setupBgLine(unsigned bg, unsigned line);
+void setupBgLine(BgLineSetup& setup, unsigned bg, unsigned line);
 
 // The line that stands for the whole mosaic block of `line`.
 [[nodiscard]] unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat);

@@ -6,7 +6,7 @@ namespace {
 inline WordVector lookUp(const HostPalette& palette, const u8* indices) {
     WordVector colours{palette[indices[0]]};
 #pragma GCC unroll 7
-    for (unsigned lane = 1; lane < coloursPerVector; ++lane)
+    for (unsigned lane = 1; lane < wordLanes; ++lane)
         colours[lane] = palette[indices[lane]];
     return colours;
 }
@@ -15,7 +15,7 @@ inline WordVector lookUp(const HostPalette& palette, const u8* indices) {
 template <class Paint>
 inline void forEachColourVector(Paint paint) {
 #pragma GCC unroll 8
-    for (std::size_t x = 0; x < lineWidth; x += coloursPerVector)
+    for (std::size_t x = 0; x < lineWidth; x += wordLanes)
         paint(x);
 }
 
@@ -26,28 +26,41 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     if (ink.palette != waitingPalette || (blends && waitingBlend != Blend::none && ink.blend != waitingBlend))
         flush();
 
-    if (waiting) {
-        overlayLine(indices.pixels(), layer.pixels());
-    } else {
-        std::memcpy(indices.pixels(), layer.pixels(), lineWidth);
-        waitingPalette = ink.palette;
-        waitingBlend = Blend::none;
-        waiting = true;
-    }
-
+    u8* const stack = indices.pixels();
     u8* const marks = blended.pixels();
     const u8* const pixels = layer.pixels();
-    if (blends) {
-        if (waitingBlend == Blend::none)
-            blended.clear();
-        waitingBlend = ink.blend;
-        forEachVector([=, first = ink.firstBlended](unsigned x) {
-            const ByteVector index = loadBytes(pixels + x);
-            storeLe(marks + x, (loadBytes(marks + x) & isZero(index)) | reinterpret_cast<ByteVector>(index >= first));
-        });
-    } else if (waitingBlend != Blend::none) {
-        forEachVector([=](unsigned x) { storeLe(marks + x, loadBytes(marks + x) & isZero(loadBytes(pixels + x))); });
+    if (!waiting) {
+        waiting = true;
+        waitingPalette = ink.palette;
+        waitingBlend = Blend::none;
+        if (!blends) {
+            std::memcpy(stack, pixels, lineWidth);
+            return;
+        }
+        indices.clear();
     }
+    if (blends && waitingBlend == Blend::none) {
+        waitingBlend = ink.blend;
+        blended.clear();
+    }
+    if (waitingBlend == Blend::none)
+        return overlayLine(stack, pixels);
+
+    // Each opaque pixel brings its own mark with it.
+    const auto overlayMarked = [=](auto markOf) {
+        forEachVector([=](unsigned x) {
+            const ByteVector index = loadBytes(pixels + x);
+            const ByteVector transparent = isZero(index);
+            storeLe(stack + x, (loadBytes(stack + x) & transparent) | index);
+            storeLe(marks + x, (loadBytes(marks + x) & transparent) | markOf(index));
+        });
+    };
+    if (!blends)
+        overlayMarked([](ByteVector) { return ByteVector{}; });
+    else if (ink.firstBlended == 1)
+        overlayMarked([](ByteVector index) { return index; });
+    else
+        overlayMarked([first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
 }
 
 template <Blend rule>
@@ -60,7 +73,7 @@ void ColourLine::paint() {
         if constexpr (rule != Blend::none) {
             if (const u64 marks = load64(blended.pixels() + x))
                 painted =
-                    selectLanes(widen(marks), blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])), painted);
+                    selectLanes(isZero(widen(marks)), painted, blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])));
         }
         storeLe(line + x, selectLanes(isZero(widen(eight)), loadLe<WordVector>(line + x), painted));
     });

@@ -9,8 +9,6 @@
 
 namespace tavro::scanline {
 
-inline constexpr unsigned coloursPerVector = sizeof(WordVector) / sizeof(u16);
-
 // What the main screen is blended with. 0 means that there is nothing at that pixel.
 alignas(16) inline std::array<u16, lineWidth> subScreenLine{};
 
@@ -39,7 +37,7 @@ private:
     void paint();
 
     IndexLine indices;
-    IndexLine blended; // 0xFF for the indices that `waitingBlend` applies to
+    IndexLine blended; // not 0 for the indices that `waitingBlend` applies to
     u16* colours = nullptr;
     const HostPalette* waitingPalette = nullptr;
     Blend waitingBlend = Blend::none;
@@ -51,8 +49,7 @@ void fillColourLine(u16* line, u16 colour, Blend rule = Blend::none);
 
 // Eight bytes of a mask or of indices, each repeated to fill a lane.
 [[nodiscard]] inline WordVector widen(u64 bytes) {
-    using WordPair [[gnu::vector_size(16)]] = u64;
-    const auto vector = reinterpret_cast<ByteVector>(WordPair{bytes, 0});
+    const ByteVector vector = joinWords(bytes, 0);
     return reinterpret_cast<WordVector>(
         __builtin_shufflevector(vector, vector, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
 }

@@ -15,7 +15,7 @@ enum class MathRegion : u8 { everywhere, inside, outside, nowhere };
 bool fillThroughMask(const IndexLine& mask, bool inside, u16 colour) {
     const u64 invert = inside ? 0 : ~u64{0};
     u64 anyAllowed = 0;
-    for (unsigned x = 0; x < lineWidth; x += coloursPerVector) {
+    for (unsigned x = 0; x < lineWidth; x += wordLanes) {
         const u64 allowed = load64(mask.pixels() + x) ^ invert;
         storeLe(&subScreenLine[x], widen(allowed) & colour);
         anyAllowed |= allowed;

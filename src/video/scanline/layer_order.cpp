@@ -24,7 +24,7 @@ constexpr Step bg3InFrontOrder[] = {{bg3, 0}, {obj, 0}, {obj, 1}, {bg2, 0}, {bg1
 constexpr Step twoLayerOrder[] = {{bg2, 0}, {obj, 0}, {bg1, 0}, {obj, 1}, {bg2, 1}, {obj, 2}, {bg1, 1}, {obj, 3}};
 
 struct Background {
-    BgLine layers;
+    BgLine line;
     BgLineSetup setup{};
     MapWalk walk = MapWalk::plain;
 };
@@ -62,9 +62,8 @@ MapWalk chooseMapWalk(const BgLineSetup& setup, bool cutByWindow) {
 void drawBackground(Step step, Screen screen, LayerSink& sink) {
     const unsigned bg = std::countr_zero(step.bit);
     Background& background = current.backgrounds[bg];
-    const PriorityLayer& layer = background.layers[step.priority];
     const bool walked = current.walkedLayers & step.bit;
-    if (walked && !layer.used)
+    if (walked && !background.line.hasPixels(step.priority))
         return;
     const LayerWindow window = screen.windowLayers & step.bit ? prepareBgWindow(bg) : LayerWindow{};
     if (window.hidesAll)
@@ -74,10 +73,10 @@ void drawBackground(Step step, Screen screen, LayerSink& sink) {
     if (!walked) {
         current.walkedLayers |= step.bit;
         background.walk = chooseMapWalk(background.setup, window.mask && mosaicRepeat == 1);
-        drawBgLine(background.layers, bg, background.setup, background.walk);
+        background.line.draw(bg, background.setup, background.walk);
     }
-    if (layer.used)
-        sink.draw({layer.line, window.mask, step.priority ? LayerKind::tilesHigh : LayerKind::tilesLow, step.bit,
+    if (background.line.hasPixels(step.priority))
+        sink.draw({background.line.layer(step.priority), window.mask, step.priority ? LayerKind::tilesHigh : LayerKind::tilesLow, step.bit,
                    mosaicRepeat, background.walk != MapWalk::plain});
 }
 
@@ -142,7 +141,7 @@ void beginLineLayers(Road road) {
     for (unsigned bg = 0; bg < backgroundCount && bgDepthTable[io.bgMode][bg] != TileDepth::none; ++bg) {
         if (shown & bgLayerBit(bg)) {
             current.presentLayers |= bgLayerBit(bg);
-            current.backgrounds[bg].setup = setupBgLine(bg, scheduler.currentScanline);
+            setupBgLine(current.backgrounds[bg].setup, bg, scheduler.currentScanline);
         }
     }
 }

@@ -16,7 +16,7 @@ public:
         if (layer.kind == LayerKind::extbgHigh)
             drawExtbgHigh(layer);
         else if (layer.mosaicRepeat == 1)
-            overlayLine(line, layer.visiblePixels().pixels());
+            overlayLine(std::assume_aligned<16>(line), layer.visiblePixels().pixels());
         else
             copyMosaicLine8(line, layer.pixels.pixels(), layer.mosaicRepeat, layer.window);
     }
