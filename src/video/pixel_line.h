@@ -42,12 +42,12 @@ inline constexpr u64 eachByte = 0x0101010101010101;
 
 using ByteVector [[gnu::vector_size(16)]] = u8;
 using WordVector [[gnu::vector_size(16)]] = u16;
+using RowPairVector [[gnu::vector_size(16)]] = u64;
 inline constexpr unsigned wordLanes = sizeof(WordVector) / sizeof(u16);
 
 [[nodiscard]] inline ByteVector loadBytes(const u8* source) { return loadLe<ByteVector>(source); }
-[[nodiscard]] inline ByteVector joinWords(u64 left, u64 right) {
-    using WordPair [[gnu::vector_size(16)]] = u64;
-    return reinterpret_cast<ByteVector>(WordPair{left, right});
+[[nodiscard]] inline ByteVector joinRows(u64 first, u64 second) {
+    return reinterpret_cast<ByteVector>(RowPairVector{first, second});
 }
 [[nodiscard]] inline bool anyLane(ByteVector bytes) {
     const auto words = std::bit_cast<std::array<u64, 2>>(bytes);

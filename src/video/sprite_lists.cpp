@@ -68,7 +68,9 @@ struct LineRange {
 
 // Adds the eight rows of one tile, whose top is on `line`. The eight lines' counts are handled as one word.
 void appendTile(SpriteLineEntry entry, i32 rowStep, u8 line, LineRange range) {
-    const auto anyFull = [](u64 counts) { return (counts + (0x80 - maxSpriteColumnsPerLine) * eachByte) & 0x80 * eachByte; };
+    const auto anyFull = [](u64 counts) {
+        return (counts + (0x80 - maxSpriteColumnsPerLine) * eachByte) & 0x80 * eachByte;
+    };
     if (!range.holds(line, 8) || anyFull(load64(&spriteLineCounts[line])))
         return appendRowByRow(entry, rowStep, line, range);
 
@@ -85,7 +87,8 @@ void appendTile(SpriteLineEntry entry, i32 rowStep, u8 line, LineRange range) {
 
 void appendSprite(const Sprite& sprite, LineRange range) {
     const u8 colourBase = 0x80 + sprite.palette * 16;
-    const u32 firstRow = (sprite.flipX ? TileCache<TileDepth::bpp4>::mirroredOffset : 0) + (sprite.flipY ? 7 * tileRowBytes : 0);
+    const u32 firstRow =
+        (sprite.flipX ? TileCache<TileDepth::bpp4>::mirroredOffset : 0) + (sprite.flipY ? 7 * tileRowBytes : 0);
     const i32 rowStep = sprite.flipY ? -tileRowBytes : tileRowBytes;
     const unsigned last = sprite.side - 1;
     for (unsigned column = 0; column <= last; ++column) {

@@ -31,12 +31,6 @@ struct LineTarget {
 
 // ---- The ways in which a vector's pixels can lie in a plane ----
 
-using RowPairVector [[gnu::vector_size(16)]] = u64;
-
-[[nodiscard]] inline ByteVector joinRows(u64 upper, u64 lower) {
-    return reinterpret_cast<ByteVector>(RowPairVector{upper, lower});
-}
-
 struct SixteenPixels {
     static ByteVector load(const u8* at) { return loadBytes(at); }
     static void store(u8* at, ByteVector pixels) { storeLe(at, pixels); }

@@ -21,8 +21,7 @@ std::array<std::array<Column, overscanLastLine * maxSpriteColumnsPerLine>, objPr
 std::array<std::array<Column*, objPriorityCount>, overscanLastLine + 1> firstColumns;
 
 ByteVector pixelsOf(const SpriteLineEntry& entry) {
-    const u64 row = load64(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
-    return joinRows(entry.flags & SpriteLineEntry::flipX ? mirrorPixels(row) : row, 0);
+    return OneTileRow::load(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
 }
 
 [[gnu::always_inline]] inline void drawColumns(std::span<const Column> ofLine, const LineTarget& target) {
@@ -49,7 +48,7 @@ void resolveSprites(unsigned lineCount) {
             continue;
         forEachVector([=](unsigned x) { storeLe(uncovered + x, ~ByteVector{}); });
         for (const SpriteLineEntry& entry : spritesOfLine(line)) {
-            Column& column = *next[entry.priority()]++;
+            Column& column = *next[entry.priority]++;
             const std::ptrdiff_t x = entry.x;
             const ByteVector pixels = pixelsOf(entry);
             const ByteVector colours = pixels | colourBaseVector(entry.colourBase);

@@ -77,7 +77,8 @@ void listOffsetTiles(Columns& columns, unsigned bg, const BgLineSetup& setup) {
         columns.entry[column] = entry;
         columns.fineRow[column] = y % 8;
         // The set-up has decoded only the row of the background's own scroll.
-        tileCache<TileDepth::bpp4>.refresh((setup.tiles.firstTile + (entry & MapEntry::tile)) % tileCount(TileDepth::bpp4));
+        tileCache<TileDepth::bpp4>.refresh((setup.tiles.firstTile + (entry & MapEntry::tile)) %
+                                           tileCount(TileDepth::bpp4));
     }
 }
 
@@ -147,7 +148,7 @@ void BgLine::drawColumns(const ColumnList& fineRows, const BgLineSetup& setup) {
     ByteVector anyLow{}, anyHigh{};
 #pragma GCC unroll 17
     for (unsigned column = 0; column < columnCount; column += 2) {
-        const ByteVector pixels = joinWords(readColumn(rows[column]), readColumn(rows[column + 1]));
+        const ByteVector pixels = joinRows(readColumn(rows[column]), readColumn(rows[column + 1]));
         const ByteVector indices = (pixels + loadLe<ByteVector>(&colourBase[column])) & ~isZero(pixels);
         const ByteVector high = indices & loadLe<ByteVector>(&highPriority[column]);
         storeLe(highLine + column * 8, high);

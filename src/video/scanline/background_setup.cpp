@@ -91,7 +91,8 @@ void setupBgLine(BgLineSetup& setup, unsigned bg, unsigned line) {
     };
 
     setup = {
-        .tiles = {static_cast<u16>(io.bgCharBase[bg] / vramBytesPerTile(depth)), static_cast<u8>(io.bgMode == 0 ? bg * 32 : 0), depth},
+        .tiles = {static_cast<u16>(io.bgCharBase[bg] / vramBytesPerTile(depth)),
+                  static_cast<u8>(io.bgMode == 0 ? bg * 32 : 0), depth},
         .mapRow = rowAddress(quadrant),
         .otherMapRow = rowAddress(quadrant ^ 1),
         .y = static_cast<u16>(y),

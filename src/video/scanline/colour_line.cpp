@@ -60,7 +60,8 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     else if (ink.firstBlended == 1)
         overlayMarked([](ByteVector index) { return index; });
     else
-        overlayMarked([first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
+        overlayMarked(
+            [first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
 }
 
 template <Blend rule>
@@ -72,8 +73,8 @@ void ColourLine::paint() {
         WordVector painted = lookUp(palette, indices.pixels() + x);
         if constexpr (rule != Blend::none) {
             if (const u64 marks = load64(blended.pixels() + x))
-                painted =
-                    selectLanes(isZero(widen(marks)), painted, blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])));
+                painted = selectLanes(isZero(widen(marks)), painted,
+                                      blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])));
         }
         storeLe(line + x, selectLanes(isZero(widen(eight)), loadLe<WordVector>(line + x), painted));
     });

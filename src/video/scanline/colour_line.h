@@ -49,7 +49,7 @@ void fillColourLine(u16* line, u16 colour, Blend rule = Blend::none);
 
 // Eight bytes of a mask or of indices, each repeated to fill a lane.
 [[nodiscard]] inline WordVector widen(u64 bytes) {
-    const ByteVector vector = joinWords(bytes, 0);
+    const ByteVector vector = joinRows(bytes, 0);
     return reinterpret_cast<WordVector>(
         __builtin_shufflevector(vector, vector, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
 }

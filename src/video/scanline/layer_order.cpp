@@ -76,8 +76,9 @@ void drawBackground(Step step, Screen screen, LayerSink& sink) {
         background.line.draw(bg, background.setup, background.walk);
     }
     if (background.line.hasPixels(step.priority))
-        sink.draw({background.line.layer(step.priority), window.mask, step.priority ? LayerKind::tilesHigh : LayerKind::tilesLow, step.bit,
-                   mosaicRepeat, background.walk != MapWalk::plain});
+        sink.draw({background.line.layer(step.priority), window.mask,
+                   step.priority ? LayerKind::tilesHigh : LayerKind::tilesLow, step.bit, mosaicRepeat,
+                   background.walk != MapWalk::plain});
 }
 
 std::span<const Step> orderOfMode() {
