@@ -68,11 +68,18 @@ inline SoundMixerState soundMixerState;
 // The user's switch for each voice.
 inline std::array<bool, voiceCount> soundChannelEnable{true, true, true, true, true, true, true, true};
 
+[[nodiscard]] inline bool isAudible(unsigned voice) {
+    return soundChannelEnable[voice] && soundMixerState.voices[voice].voiceActive;
+}
+
 // Set by every key-on, for the tools that wait for a song to start.
 inline bool soundKeyOnSeen = false;
 
 // Starts the voices whose bits are set, from their registers as they are now.
 void processPendingKeyOn(u8 voiceMask);
+
+// The voice has come to the end of its sample or of its envelope.
+void endVoice(unsigned voice);
 
 void stopAllVoices();
 

@@ -2,7 +2,7 @@
 // It has no clock of its own. The main CPU steps it, and every instruction costs the same.
 #pragma once
 
-#include "base/types.h"
+#include "base/little_endian.h"
 
 #include <array>
 
@@ -18,6 +18,11 @@ extern const BootRomArea soundCpuBootRom;
 // What the sound CPU would fetch from each address. $00F0-$00FF hold the images of the I/O registers and, while
 // it is mapped, $FFC0-$FFFF a copy of the boot ROM.
 inline std::array<u8, 0x10000> soundCpuRam{};
+
+// For pointers, which are read from the RAM as it stands, not through the I/O registers.
+[[nodiscard]] inline u16 soundRamWord(u16 address) {
+    return makeWord(soundCpuRam[address], soundCpuRam[static_cast<u16>(address + 1)]);
+}
 
 struct Psw {
     static constexpr u8 carry = 0x01;

@@ -1,0 +1,138 @@
+#include "sound/mixer/brr.h"
+
+#include "settings/gui_settings.h"
+#include "sound/mixer/noise.h"
+#include "sound/spc/sound_cpu.h"
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+using BlockSamples = std::span<i16, samplesPerBrrBlock>;
+using Ram = decltype(soundCpuRam);
+
+struct BrrBlock {
+    std::array<u8, brrBlockSize> bytes;
+
+    BrrBlock(const Ram& ram, u16 address) {
+        if (address <= ram.size() - brrBlockSize) [[likely]] {
+            std::memcpy(bytes.data(), &ram[address], brrBlockSize);
+        } else {
+            for (u8& byte : bytes)
+                byte = ram[address++];
+        }
+    }
+
+    bool operator==(const BrrBlock&) const = default;
+
+    [[nodiscard]] unsigned shift() const { return bytes[0] >> 4; }
+    [[nodiscard]] unsigned filter() const { return bytes[0] >> 2 & 3; }
+    [[nodiscard]] bool ends() const { return bytes[0] & 1; }
+    [[nodiscard]] bool loops() const { return (bytes[0] & 3) == 3; }
+};
+
+// Some games make wind and thunder from samples that drive the DSP's filter into overflow. Our filter clips where
+// the DSP's wraps, so a voice that clips in a run of filtered blocks is given noise instead.
+struct BlockClass {
+    static constexpr u8 clipped = 8; // counts up to `noise`
+    static constexpr u8 noise = 10;
+    static constexpr u8 plain = 100;
+    static constexpr u8 exempt = 101;
+};
+
+constexpr u8 exemptingHeader = 0x88;
+constexpr unsigned replacementNoiseLength = 0x2000;
+
+// The bytes of each block as they were when it was decoded into the cache.
+Ram brrShadowRam{};
+unsigned replacementNoiseIndex = 0;
+
+// In 256ths. A long overflow can wrap the product.
+constexpr i32 weigh(i32 sample, i32 coefficient) {
+    return static_cast<i32>(static_cast<u32>(sample) * static_cast<u32>(coefficient)) >> 8;
+}
+
+// True if a sample had to be clipped.
+template <i32 newerCoefficient, i32 olderCoefficient>
+bool decodeWithFilter(const BrrBlock& block, Voice& voice, BlockSamples samples) {
+    const i32 scale = 1 << block.shift();
+    i32 newer = voice.brrHistoryNewer;
+    i32 older = voice.brrHistoryOlder;
+    bool clipped = false;
+#pragma GCC unroll 16
+    for (unsigned index = 0; index < samplesPerBrrBlock; ++index) {
+        const i32 nibble = static_cast<i8>(block.bytes[1 + index / 2] << index % 2 * 4) >> 4;
+        const i32 sample = nibble * scale + weigh(newer, newerCoefficient) + weigh(older, olderCoefficient);
+        older = std::exchange(newer, sample);
+        samples[index] = static_cast<i16>(sample);
+        if (samples[index] != sample) [[unlikely]] {
+            samples[index] = sample < 0 ? INT16_MIN : INT16_MAX;
+            clipped = true;
+        }
+    }
+    voice.brrHistoryNewer = newer;
+    voice.brrHistoryOlder = older;
+    return clipped;
+}
+
+constexpr std::array brrFilters{decodeWithFilter<0, 0>, decodeWithFilter<240, 0>, decodeWithFilter<488, -240>,
+                                decodeWithFilter<460, -208>};
+
+void replaceByNoise(BlockSamples samples) {
+    for (unsigned index = 0; index < samplesPerBrrBlock; index += 2) {
+        samples[index] = samples[index + 1] = noiseTable[replacementNoiseIndex] >> 1;
+        replacementNoiseIndex = (replacementNoiseIndex + 1) % replacementNoiseLength;
+    }
+}
+
+u8 laterHeader(u16 address, unsigned blocks) { return soundCpuRam[static_cast<u16>(address + blocks * brrBlockSize)]; }
+
+// A sample that is about to end is given the benefit of the doubt.
+u8 classAfterClipping(u8 blockClass, u16 address) {
+    if (blockClass == BlockClass::exempt)
+        return blockClass;
+    if (blockClass == BlockClass::plain || laterHeader(address, 1) & 1)
+        return BlockClass::clipped;
+    return laterHeader(address, 2) & 1 ? BlockClass::clipped + 1 : BlockClass::noise;
+}
+
+void decodeBrrBlock(const BrrBlock& block, u16 address, Voice& voice, BlockSamples samples) {
+    u8& blockClass = voice.brrBlockClass;
+    if (block.filter() < 2)
+        blockClass = block.filter() == 0 && laterHeader(address, 1) == exemptingHeader ? BlockClass::exempt
+                                                                                       : BlockClass::plain;
+    const bool clipped = brrFilters[block.filter()](block, voice, samples);
+    if (blockClass == BlockClass::noise) {
+        if (!guiSettings.soundNoiseOff)
+            replaceByNoise(samples);
+    } else if (clipped) {
+        blockClass = classAfterClipping(blockClass, address);
+    } else if (blockClass >= BlockClass::clipped && blockClass < BlockClass::noise) {
+        ++blockClass;
+    }
+}
+
+} // namespace
+
+void clearSampleCache() {
+    sampleCache.fill(0);
+    brrShadowRam.fill(0);
+}
+
+void fetchBlockSamples(Voice& voice, u16 address) {
+    const BrrBlock block(soundCpuRam, address);
+    voice.cachedBlockPointer = 2 * sizeof(i16) * static_cast<u16>(address + 1);
+    voice.blockEndFlag = block.ends();
+    voice.blockLoopFlag = block.loops();
+
+    if (guiSettings.soundBuffered) {
+        if (block == BrrBlock(brrShadowRam, address))
+            return;
+        for (u16 shadow = address; const u8 byte : block.bytes)
+            brrShadowRam[shadow++] = byte;
+    }
+    decodeBrrBlock(block, address, voice, currentBlockSamples(voice));
+}
+
+} // namespace tavro

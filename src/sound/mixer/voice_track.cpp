@@ -1,0 +1,138 @@
+#include "sound/mixer/voice_track.h"
+
+#include "settings/gui_settings.h"
+#include "sound/mixer/brr.h"
+#include "sound/mixer/envelope.h"
+#include "sound/mixer/interpolation.h"
+#include "sound/mixer/noise.h"
+
+#include <cstring>
+
+namespace tavro {
+namespace {
+
+enum class Source { nearestSample, interpolated, noise };
+
+// The output of the last voice that modulates its neighbour, by frame.
+std::array<i8, maxSamplesPerHalf + 1> pitchModulationBuffer{};
+
+// The effect is worth having only when the modulator is loud, and a different sound.
+bool isModulated(unsigned voice) {
+    return voice > 0 && hasVoiceBit(DspRegister::pitchModulation, voice) && isAudible(voice - 1) &&
+           voiceRegister(voice - 1, VoiceRegister::envx) >= 0x40 &&
+           voiceRegister(voice - 1, VoiceRegister::source) != voiceRegister(voice, VoiceRegister::source);
+}
+
+// Brings the position back inside a block, unless the sample ends first.
+void fetchNextBlock(unsigned number) {
+    Voice& voice = soundMixerState.voices[number];
+    while (voice.samplePosition >= blockUsedUp) {
+        if (voice.blockEndFlag) {
+            if (!voice.blockLoopFlag)
+                return endVoice(number);
+            dspRegisterFile[DspRegister::endx] |= 1 << number;
+            voice.nextBlockAddress = voice.loopBlockAddress;
+        }
+        voice.samplePosition -= blockUsedUp;
+        fetchBlockSamples(voice, voice.nextBlockAddress);
+        voice.nextBlockAddress += brrBlockSize;
+
+        const std::span window = voice.voiceSampleWindow;
+        const auto samples = currentBlockSamples(voice);
+        std::memcpy(window.data(), window.last<3>().data(), window.last<3>().size_bytes());
+        std::memcpy(window.subspan<3>().data(), samples.data(), samples.size_bytes());
+    }
+}
+
+// The part of a voice that changes with every frame, held in the host's registers while the loop runs.
+struct Cursor {
+    u32 position;
+    u32 level; // unsigned, because an overshooting segment may wrap
+    u32 delta;
+    u32 count;
+    const i16* block;
+
+    explicit Cursor(const Voice& voice)
+        : position(voice.samplePosition), level(voice.envelopeLevel), delta(voice.envelopeDelta),
+          count(voice.envelopeCount), block(currentBlockSamples(voice).data()) {}
+
+    void storeIn(Voice& voice) const {
+        voice.samplePosition = position;
+        voice.envelopeLevel = static_cast<i32>(level);
+        voice.envelopeCount = count;
+    }
+};
+
+// Returns the number of frames played.
+template <Source source, bool modulated, bool modulatesNext>
+std::size_t playFrames(unsigned number, VoiceTrack& track) {
+    Voice& voice = soundMixerState.voices[number];
+    const std::size_t frames = soundFormat.framesPerBlock();
+    const u32 step = voice.sampleStep;
+    Cursor cursor(voice);
+    const auto stillPlaysAfter = [&](auto event) {
+        cursor.storeIn(voice);
+        event(number);
+        cursor = Cursor(voice);
+        return voice.voiceActive;
+    };
+
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        if (cursor.position >= blockUsedUp) [[unlikely]] {
+            if (!stillPlaysAfter(fetchNextBlock))
+                return frame;
+        }
+        cursor.level += cursor.delta;
+        if (--cursor.count == 0) [[unlikely]] {
+            if (!stillPlaysAfter(nextEnvelopeSegment))
+                return frame;
+        }
+
+        const std::size_t index = cursor.position >> 24;
+        track.levels[frame] = static_cast<i16>(cursor.level >> 16);
+        if constexpr (source == Source::noise)
+            track.samples[frame] = noiseGenerator.next();
+        else if constexpr (source == Source::interpolated)
+            track.samples[frame] = interpolate(&voice.voiceSampleWindow[index], cursor.position >> 16);
+        else
+            track.samples[frame] = cursor.block[index];
+
+        if constexpr (modulatesNext && source != Source::noise)
+            pitchModulationBuffer[frame] = static_cast<i8>(cursor.block[index] * levelByte(cursor.level) >> 15);
+        if constexpr (modulated)
+            cursor.position += static_cast<u32>(u64{step} * (pitchModulationBuffer[frame + 1] + 128) >> 7);
+        else
+            cursor.position += step;
+    }
+    cursor.storeIn(voice);
+    return frames;
+}
+
+template <bool modulated, bool modulatesNext>
+std::size_t playFromSource(unsigned voice, VoiceTrack& track) {
+    if (hasVoiceBit(DspRegister::noiseEnable, voice))
+        return playFrames<Source::noise, modulated, false>(voice, track);
+    if (!modulated && guiSettings.soundInterpolation)
+        return playFrames<Source::interpolated, false, modulatesNext>(voice, track);
+    return playFrames<Source::nearestSample, modulated, modulatesNext>(voice, track);
+}
+
+// By whether the voice is modulated, and whether it modulates the next.
+constexpr decltype(&playFromSource<false, false>) players[2][2] = {
+    {playFromSource<false, false>, playFromSource<false, true>},
+    {playFromSource<true, false>, playFromSource<true, true>},
+};
+
+} // namespace
+
+void playVoice(unsigned number, VoiceTrack& track) {
+    updateVoicePitchStep(number);
+    const bool modulatesNext = hasVoiceBit(DspRegister::pitchModulation, number + 1);
+    const std::size_t played = players[isModulated(number)][modulatesNext](number, track);
+    std::fill(track.levels.begin() + played, track.levels.begin() + wholeGroups(soundFormat.framesPerBlock()), 0);
+
+    Voice& voice = soundMixerState.voices[number];
+    voice.envelopeLevel = std::clamp(voice.envelopeLevel, 0, highestEnvelopeLevel);
+}
+
+} // namespace tavro
