@@ -22,6 +22,7 @@ enum class Service {
     vbeLineLength,
     vbeScheduledStart,
     mouse,
+    soundCard,
     fileWrite,
     count,
 };

@@ -20,10 +20,10 @@ void clearPorts() {
 
 } // namespace
 
-bool initSoundEmulation() {
+void initSoundEmulation() {
     setupSoundRate();
     restartSoundCpu();
-    return allocateDmaBuffer();
+    allocateDmaBuffer();
 }
 
 void powerOnSound() {

@@ -1,14 +1,10 @@
 // The sound side as a whole: its start-up and what the resets do to it.
 #pragma once
 
-#include <string_view>
-
 namespace tavro {
 
-inline constexpr std::string_view noConventionalMemoryText = "Unable to allocate conventional memory!\r\n";
-
-// Once, after the settings and BLASTER have been read. False when the card's play buffer cannot be had.
-[[nodiscard]] bool initSoundEmulation();
+// Once, after the settings and BLASTER have been read. Ends the program if the card's buffer cannot be had.
+void initSoundEmulation();
 
 // The sound side's share of the console's reset line: boot ROM, ports, timer enables, DSP registers, echo and
 // sample cache.

@@ -5,6 +5,7 @@
 #include "sound/spc/sound_cpu.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 namespace {

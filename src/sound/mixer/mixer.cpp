@@ -8,6 +8,7 @@
 #include "sound/mixer/volume.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tavro {
 namespace {

@@ -2,9 +2,7 @@
 // handler refills the half just played and mixes the next block, so the card alone sets the mixer's pace.
 #pragma once
 
-#include "base/types.h"
-
-#include <string_view>
+#include "platform/interrupts.h"
 
 namespace tavro {
 
@@ -16,9 +14,9 @@ struct SoundBlasterSettings {
     u8 dmaChannel16Bit = 0; // 4-7 select 16-bit output; 0 is none
 
     [[nodiscard]] bool sixteenBit() const { return dmaChannel16Bit != 0; }
-    [[nodiscard]] u8 interruptVector() const { return irq + (irq > 7 ? 0x68 : 0x08); }
-    [[nodiscard]] u16 soundIrqPicCommandPort() const { return irq > 7 ? 0xA0 : 0x20; }
-    [[nodiscard]] u16 soundIrqPicMaskPort() const { return soundIrqPicCommandPort() + 1; }
+    [[nodiscard]] u8 interruptVector() const { return platform::vectorOfIrq(irq); }
+    [[nodiscard]] bool onSecondController() const { return irq > 7; }
+    [[nodiscard]] u16 soundIrqPicMaskPort() const { return onSecondController() ? platform::slaveMaskPort : platform::masterMaskPort; }
 };
 
 inline SoundBlasterSettings soundBlasterSettings;
@@ -26,16 +24,15 @@ inline SoundBlasterSettings soundBlasterSettings;
 // While set, the card plays silence and the voices stand still.
 inline bool soundPaused = false;
 
-inline constexpr std::string_view soundCardFailedText = "Sound card failed to initialize!\r\n";
-
-[[nodiscard]] bool allocateDmaBuffer();
+// Ends the program if there is no room.
+void allocateDmaBuffer();
 
 // Fills the play buffer with silence, cutting off what has been mixed but not yet heard.
 void silenceDmaBuffer();
 
-// False when the card does not answer. The program then ends, in text mode, with soundCardFailedText.
-[[nodiscard]] bool startSoundOutput();
-[[nodiscard]] bool stopSoundOutput();
+// Both end the program if the card does not answer.
+void startSoundOutput();
+void stopSoundOutput();
 
 void soundCardInterrupt();
 

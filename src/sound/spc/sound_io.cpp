@@ -1,12 +1,13 @@
 #include "sound/spc/sound_io.h"
 
-#include "core/cpu/interleave.h"
+#include "core/cpu/sound_interleave.h"
 #include "core/game_quirks.h"
 #include "core/scheduler/sound_stall.h"
 #include "settings/config.h"
 #include "sound/spc/dsp_registers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -71,7 +72,7 @@ void stepTimer(unsigned timer, unsigned steps) {
         divider = soundCpuRegisters.timerTargets[timer];
         if (++timerCounters[timer] == 1) {
             wakeSoundCpu();
-            scheduler.soundCpuStepCounter = 0;
+            soundCpuStepCounter = 0;
         }
     }
 }
