@@ -146,8 +146,7 @@ void deriveOptions() {
 Activity startUp(std::span<const std::string> arguments) {
     printText(banner);
     const std::string romName = runInitSequence(arguments);
-    if (!initSoundEmulation())
-        platform::exitWithError(noConventionalMemoryText);
+    initSoundEmulation();
     chooseRomBufferClass();
     checkProcessor();
     deriveOptions();

@@ -1,7 +1,9 @@
 #include "platform/ports.h"
 
+#include "platform/dma.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
+#include "platform/sound_card.h"
 #include "platform/timer.h"
 #include "platform/vga.h"
 
@@ -22,13 +24,19 @@ constexpr PortRange portMap[] = {
     {0x0A0, 0x0A1, readInterruptController, writeInterruptController},
     {0x040, 0x043, nullptr, writeTimer},
     {0x060, 0x061, readKeyboard, nullptr},
+    {0x000, 0x00F, readDmaController, writeDmaController},
+    {0x0C0, 0x0DF, readDmaController, writeDmaController},
+    {0x081, 0x08F, nullptr, writeDmaController},
 };
+
+// Its jumpers say where.
+constexpr PortRange soundCard{0, 0, readSoundCard, writeSoundCard};
 
 const PortRange* findDevice(u16 port) {
     for (const PortRange& range : portMap)
         if (port >= range.first && port <= range.last)
             return &range;
-    return nullptr;
+    return isSoundCardPort(port) ? &soundCard : nullptr;
 }
 
 } // namespace

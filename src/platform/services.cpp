@@ -10,7 +10,7 @@ namespace {
 constexpr std::array serviceNames{
     "getVector",       "setVector",      "selector",        "conventionalMemory", "realModeCall",
     "physicalMapping", "descriptorBase", "descriptorLimit", "descriptorRights",   "vbe",
-    "vbeModeInfo",     "vbeSetMode",     "vbeLineLength",   "vbeScheduledStart",  "mouse",
+    "vbeModeInfo",     "vbeSetMode",     "vbeLineLength",   "vbeScheduledStart",  "mouse", "soundCard",
     "fileWrite",
 };
 static_assert(serviceNames.size() == static_cast<std::size_t>(Service::count));

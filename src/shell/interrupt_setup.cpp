@@ -34,13 +34,11 @@ void startCard() {
     writePort(maskPort, readPort(maskPort) | line);
     savedCardHandler = exchangeVector(soundBlasterSettings.interruptVector(), soundCardInterrupt);
     writePort(maskPort, readPort(maskPort) & ~line);
-    if (!startSoundOutput())
-        exitWithError(soundCardFailedText);
+    startSoundOutput();
 }
 
 void stopCard() {
-    if (!stopSoundOutput())
-        exitWithError(soundCardFailedText);
+    stopSoundOutput();
     exchangeVector(soundBlasterSettings.interruptVector(), savedCardHandler);
     savedCardHandler = nullptr;
 }

@@ -1,0 +1,88 @@
+#include "sound/mixer/brr.h"
+#include "sound/mixer/noise.h"
+#include "sound/rig.h"
+
+namespace tavro::test {
+namespace {
+
+using Samples = std::vector<i16>;
+
+Samples fetch(Voice& voice, u16 address, unsigned count = 16) {
+    fetchBlockSamples(voice, address);
+    const auto samples = currentBlockSamples(voice).first(count);
+    return {samples.begin(), samples.end()};
+}
+
+TEST(Brr, FiltersWeighTheLastTwoSamples) {
+    // The nibbles are 1, -2, 0 at shift 8, after a history of 512 and then 1024.
+    const std::pair<u8, Samples> cases[] = {
+        {0x80, {256, -512, 0}},
+        {0x84, {256 + 960, -512 + 1140, 588}},
+        {0x88, {256 + 1952 - 480, -512 + 3294 - 960, 3473 - 1620}},
+        {0x8C, {256 + 1840 - 416, -512 + 3018 - 832, 3007 - 1365}},
+    };
+    for (const auto& [header, expected] : cases) {
+        Voice voice{.brrHistoryNewer = 1024, .brrHistoryOlder = 512};
+        poke(0x400, {header, 0x1E, 0x00});
+        EXPECT_EQ(fetch(voice, 0x400, 3), expected) << int{header};
+    }
+}
+
+TEST(Brr, ClipsItsOutputButNotItsHistory) {
+    Voice voice;
+    poke(0xFFFC, flatBlock(0xF2, 0x78)); // runs round the end of the RAM
+    const Samples samples = fetch(voice, 0xFFFC);
+    EXPECT_EQ(samples[14], 32767);
+    EXPECT_EQ(samples[15], -32768);
+    EXPECT_EQ(voice.brrHistoryNewer, -262144);
+    EXPECT_FALSE(voice.blockLoopFlag) << "LOOP means nothing without END";
+}
+
+TEST(Brr, CacheServesABlockUntilItsBytesChange) {
+    guiSettings.soundBuffered = true;
+    Voice first, second{.brrHistoryNewer = 2560};
+    poke(0x400, flatBlock(0x84, 0x10));
+    EXPECT_EQ(fetch(first, 0x400, 1), Samples{256});
+    EXPECT_EQ(fetch(second, 0x400, 1), Samples{256});
+    soundCpuRam[0x408] = 0x11;
+    EXPECT_EQ(fetch(second, 0x400, 1), Samples{256 + 2400});
+}
+
+TEST(Brr, NoiseTableAddsItsSeedsCrosswise) {
+    EXPECT_EQ(u16(noiseTable[0]), makeWord(0x1B + 0x1B, u8(0xE8 + 0xA4)));
+    EXPECT_EQ(u16(noiseTable[64]), makeWord(0x1B + 0xA4, u8(0xE8 + 0x55)));
+}
+
+TEST(Brr, ARunOfOverflowingBlocksTurnsToNoise) {
+    const struct {
+        std::vector<u8> headers;
+        bool noiseOff;
+        std::string replaced;
+    } cases[] = {
+        {{0xC8, 0xC8, 0xC8, 0xC0, 0xC8}, false, ".nn.."}, // until a block of filter 0
+        {{0xC4, 0x08, 0x08, 0x08}, false, "...n"},        // counts up from a clipping block of filter 1
+        {{0xC8, 0xC8, 0xC9}, false, "..."},               // the sample is about to end
+        {{0xC0, 0x88, 0xC8, 0xC8}, false, "...."},
+        {{0xC8, 0xC8, 0xC8}, true, "..."},
+    };
+    unsigned noiseIndex = 0;
+    for (const auto& [headers, noiseOff, expected] : cases) {
+        guiSettings.soundNoiseOff = noiseOff;
+        soundCpuRam.fill(0);
+        for (unsigned block = 0; block < headers.size(); ++block)
+            poke(0x400 + 9 * block, flatBlock(headers[block], headers[block] >= 0x80 ? 0x77 : 0));
+        Voice voice;
+        std::string replaced;
+        for (unsigned block = 0; block < headers.size(); ++block) {
+            const i16 one = noiseTable[noiseIndex] >> 1, two = noiseTable[noiseIndex + 1] >> 1;
+            const bool isNoise = fetch(voice, 0x400 + 9 * block, 4) == Samples{one, one, two, two};
+            replaced += isNoise ? 'n' : '.';
+            noiseIndex += isNoise ? 8 : 0;
+            voice.brrHistoryNewer = voice.brrHistoryOlder = 0;
+        }
+        EXPECT_EQ(replaced, expected);
+    }
+}
+
+} // namespace
+} // namespace tavro::test

@@ -1,0 +1,220 @@
+#include "core/io/io_state.h"
+#include "core/messages.h"
+#include "core/session.h"
+#include "sound/mixer/interpolation.h"
+#include "sound/mixer/noise.h"
+#include "sound/rig.h"
+
+#include <numeric>
+
+namespace tavro::test {
+namespace {
+
+using Values = std::vector<i32>;
+
+Values firstFrame() {
+    mixSoundBlock();
+    return {mixBuffer.begin(), mixBuffer.begin() + soundFormat.channels()};
+}
+
+TEST(Interpolation, CurveHasTheDocumentedLandmarks) {
+    const auto curve = gaussianCurve();
+    EXPECT_TRUE(std::ranges::is_sorted(curve));
+    EXPECT_EQ(std::ranges::count(curve, 0), 16);
+    EXPECT_EQ((std::array<int, 4>{curve[255], curve[256], curve[510], curve[511]}), (std::array{370, 374, 1305, 1305}));
+    for (const auto& weights : gaussTable) {
+        const int sum = std::reduce(weights.begin(), weights.end());
+        EXPECT_TRUE(sum >= 2043 && sum <= 2046) << sum;
+    }
+}
+
+TEST(Interpolation, SmoothsTheStartOfANoteAndCarriesAcrossBlocks) {
+    switchOnAtUnitRate();
+    guiSettings.soundInterpolation = true;
+    playNote(0, square);
+    const Values values = mixBlocks(1);
+    const auto weighted = [](int weight) { return 16384 * weight / 2048 * 124 / 128.0; };
+    const std::pair<int, int> weightAtFrame[] = {{0, 0}, {1, 373}, {2, 373 + 1304}, {16, 2046}, {17, 369 + 1304 - 373}};
+    for (const auto& [frame, weight] : weightAtFrame)
+        EXPECT_NEAR(values[frame], weighted(weight), 1) << frame;
+}
+
+TEST(Mixer, VolumesSetTheSidesAndTheirSigns) {
+    switchOnAtUnitRate(true);
+    playNote(0, steady, {{0, 0}});
+    EXPECT_EQ(firstFrame(), (Values{0, fullNote}));
+
+    // $40 is 96 on the curve and $C0 is -95: 96 -> 94 -> 93, -95 -> -94 -> -94.
+    setDsp({{0, 0x40}, {1, 0xC0}});
+    EXPECT_EQ(firstFrame(), (Values{93 * 128, -94 * 128}));
+
+    config.reverseStereo = true;
+    applyReverseStereoChange();
+    EXPECT_EQ(firstFrame(), (Values{-94 * 128, 93 * 128}));
+    setDsp({{0, 0x7F}, {0x1C, 0xFF}}); // a master volume of -1 counts as 0
+    EXPECT_EQ(firstFrame(), (Values{0, fullNote}));
+    config.reverseStereo = false;
+    applyReverseStereoChange();
+    EXPECT_EQ(firstFrame(), (Values{fullNote, 0}));
+
+    options.stereoEnabled = false;
+    setupSoundRate();
+    EXPECT_EQ(mixBlocks(1).back(), 61 * 128); // 125 / 2 = 62 -> 61
+}
+
+TEST(Mixer, ASampleEndsOrLoopsAtItsEndBlock) {
+    switchOnAtUnitRate();
+    playNote(0, click);
+    playNote(1, square);
+    playNote(2, square);
+    soundChannelEnable[2] = false;
+    const Values values = mixBlocks(2);
+    for (unsigned frame = 0; frame < values.size(); ++frame)
+        ASSERT_EQ(values[frame], (frame < 16 ? 2 : frame % 32 < 16 ? 1 : -1) * fullNote) << frame;
+    EXPECT_EQ(dspRegisterFile[0x7C], 0b011);
+    EXPECT_EQ(dspRegisterFile[0x08], 0);
+    EXPECT_EQ(dspRegisterFile[0x18], 127);
+
+    session.movieState = MovieState::recording;
+    mixBlocks(1);
+    EXPECT_EQ(dspRegisterFile[0x7C], 0);
+    EXPECT_EQ(dspRegisterFile[0x18], 0);
+}
+
+TEST(Mixer, KeyOnWaitsForTheSchedulerAndKeyOffCancelsIt) {
+    switchOnAtUnitRate();
+    io.latchedKeyOnMask = 0x82;
+    setDsp({{0x5C, 0x01}, {0x4C, 0x01}, {0x4C, 0x06}, {0x5C, 0x02}});
+    EXPECT_EQ(io.pendingKeyOnMask, 0x05);
+    EXPECT_EQ(io.latchedKeyOnMask, 0x80);
+    EXPECT_EQ(dspRegisterFile[0x7C], 0x02);
+    EXPECT_FALSE(isAudible(0));
+}
+
+TEST(Mixer, KeyOnRefusesOneSoundEffect) {
+    switchOnAtUnitRate();
+    setDsp({{0x5D, 6}});
+    for (const int left : {0x3F, 0x40, 0xF0}) {
+        playNote(0, square, {{0, left}, {1, 0}, {4, 7}, {5, 0xFF}, {6, 0x50}, {7, 0}});
+        EXPECT_EQ(isAudible(0), left != 0x3F);
+        EXPECT_EQ(dspRegisterFile[0], left == 0x3F ? 0x0F : left);
+    }
+}
+
+TEST(Mixer, ALoudDifferentNeighbourModulatesThePitch) {
+    switchOnAtUnitRate();
+    setDsp({{0x2D, 0x02}});
+    const struct {
+        Sample modulator;
+        int level;
+        double frequency;
+    } cases[] = {
+        {steady, 127, 1024 * (128 + 63) / 128.0},
+        {steadyNegative, 127, 1024 * (128 - 64) / 128.0},
+        {steady, 0x3F, 1024},
+        {square, 127, 1024},
+    };
+    for (const auto& [modulator, level, frequency] : cases) {
+        playNote(0, modulator, {{0, 0}, {1, 0}, {7, level}});
+        playNote(1, square);
+        EXPECT_NEAR(frequencyOf(mixBlocks(20), 32768), frequency, 2) << modulator << ' ' << level;
+    }
+}
+
+TEST(Mixer, NoiseVoicesReadTheTableAtTheirClock) {
+    switchOnAtUnitRate();
+    setDsp({{0x3D, 0x01}, {0x6C, 0x3E}}); // 16000 Hz
+    playNote(0, steady);
+    const Values values = mixBlocks(1);
+    for (unsigned frame = 0; frame < values.size(); ++frame)
+        ASSERT_EQ(values[frame], noiseTable[(frame + 1) * 16000 / 32768] * 124 >> 7) << frame;
+}
+
+TEST(Mixer, LowPassAveragesEachSideAcrossBlocks) {
+    switchOnAtUnitRate(true);
+    guiSettings.soundLowPass = true;
+    playNote(0, steady, {{0, 0}});
+    const Values values = mixBlocks(2);
+    EXPECT_EQ(values[1], fullNote / 2);
+    for (unsigned index = 2; index < values.size(); ++index)
+        ASSERT_EQ(values[index], index % 2 ? fullNote : 0) << index;
+}
+
+constexpr unsigned echoLength = 172 * (32768 / 16) / 689; // EDL 1
+constexpr i32 firstEcho = 16384 * 126 / 128 * 63 / 128;   // EVOL $40
+
+void clickWithEcho(Registers registers) {
+    setDsp({{0x6C, 0}, {0x7D, 1}, {0x4D, 1}, {0x2C, 0x40}, {0x3C, 0}});
+    setDsp(registers);
+    playNote(0, click);
+}
+
+TEST(Echo, RepeatsWithFeedbackOnItsOwnSide) {
+    switchOnAtUnitRate(true);
+    clickWithEcho({{0x0D, 0x40}});
+    const Values values = mixBlocks(5);
+    for (unsigned frame = 16; frame < values.size() / 2; ++frame) {
+        ASSERT_EQ(values[2 * frame], frame % echoLength < 16 ? firstEcho >> (frame / echoLength - 1) : 0) << frame;
+        ASSERT_EQ(values[2 * frame + 1], 0) << frame;
+    }
+}
+
+TEST(Echo, FilterTapsLieTwoFramesApart) {
+    switchOnAtUnitRate();
+    clickWithEcho({{0x0F, 0x40}, {0x7F, 0x80}}); // a half now, less the whole of 14 frames ago
+    const Values values = mixBlocks(2);
+    for (unsigned frame = 0; frame < 40; ++frame)
+        ASSERT_EQ(values[echoLength + frame], (frame < 16) * (firstEcho / 2) - (frame >= 14 && frame < 30) * firstEcho);
+}
+
+TEST(Echo, IsNotHeardWhenAnyoneSwitchesItOff) {
+    switchOnAtUnitRate();
+    const auto echoHeard = [](auto afterClick) {
+        mixBlocks(1);
+        afterClick();
+        return peakOf(mixBlocks(3)) != 0;
+    };
+    clickWithEcho({});
+    setDsp({{0x4D, 0}}); // too late for this note
+    EXPECT_TRUE(echoHeard([] {}));
+    clickWithEcho({{0x4D, 0}});
+    EXPECT_FALSE(echoHeard([] {}));
+    clickWithEcho({});
+    EXPECT_FALSE(echoHeard([] {
+        setDsp({{0x6C, 0x20}});
+        mixBlocks(1);
+        setDsp({{0x6C, 0}});
+    }));
+    clickWithEcho({});
+    EXPECT_FALSE(echoHeard([] { config.echoDisabled = true; }));
+}
+
+TEST(Echo, KeepsItsDelayWhenTheFormatChanges) {
+    options.sampleRateIndex = 3;
+    soundBlasterSettings.dmaChannel16Bit = 5;
+    guiSettings.soundInterpolation = false;
+    switchOn();
+    clickWithEcho({{0x7D, 15}});
+    mixBlocks(21);
+    for (const u8 rate : {3, 0}) {
+        options.stereoEnabled = true;
+        options.sampleRateIndex = rate;
+        setupSoundRate();
+        playNote(0, click);
+        const Values values = mixBlocks(30);
+        const auto echo = std::find_if(values.begin() + 100, values.end(), std::identity{});
+        EXPECT_NEAR((echo - values.begin()) / 2.0 / soundFormat.mixingRate, 0.2344, 0.001);
+    }
+}
+
+TEST(Volume, LevelZeroSilencesTheEchoToo) {
+    switchOnAtUnitRate();
+    clickWithEcho({});
+    options.volumeLevel = 0;
+    applyVolumeLevel();
+    EXPECT_EQ(peakOf(mixBlocks(4)), 0);
+    EXPECT_EQ(messageLine.messageText(), "VOLUME LEVEL : 0  ");
+}
+
+} // namespace
+} // namespace tavro::test
