@@ -9,7 +9,7 @@
 namespace tavro::platform {
 
 struct DmaPorts {
-    u16 address, count, page;  // the channel's own
+    u16 address, count, page; // the channel's own
     u16 mask, mode, flipFlop; // its controller's
 };
 

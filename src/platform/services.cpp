@@ -10,8 +10,8 @@ namespace {
 constexpr std::array serviceNames{
     "getVector",       "setVector",      "selector",        "conventionalMemory", "realModeCall",
     "physicalMapping", "descriptorBase", "descriptorLimit", "descriptorRights",   "vbe",
-    "vbeModeInfo",     "vbeSetMode",     "vbeLineLength",   "vbeScheduledStart",  "mouse", "soundCard",
-    "fileWrite",
+    "vbeModeInfo",     "vbeSetMode",     "vbeLineLength",   "vbeScheduledStart",  "mouse",
+    "soundCard",       "fileWrite",
 };
 static_assert(serviceNames.size() == static_cast<std::size_t>(Service::count));
 

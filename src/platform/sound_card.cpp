@@ -118,7 +118,8 @@ void takeCommandByte(u8 value) {
     if (card.highSpeed)
         return;
     card.request.push(value);
-    if (const auto command = static_cast<SoundCardCommand>(card.request[0]); card.request.size() > argumentCount(command))
+    if (const auto command = static_cast<SoundCardCommand>(card.request[0]);
+        card.request.size() > argumentCount(command))
         obey(command, std::exchange(card.request, {}));
 }
 
@@ -134,7 +135,9 @@ SoundCardPort relative(u16 port) { return static_cast<SoundCardPort>(port - soun
 
 } // namespace
 
-bool isSoundCardPort(u16 port) { return relative(port) <= SoundCardPort::acknowledge16Bit && !refused(Service::soundCard); }
+bool isSoundCardPort(u16 port) {
+    return relative(port) <= SoundCardPort::acknowledge16Bit && !refused(Service::soundCard);
+}
 
 u8 readSoundCard(u16 port) {
     switch (relative(port)) {

@@ -125,7 +125,25 @@ TEST_F(SoundBlaster, IsProgrammedByTheBook) {
 
     choose(16, true, 5);
     startSoundOutput();
-    EXPECT_EQ(std::exchange(writes, {}), (Writes{{0x226, 1}, {0x226, 0}, {0x22C, 0x41}, {0x22C, 0x80}, {0x22C, 0x00}, {0xD4, 5}, {0xD8, 0}, {0xD6, 0x59}, {0xC4, 0}, {0xC4, 0}, {0xC6, 0xDB}, {0xC6, 0x05}, {0x8B, 2}, {0x22C, 0xB6}, {0x22C, 0x30}, {0x22C, 0xED}, {0x22C, 0x02}, {0xD4, 1}, {0x22C, 0xD1}}));
+    EXPECT_EQ(std::exchange(writes, {}), (Writes{{0x226, 1},
+                                                 {0x226, 0},
+                                                 {0x22C, 0x41},
+                                                 {0x22C, 0x80},
+                                                 {0x22C, 0x00},
+                                                 {0xD4, 5},
+                                                 {0xD8, 0},
+                                                 {0xD6, 0x59},
+                                                 {0xC4, 0},
+                                                 {0xC4, 0},
+                                                 {0xC6, 0xDB},
+                                                 {0xC6, 0x05},
+                                                 {0x8B, 2},
+                                                 {0x22C, 0xB6},
+                                                 {0x22C, 0x30},
+                                                 {0x22C, 0xED},
+                                                 {0x22C, 0x02},
+                                                 {0xD4, 1},
+                                                 {0x22C, 0xD1}}));
     stopSoundOutput();
     EXPECT_EQ(writes, (Writes{{0x22C, 0xD3}, {0x22C, 0xD0}, {0x22C, 0xD9}, {0x22C, 0xD0}, {0xD4, 5}}));
 

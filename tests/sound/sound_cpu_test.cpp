@@ -69,7 +69,8 @@ TEST(SoundCpu, AgreesWithThePublicVectors) {
 }
 
 TEST(SoundCpu, HaltsInPlace) {
-    for (const auto& [opcode, countsAsWrite] : {std::pair<u8, bool>{0xEF, false}, {0x7F, false}, {0xFF, true}, {0x0F, true}}) {
+    for (const auto& [opcode, countsAsWrite] :
+         {std::pair<u8, bool>{0xEF, false}, {0x7F, false}, {0xFF, true}, {0x0F, true}}) {
         soundCpuPortWriteCount = 0;
         run({opcode}, 3);
         EXPECT_EQ(cpu.soundCpuPc, 0x1000);

@@ -101,8 +101,8 @@ u8 classAfterClipping(u8 blockClass, u16 address) {
 void decodeBrrBlock(const BrrBlock& block, u16 address, Voice& voice, BlockSamples samples) {
     u8& blockClass = voice.brrBlockClass;
     if (block.filter() < 2)
-        blockClass = block.filter() == 0 && laterHeader(address, 1) == exemptingHeader ? BlockClass::exempt
-                                                                                       : BlockClass::plain;
+        blockClass =
+            block.filter() == 0 && laterHeader(address, 1) == exemptingHeader ? BlockClass::exempt : BlockClass::plain;
     const bool clipped = brrFilters[block.filter()](block, voice, samples);
     if (blockClass == BlockClass::noise) {
         if (!guiSettings.soundNoiseOff)

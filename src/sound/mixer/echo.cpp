@@ -44,8 +44,8 @@ void runEcho(const MixBuffer& send, std::array<i32, channels> volumes) {
             i32& delayed = echoRingBuffer[position + channel];
             const i32 echo = filtered ? filter(firHistories[channel], firHistoryIndex, delayed) : delayed;
             mixBuffer[frame + channel] += echo;
-            delayed = scaleByVolume(echo, echoSettings.echoFeedback) +
-                      scaleByVolume(send[frame + channel], volumes[channel]);
+            delayed =
+                scaleByVolume(echo, echoSettings.echoFeedback) + scaleByVolume(send[frame + channel], volumes[channel]);
         }
         position += channels;
         if (position >= ringLength)

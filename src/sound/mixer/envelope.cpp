@@ -10,10 +10,16 @@ using enum EnvelopeState;
 using Curve = std::span<const u8>;
 
 constexpr u8 decayCurve[] = {
-    122, 118, 114, 110, 106, 102, 99, 95, 92, 89, 86, 83, 80, 77, 74, 72, 69, 67, 64, 62, 60, 58, 56, 54, 52, 50, 48, 47, 45, 44, 42, 41, 39, 38, 36, 35, 34, 33, 32, 30, 29, 28, 27, 26, 25, 24, 24, 23, 22, 21, 20, 20, 19, 18, 18, 17, 16, 16, 15, 15, 14, 14, 13, 13, 12, 12, 11, 11, 11, 10, 10, 9, 9, 9, 8, 8, 8, 7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    122, 118, 114, 110, 106, 102, 99, 95, 92, 89, 86, 83, 80, 77, 74, 72, 69, 67, 64, 62, 60, 58, 56, 54, 52, 50,
+    48,  47,  45,  44,  42,  41,  39, 38, 36, 35, 34, 33, 32, 30, 29, 28, 27, 26, 25, 24, 24, 23, 22, 21, 20, 20,
+    19,  18,  18,  17,  16,  16,  15, 15, 14, 14, 13, 13, 12, 12, 11, 11, 11, 10, 10, 9,  9,  9,  8,  8,  8,  7,
+    7,   7,   7,   6,   6,   6,   6,  5,  5,  5,  5,  5,  4,  4,  4,  4,  4,  4,  4,  3,  3,  3,  3,  3,  3,  3,
+    2,   2,   2,   2,   2,   2,   2,  2,  2,  2,  2,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,
 };
 constexpr u8 exponentialDecreaseCurve[] = {
-    118, 110, 102, 95, 89, 83, 77, 72, 67, 62, 58, 54, 50, 47, 44, 41, 38, 35, 33, 30, 28, 26, 24, 23, 21, 20, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 9, 8, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1,
+    118, 110, 102, 95, 89, 83, 77, 72, 67, 62, 58, 54, 50, 47, 44, 41, 38, 35, 33, 30, 28,
+    26,  24,  23,  21, 20, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  9,  8,  7,  7,  6,  6,
+    5,   5,   5,   4,  4,  4,  3,  3,  3,  3,  2,  2,  2,  2,  2,  1,  1,  1,  1,
 };
 static_assert(std::size(decayCurve) == 127 && std::size(exponentialDecreaseCurve) == 61);
 
@@ -62,7 +68,9 @@ void hold(Voice& voice, EnvelopeState state, i32 level) {
     ramp(voice, 0, never);
 }
 
-bool notYetDecaying(const Voice& voice) { return voice.envelopeState == attack || voice.envelopeState <= EnvelopeState{1}; }
+bool notYetDecaying(const Voice& voice) {
+    return voice.envelopeState == attack || voice.envelopeState <= EnvelopeState{1};
+}
 
 Curve curveOf(const Voice& voice) {
     return voice.envelopeState == exponentialDecrease ? Curve(exponentialDecreaseCurve) : Curve(decayCurve);

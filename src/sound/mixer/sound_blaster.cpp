@@ -74,7 +74,9 @@ void resetSoundBlaster() {
 u8 dmaChannel() { return card.sixteenBit() ? card.dmaChannel16Bit : card.dmaChannel8Bit % 4; }
 unsigned bytesPerValue() { return card.sixteenBit() ? 2 : 1; }
 
-void maskDmaChannel(bool masked) { writePort(dmaPortsOf(dmaChannel()).mask, (masked ? dmaMaskBit : 0) + dmaChannel() % 4); }
+void maskDmaChannel(bool masked) {
+    writePort(dmaPortsOf(dmaChannel()).mask, (masked ? dmaMaskBit : 0) + dmaChannel() % 4);
+}
 
 // Leaves the channel masked.
 void programDmaChannel() {
@@ -108,7 +110,8 @@ void start8BitOutput(u16 blockSize) {
     const u16 soundBlasterDspVersion = makeWord(readSoundBlasterDsp(), major);
     send(Command::speakerOn);
 
-    const u8 timeConstant = soundFormat.stereo ? soundFormat.rate.stereoTimeConstant : soundFormat.rate.monoTimeConstant;
+    const u8 timeConstant =
+        soundFormat.stereo ? soundFormat.rate.stereoTimeConstant : soundFormat.rate.monoTimeConstant;
     send(Command::setTimeConstant, {timeConstant});
     if (soundFormat.stereo) {
         writeCard(Port::mixerAddress, mixerOutputControl);

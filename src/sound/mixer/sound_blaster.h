@@ -16,7 +16,9 @@ struct SoundBlasterSettings {
     [[nodiscard]] bool sixteenBit() const { return dmaChannel16Bit != 0; }
     [[nodiscard]] u8 interruptVector() const { return platform::vectorOfIrq(irq); }
     [[nodiscard]] bool onSecondController() const { return irq > 7; }
-    [[nodiscard]] u16 soundIrqPicMaskPort() const { return onSecondController() ? platform::slaveMaskPort : platform::masterMaskPort; }
+    [[nodiscard]] u16 soundIrqPicMaskPort() const {
+        return onSecondController() ? platform::slaveMaskPort : platform::masterMaskPort;
+    }
 };
 
 inline SoundBlasterSettings soundBlasterSettings;

@@ -286,27 +286,27 @@ constexpr void enterFamilies(Table& table) {
 }
 
 constexpr std::pair<u8, Table::value_type> singleOpcodes[] = {
-    {0x00, run<idle>}, // NOP
+    {0x00, run<idle>},                               // NOP
     {0x10, run<branchOnFlag<Psw::negative, false>>}, // BPL
-    {0x30, run<branchOnFlag<Psw::negative, true>>}, // BMI
+    {0x30, run<branchOnFlag<Psw::negative, true>>},  // BMI
     {0x50, run<branchOnFlag<Psw::overflow, false>>}, // BVC
-    {0x70, run<branchOnFlag<Psw::overflow, true>>}, // BVS
-    {0x90, run<branchOnFlag<Psw::carry, false>>}, // BCC
-    {0xB0, run<branchOnFlag<Psw::carry, true>>}, // BCS
-    {0xD0, run<branchOnFlag<Psw::zero, false>>}, // BNE
-    {0xF0, run<branchOnFlag<Psw::zero, true>>}, // BEQ
-    {0x2F, run<branchAlways>}, // BRA
-    {0x2E, run<branchUnlessEqual<dp>>}, // CBNE
+    {0x70, run<branchOnFlag<Psw::overflow, true>>},  // BVS
+    {0x90, run<branchOnFlag<Psw::carry, false>>},    // BCC
+    {0xB0, run<branchOnFlag<Psw::carry, true>>},     // BCS
+    {0xD0, run<branchOnFlag<Psw::zero, false>>},     // BNE
+    {0xF0, run<branchOnFlag<Psw::zero, true>>},      // BEQ
+    {0x2F, run<branchAlways>},                       // BRA
+    {0x2E, run<branchUnlessEqual<dp>>},              // CBNE
     {0xDE, run<branchUnlessEqual<dpX>>},
     {0x6E, run<countDown<dp>>}, // DBNZ
     {0xFE, run<countDown<y>>},
 
     {0x5F, run<jump>}, // JMP
     {0x1F, run<jumpThroughTable>},
-    {0x3F, run<call>}, // CALL
-    {0x4F, run<callTopPage>}, // PCALL
+    {0x3F, run<call>},           // CALL
+    {0x4F, run<callTopPage>},    // PCALL
     {0x6F, run<returnFromCall>}, // RET
-    {0x0D, run<pushStatus>}, // PUSH
+    {0x0D, run<pushStatus>},     // PUSH
     {0x2D, run<pushRegister<a>>},
     {0x4D, run<pushRegister<x>>},
     {0x6D, run<pushRegister<y>>},
@@ -353,42 +353,42 @@ constexpr std::pair<u8, Table::value_type> singleOpcodes[] = {
     {0xDC, run<modify<decrement, y>>},
     {0x3D, run<modify<increment, x>>}, // INC
     {0xFC, run<modify<increment, y>>},
-    {0x9F, run<modify<swapNibbles, a>>}, // XCN
-    {0xDF, run<modify<adjustAfterAddition, a>>}, // DAA
+    {0x9F, run<modify<swapNibbles, a>>},            // XCN
+    {0xDF, run<modify<adjustAfterAddition, a>>},    // DAA
     {0xBE, run<modify<adjustAfterSubtraction, a>>}, // DAS
 
     {0xBA, run<loadWord>}, // MOVW
     {0xDA, run<storeWord>},
     {0x1A, run<stepWord<-1>>}, // DECW
-    {0x3A, run<stepWord<1>>}, // INCW
-    {0x5A, run<compareWord>}, // CMPW
-    {0x7A, run<addWord>}, // ADDW
+    {0x3A, run<stepWord<1>>},  // INCW
+    {0x5A, run<compareWord>},  // CMPW
+    {0x7A, run<addWord>},      // ADDW
     {0x9A, run<subtractWord>}, // SUBW
-    {0xCF, run<multiply>}, // MUL
-    {0x9E, run<divide>}, // DIV
+    {0xCF, run<multiply>},     // MUL
+    {0x9E, run<divide>},       // DIV
 
-    {0x0E, run<testAndChangeBits<true>>}, // TSET1
-    {0x4E, run<testAndChangeBits<false>>}, // TCLR1
+    {0x0E, run<testAndChangeBits<true>>},     // TSET1
+    {0x4E, run<testAndChangeBits<false>>},    // TCLR1
     {0x0A, run<combineCarry<std::bit_or<>>>}, // OR1
     {0x2A, run<combineCarry<std::bit_or<>, true>>},
     {0x4A, run<combineCarry<std::bit_and<>>>}, // AND1
     {0x6A, run<combineCarry<std::bit_and<>, true>>},
     {0x8A, run<combineCarry<std::bit_xor<>>>}, // EOR1
-    {0xAA, run<loadCarry>}, // MOV1
+    {0xAA, run<loadCarry>},                    // MOV1
     {0xCA, run<storeCarry>},
     {0xEA, run<invertBit>}, // NOT1
 
-    {0x60, run<changeFlags<Psw::carry, 0>>}, // CLRC
-    {0x80, run<changeFlags<Psw::carry, Psw::carry>>}, // SETC
-    {0xED, run<invertCarry>}, // NOTC
-    {0xE0, run<changeFlags<Psw::overflow | Psw::halfCarry, 0>>}, // CLRV
-    {0x20, run<changeFlags<Psw::directPage, 0>>}, // CLRP
+    {0x60, run<changeFlags<Psw::carry, 0>>},                                           // CLRC
+    {0x80, run<changeFlags<Psw::carry, Psw::carry>>},                                  // SETC
+    {0xED, run<invertCarry>},                                                          // NOTC
+    {0xE0, run<changeFlags<Psw::overflow | Psw::halfCarry, 0>>},                       // CLRV
+    {0x20, run<changeFlags<Psw::directPage, 0>>},                                      // CLRP
     {0x40, run<changeFlags<Psw::directPage | Psw::interruptEnable, Psw::directPage>>}, // SETP
-    {0xA0, run<changeFlags<Psw::interruptEnable, Psw::interruptEnable>>}, // EI
-    {0xC0, run<changeFlags<Psw::interruptEnable, 0>>}, // DI
+    {0xA0, run<changeFlags<Psw::interruptEnable, Psw::interruptEnable>>},              // EI
+    {0xC0, run<changeFlags<Psw::interruptEnable, 0>>},                                 // DI
 
-    {0xEF, run<halt>}, // SLEEP
-    {0x7F, run<halt>}, // RETI
+    {0xEF, run<halt>},  // SLEEP
+    {0x7F, run<halt>},  // RETI
     {0xFF, run<crash>}, // STOP
     {0x0F, run<crash>}, // BRK
 };

@@ -105,9 +105,7 @@ public:
             return readSoundCpuMemory(address);
     }
 
-    void write(u8 value) const
-        requires(mode != Mode::imm)
-    {
+    void write(u8 value) const requires(mode != Mode::imm) {
         if constexpr (inRegister)
             theRegister() = value;
         else
