@@ -58,4 +58,7 @@ inline ControllerPorts controllerPorts;
 // Loads the shift registers as the automatic read leaves them: it has taken 16 bits from the first three.
 void latchJoypads();
 
+// What the start of vertical blank does to the ports: the automatic read, if the game has it on.
+void beginJoypadVblank();
+
 } // namespace tavro

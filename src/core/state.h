@@ -30,8 +30,8 @@ void writeIoState(ByteSpan block);
 [[nodiscard]] bool isValidIoState(ByteView block);
 void readIoState(ByteView block);
 
-// Once every block is read, the sound's and the chips' too: derives what a state does not hold (map offsets, port
-// handlers, the DSP's settings, S-DD1 banks, the interleave), stops HDMA and has every tile decoded again.
+// Once every block is read: derives what a state does not hold (map offsets, port handlers, S-DD1 banks, the
+// interleave) and has every tile decoded again.
 void restoreStateDerivedRegisters();
 
 } // namespace tavro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/little_endian.h"
+#include "core/io/io_tables.h"
 
 #include <array>
 
@@ -48,6 +49,9 @@ struct FixedColour {
     bool operator==(const FixedColour&) const = default;
 };
 
+// By bits 0-1 of VMAIN.
+inline constexpr u16 vramIncrements[] = {2, 0x40, 0x100, 0x100};
+
 // VMAIN's address translation rotates the address's low bits, for games that draw bitmaps into tiles.
 struct VramTranslation {
     bool enabled = false;
@@ -55,6 +59,15 @@ struct VramTranslation {
     u8 shift = 0;
     u16 middleMask = 0;
     u16 highMask = 0;
+
+    bool operator==(const VramTranslation&) const = default;
+};
+
+// For tiles of 2, 4 and 8 bits a pixel.
+inline constexpr VramTranslation vramTranslations[] = {
+    {true, 0x3F, 5, 0x1C0, 0xFE00},
+    {true, 0x7F, 6, 0x380, 0xFC00},
+    {true, 0xFF, 7, 0x700, 0xF800},
 };
 
 struct MathRegisters {
@@ -72,7 +85,9 @@ struct LatchedCounters {
 };
 
 struct HdmaChannelState {
-    std::array<void (*)(u16 address, u8 value), 4> handlers{}; // one for each byte of a unit; never saved
+    // Where each byte of a unit goes; looked up when the channel starts, and never saved.
+    std::array<IoWriteHandler, 4> handlers{};
+    std::array<u16, 4> ports{};
     u8 unitSize = 0;
     u16 tableAddress = 0;
 };

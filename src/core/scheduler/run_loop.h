@@ -8,7 +8,7 @@ namespace tavro {
 enum class LoopExit : u8 {
     hotKey,       // at the start of vertical blank; `keyStateTable` and `session` tell which
     linkEnded,    // Esc has been set down for it
-    stallRestart, // reset the machine, clear `stallRestartRequest` and resume
+    stallRestart, // reset the machine and resume
     quit,         // the host is closing the program
 };
 

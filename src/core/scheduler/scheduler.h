@@ -20,6 +20,9 @@ struct MidLineIrq {
     u8 heldBackCycles = 0;
 };
 
+// Each cut lengthens the line a little. Without a limit, a loop that writes HTIME would never let it end.
+inline constexpr u8 maxSplitsInLine = 16;
+
 inline constexpr u16 ntscTotalLines = 262;
 inline constexpr u16 palTotalLines = 314;
 
@@ -35,6 +38,8 @@ struct Scheduler {
     LineBudgets cyclesPerLineTable = scaledBudgets; // the game's
     u8 vblankSavedCycles = 0;
     MidLineIrq midLineIrq;
+    u8 splitsInLine = 0;
+    bool vblankReached = false; // in this frame
     u8 hdmaSkipCountdown = 0;
 
     bool soundRunning = false; // the sound CPU and the DSP are emulated

@@ -23,7 +23,7 @@ struct StallDetector {
 
 inline StallDetector stallDetector;
 
-// Part of a reset: chooses the sound CPU's timing and starts watching.
+// Part of a reset: chooses the sound CPU's timing, answers any `stallRestartRequest` and starts watching.
 void resetStallDetector();
 
 // The test of a frame wrap. It may set `stallRestartRequest`.

@@ -1,0 +1,230 @@
+#include "core/io/dma.h"
+
+#include "core/bus/bus.h"
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "core/io/io_tables.h"
+#include "core/scheduler/scheduler.h"
+
+#include <utility>
+
+namespace tavro {
+namespace {
+
+constexpr u16 firstChannelRegister = 0x4300;
+constexpr u16 lastChannelRegister = 0x437F;
+constexpr unsigned registersPerChannel = 16;
+
+// The bits of DMAPx.
+namespace Control {
+constexpr u8 mode = 0x07;
+constexpr u8 fixed = 0x08;
+constexpr u8 decrement = 0x10;
+constexpr u8 indirect = 0x40;
+constexpr u8 fromRegisters = 0x80;
+} // namespace Control
+
+// Which registers, counted from BBADx, the bytes of a transfer go to in turn; and how many bytes HDMA sends a line.
+struct TransferMode {
+    std::array<u8, 4> offsets;
+    u8 unitSize;
+};
+
+constexpr TransferMode transferModes[] = {
+    {{0, 0, 0, 0}, 1}, {{0, 1, 0, 1}, 2}, {{0, 0, 0, 0}, 2}, {{0, 0, 1, 1}, 4},
+    {{0, 1, 2, 3}, 4}, {{0, 1, 2, 3}, 4}, {{0, 1, 2, 3}, 4}, {{0, 1, 2, 3}, 4},
+};
+
+// A view of $43x0-$43xF.
+class DmaChannelRegisters {
+public:
+    explicit DmaChannelRegisters(unsigned channel) : bytes(&dmaRegisters[channel * registersPerChannel]) {}
+
+    [[nodiscard]] u8 control() const { return bytes[0]; }
+    [[nodiscard]] const TransferMode& mode() const { return transferModes[control() & Control::mode]; }
+    [[nodiscard]] u16 port(unsigned byte) const { return 0x2100 + bytes[1] + mode().offsets[byte]; }
+
+    // Where a block or a table starts.
+    [[nodiscard]] u8 bank() const { return bytes[4]; }
+    [[nodiscard]] u16 address() const { return load16(bytes + 2); }
+    void setAddress(u16 address) { store16(bytes + 2, address); }
+
+    // One register is general DMA's byte count and indirect HDMA's data address.
+    [[nodiscard]] u32 takeCount() {
+        const u16 count = dataAddress();
+        setDataAddress(0);
+        return count ? count : 0x10000;
+    }
+    [[nodiscard]] u8 dataBank() const { return bytes[7]; }
+    [[nodiscard]] u16 dataAddress() const { return load16(bytes + 5); }
+    void setDataAddress(u16 address) { store16(bytes + 5, address); }
+
+    void setTableAddress(u16 address) { store16(bytes + 8, address); }
+    [[nodiscard]] u8& lineCounter() { return bytes[10]; }
+
+private:
+    u8* bytes;
+};
+
+bool transferRunning = false;
+
+// Calls `serve` for each channel of a mask, the lowest first.
+void forEachChannel(unsigned mask, auto serve) {
+    const bool wasRunning = std::exchange(transferRunning, true);
+    for (; mask; mask &= mask - 1)
+        serve(std::countr_zero(mask));
+    transferRunning = wasRunning;
+}
+
+template <class Handler>
+std::array<Handler, 4> portHandlers(IoRegisterTable<Handler>& table, DmaChannelRegisters channel) {
+    return {table[channel.port(0)], table[channel.port(1)], table[channel.port(2)], table[channel.port(3)]};
+}
+
+// Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
+void runDmaChannel(unsigned number) {
+    DmaChannelRegisters channel(number);
+    const int step = channel.control() & Control::fixed ? 0 : channel.control() & Control::decrement ? -1 : 1;
+    const std::array ports{channel.port(0), channel.port(1), channel.port(2), channel.port(3)};
+    const u32 count = channel.takeCount();
+    const u8 bank = channel.bank();
+    u16 address = channel.address();
+
+    if (channel.control() & Control::fromRegisters) {
+        const auto read = portHandlers(ioReadTable, channel);
+        const WriteByteHandler write = bankWriteByteTable[bank];
+        for (u32 index = 0; index < count; ++index, address += step)
+            write(bank, address, read[index % 4](ports[index % 4]));
+    } else {
+        const ReadByteHandler read = bankReadByteTable[bank];
+        const auto write = portHandlers(ioWriteTable, channel);
+        io.fixedSourceDmaFlag = step == 0;
+        for (u32 index = 0; index < count; ++index, address += step)
+            write[index % 4](ports[index % 4], read(bank, address));
+        io.fixedSourceDmaFlag = false;
+    }
+    channel.setAddress(address);
+}
+
+// A transfer that writes this register would start itself without end.
+void startDma(u16, u8 channels) {
+    if (!transferRunning)
+        forEachChannel(channels, runDmaChannel);
+}
+
+void refreshHdmaChannelHandlers(unsigned number) {
+    const DmaChannelRegisters channel(number);
+    HdmaChannelState& state = io.hdmaChannels[number];
+    state.unitSize = channel.mode().unitSize;
+    state.handlers = portHandlers(ioWriteTable, channel);
+    for (unsigned byte = 0; byte < state.ports.size(); ++byte)
+        state.ports[byte] = channel.port(byte);
+}
+
+void initHdmaChannel(unsigned number) {
+    DmaChannelRegisters channel(number);
+    io.hdmaChannels[number].tableAddress = channel.address();
+    channel.setTableAddress(channel.address());
+    channel.lineCounter() = 0;
+    refreshHdmaChannelHandlers(number);
+    io.hdmaFirstFetchMask |= 1 << number;
+}
+
+// A table entry starts with a line counter. With this bit set the entry has a unit for each of its lines; without
+// it, one unit for the first. A counter of exactly $80 is 128 lines of the second kind.
+constexpr u8 repeatBit = 0x80;
+
+// Moves on to the table's next entry. The table address stays on an entry's data, or on its pointer, until here.
+void fetchHdmaEntry(unsigned number, bool indirect) {
+    DmaChannelRegisters channel(number);
+    HdmaChannelState& state = io.hdmaChannels[number];
+    if (!(io.hdmaFirstFetchMask & 1 << number)) {
+        if (indirect)
+            state.tableAddress += 2;
+        else if (!(channel.lineCounter() & repeatBit))
+            state.tableAddress += state.unitSize;
+    }
+    io.hdmaFirstFetchMask &= ~(1 << number);
+    channel.lineCounter() = readBusByte(channel.bank(), state.tableAddress++);
+    if (indirect)
+        channel.setDataAddress(readBusWord(channel.bank(), state.tableAddress));
+}
+
+// Returns the address behind the unit.
+u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+    for (unsigned byte = 0; byte < state.unitSize; ++byte)
+        state.handlers[byte](state.ports[byte], readBusByte(bank, address++));
+    return address;
+}
+
+void runHdmaChannelLine(unsigned number) {
+    DmaChannelRegisters channel(number);
+    HdmaChannelState& state = io.hdmaChannels[number];
+    const bool indirect = channel.control() & Control::indirect;
+    const bool newEntry = !(channel.lineCounter() & ~repeatBit);
+    if (newEntry)
+        fetchHdmaEntry(number, indirect);
+
+    if (channel.lineCounter() == 0) {
+        io.hdmaActiveMask &= ~(1 << number);
+    } else {
+        const bool repeats = channel.lineCounter() > repeatBit;
+        if (repeats && indirect)
+            channel.setDataAddress(sendHdmaUnit(state, channel.dataBank(), channel.dataAddress()));
+        else if (repeats)
+            state.tableAddress = sendHdmaUnit(state, channel.bank(), state.tableAddress);
+        else if (newEntry && indirect)
+            sendHdmaUnit(state, channel.dataBank(), channel.dataAddress());
+        else if (newEntry)
+            sendHdmaUnit(state, channel.bank(), state.tableAddress);
+        --channel.lineCounter();
+    }
+    channel.setTableAddress(state.tableAddress);
+}
+
+void writeHdmaEnable(u16, u8 channels) {
+    io.hdmaEnable = channels;
+    if (scheduler.currentScanline < io.lastVisibleLine && !quirks.hdmaStartAtFrameOnly) {
+        initHdmaFrame();
+        if (channels)
+            scheduler.hdmaSkipCountdown = quirks.hdmaSkipLines;
+    }
+    io.hdmaPortChanged = false;
+}
+
+u8 readChannelRegister(u16 address) { return dmaRegisters[address - firstChannelRegister]; }
+void writeChannelRegister(u16 address, u8 value) { dmaRegisters[address - firstChannelRegister] = value; }
+
+void writeChannelPort(u16 address, u8 value) {
+    writeChannelRegister(address, value);
+    io.hdmaPortChanged = true;
+}
+
+} // namespace
+
+void installDmaReadHandlers() { ioReadTable.install(firstChannelRegister, lastChannelRegister, readChannelRegister); }
+
+void installDmaWriteHandlers() {
+    ioWriteTable[0x420B] = startDma;        // MDMAEN
+    ioWriteTable[0x420C] = writeHdmaEnable; // HDMAEN
+    ioWriteTable.install(firstChannelRegister, lastChannelRegister, writeChannelRegister);
+    for (u16 address = firstChannelRegister; address < lastChannelRegister; address += registersPerChannel)
+        ioWriteTable.install(address, address + 1, writeChannelPort); // DMAPx, BBADx
+}
+
+bool dmaRunning() { return transferRunning; }
+
+void initHdmaFrame() {
+    io.hdmaActiveMask = io.hdmaEnable;
+    forEachChannel(io.hdmaActiveMask, initHdmaChannel);
+}
+
+void runHdmaLine() {
+    if (io.hdmaActiveMask == 0)
+        return;
+    if (std::exchange(io.hdmaPortChanged, false))
+        forEachChannel(io.hdmaActiveMask, refreshHdmaChannelHandlers);
+    forEachChannel(io.hdmaActiveMask, runHdmaChannelLine);
+}
+
+} // namespace tavro

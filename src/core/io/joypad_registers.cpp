@@ -1,0 +1,91 @@
+// The controller ports: read a bit at a time after a strobe, or a word at a time from the automatic read.
+#include "core/io/console_registers.h"
+#include "core/io/io_state.h"
+#include "core/joypads.h"
+
+#include <bit>
+
+namespace tavro {
+namespace {
+
+// The bits of `wrioLatch`.
+constexpr u8 strobeLine = 0x01;
+constexpr u8 adapterPairSelect = 0x80;
+
+// The bits of `joypadStrobeState`.
+constexpr u8 strobeLowered = 0x01;
+constexpr u8 strobeRaised = 0x02;
+
+u8 shiftOut(unsigned joypad) {
+    JoypadWord& word = controllerPorts.joypadShiftRegisters[joypad];
+    word = std::rotl(word, 1);
+    return word & 1;
+}
+
+u8 readPort1(u16) { return shiftOut(0); }
+
+// The five-player adapter sends two pads at a time, and shows that it is there while the strobe is up.
+u8 readPort2(u16) {
+    if (!controllerPorts.multitapEnabled || controllerPorts.controllerPortDevice != PortDevice::none)
+        return shiftOut(1);
+    if (controllerPorts.wrioLatch & strobeLine)
+        return 0xFF;
+    const unsigned first = controllerPorts.wrioLatch & adapterPairSelect ? 1 : 3;
+    return shiftOut(first) | shiftOut(first + 1) << 1;
+}
+
+u8 readAutoJoypad(u16 address) {
+    // JOY4 is the second data line of port 2, where the adapter has player 3.
+    constexpr unsigned joypadOfRegister[] = {0, 1, 3, 2};
+    const unsigned index = address - 0x4218;
+    return lowByte(joypadWords[joypadOfRegister[index / 2]] >> (index % 2 ? 24 : 16));
+}
+
+void writeStrobe(u16, u8 value) {
+    ControllerPorts& ports = controllerPorts;
+    ports.wrioLatch = (ports.wrioLatch & ~strobeLine) | (value == 1 ? strobeLine : 0);
+
+    // With the automatic read on, only a whole pulse brings back the 16 bits that it has taken.
+    bool reload = true;
+    if (io.nmiTimerEnable & Nmitimen::autoJoypad) {
+        ports.joypadStrobeState |= value == 1 ? strobeRaised : value == 0 ? strobeLowered : 0;
+        reload = value == 0 && ports.joypadStrobeState == (strobeRaised | strobeLowered);
+    }
+    if (reload)
+        ports.joypadShiftRegisters = joypadWords;
+}
+
+void writeWrio(u16, u8 value) {
+    controllerPorts.wrioLatch = (controllerPorts.wrioLatch & ~adapterPairSelect) | (value & adapterPairSelect);
+}
+
+} // namespace
+
+void latchJoypads() {
+    constexpr std::size_t automaticallyRead = 3;
+    for (std::size_t joypad = 0; joypad < joypadCount; ++joypad)
+        controllerPorts.joypadShiftRegisters[joypad] =
+            std::rotl(joypadWords[joypad], joypad < automaticallyRead ? 16 : 0);
+}
+
+void beginJoypadVblank() {
+    if (io.nmiTimerEnable & Nmitimen::autoJoypad) {
+        latchJoypads();
+        controllerPorts.joypadStrobeState = 0;
+    }
+    controllerPorts.wrioLatch = adapterPairSelect;
+    controllerPorts.autoJoypadBusy = 0;
+}
+
+void installJoypadReadHandlers() {
+    ioReadTable[0x4016] = readPort1;                     // JOYSER0
+    ioReadTable[0x4017] = readPort2;                     // JOYSER1
+    ioReadTable.install(0x4218, 0x421F, readAutoJoypad); // JOY1L-JOY4H
+}
+
+void installJoypadWriteHandlers() {
+    ioWriteTable[0x4016] = writeStrobe; // JOYWR
+    ioWriteTable[0x4201] = writeWrio;
+}
+
+} // namespace tavro

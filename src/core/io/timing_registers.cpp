@@ -1,0 +1,142 @@
+// The registers through which a game learns where the beam is, and asks to be interrupted at some place.
+#include "core/cpu/cpu.h"
+#include "core/game_quirks.h"
+#include "core/io/console_registers.h"
+#include "core/io/io_state.h"
+#include "core/joypads.h"
+#include "core/scheduler/scheduler.h"
+#include "core/scheduler/single_step.h"
+
+#include <utility>
+
+namespace tavro {
+namespace {
+
+constexpr unsigned dotsPerLine = 340;
+
+// The beam counters
+
+u16 beamHPosition() {
+    if (!stepper.debuggerStepping)
+        return (scheduler.cyclesPerLine - lineBudget) * 2;
+    const u16 cyclesUsed = scheduler.cyclesPerLine - stepper.stepCycleBudget;
+    return cyclesUsed * (dotsPerLine - 1) / scheduler.cyclesPerLine;
+}
+
+u8 readSlhv(u16) {
+    LatchedCounters& latched = io.latchedCounters;
+    latched.hPosition = beamHPosition();
+    latched.line = scheduler.currentScanline;
+
+    // An IRQ set for some place in a line comes at the line's start, so a game that has waited that long since
+    // expects to see the next.
+    constexpr u8 bothTimers = Nmitimen::hTimer | Nmitimen::vTimer;
+    if ((io.nmiTimerEnable & bothTimers) == bothTimers && (io.hTimerPosition > 0xF0 || latched.hPosition >= 0x50))
+        ++latched.line;
+    io.externalLatchFlag = 0;
+    return 0;
+}
+
+u8 nextCounterByte(u16 counter, bool& highNext) {
+    return std::exchange(highNext, !highNext) ? highByte(counter) : lowByte(counter);
+}
+
+u8 readOphct(u16) { return nextCounterByte(io.latchedCounters.hPosition, io.latchedCounters.hPositionHighNext); }
+u8 readOpvct(u16) { return nextCounterByte(io.latchedCounters.line, io.latchedCounters.lineHighNext); }
+
+// Status
+
+u8 readStat77(u16) { return 1; }
+
+u8 readStat78(u16) {
+    io.latchedCounters.hPositionHighNext = io.latchedCounters.lineHighNext = false;
+    return scheduler.palTiming << 4 | io.interlaceField | io.externalLatchFlag;
+}
+
+// The handler's own read leaves the flag for a main loop that waits on it too.
+u8 readRdnmi(u16) {
+    return std::exchange(inNmiHandler, false) ? io.nmiFlag : std::exchange(io.nmiFlag, nmiFlagClear);
+}
+
+u8 readTimeup(u16) { return std::exchange(io.timeUpFlag, 0); }
+
+u8 readHvbjoy(u16) {
+    // Games wait for the automatic read to start as well as to end, so the bit changes as it is polled.
+    constexpr u8 readsPerPhase = 25;
+    u8& reads = controllerPorts.autoJoypadBusy;
+    const bool joypadsBusy = reads >= readsPerPhase;
+    reads = (reads + 1) % (2 * readsPerPhase);
+
+    const bool stepping = stepper.debuggerStepping;
+    const bool vblank = scheduler.currentScanline > io.lastVisibleLine - (stepping ? 0 : quirks.vblankFlagLeadLines);
+    const bool hblank =
+        stepping ? !vblank && stepper.stepCycleBudget < scheduler.hblankCycles : lineBudget < scheduler.hblankCycles;
+    return vblank << 7 | hblank << 6 | joypadsBusy;
+}
+
+// The timer
+
+void writeNmitimen(u16, u8 value) { io.nmiTimerEnable = value; }
+
+void cancelLineSplit() { lineBudget += std::exchange(scheduler.midLineIrq, {}).heldBackCycles; }
+
+// Cuts the budget so that it runs out a little after HTIME, unless the beam is past that.
+void armLineSplit() {
+    constexpr u8 irqDelay = 30;
+    cancelLineSplit();
+    const u8 cyclesAfterSplit = scheduler.cyclesPerLine - io.hTimerPosition * scheduler.cyclesPerLine / dotsPerLine;
+    if (lineBudget > cyclesAfterSplit && scheduler.splitsInLine < maxSplitsInLine) {
+        ++scheduler.splitsInLine;
+        lineBudget += irqDelay - cyclesAfterSplit;
+        scheduler.midLineIrq = {true, cyclesAfterSplit};
+    }
+}
+
+template <auto setByte>
+void writeHtime(u16, u8 value) {
+    const u16 previous = io.hTimerPosition;
+    setByte(io.hTimerPosition, value);
+    if (io.hTimerPosition != previous && scheduler.currentScanline == io.vTimerLine)
+        armLineSplit();
+}
+
+template <auto setByte>
+void writeVtime(u16, u8 value) {
+    setByte(io.vTimerLine, value);
+    io.vTimerLine &= 0x1FF;
+    if (scheduler.currentScanline != io.vTimerLine)
+        cancelLineSplit();
+}
+
+void writeMemsel(u16, u8 value) {
+    const bool fast = value & 1;
+    const LineBudgets& budgets = scheduler.cyclesPerLineTable;
+    scheduler.cyclesPerLine = fast ? budgets.fastLine : budgets.slowLine;
+    scheduler.hblankCycles = fast ? budgets.fastHblank : budgets.slowHblank;
+    soundCpuStepRatio = fast ? scheduler.soundCpuRatioFastRom : scheduler.soundCpuRatioSlowRom;
+    interruptBank = fast ? 0x80 : 0x00;
+}
+
+} // namespace
+
+void installTimingReadHandlers() {
+    ioReadTable[0x2137] = readSlhv;
+    ioReadTable[0x213C] = readOphct;
+    ioReadTable[0x213D] = readOpvct;
+    ioReadTable[0x213E] = readStat77;
+    ioReadTable[0x213F] = readStat78;
+    ioReadTable[0x4210] = readRdnmi;
+    ioReadTable[0x4211] = readTimeup;
+    ioReadTable[0x4212] = readHvbjoy;
+}
+
+void installTimingWriteHandlers() {
+    ioWriteTable[0x4200] = writeNmitimen;
+    ioWriteTable[0x4207] = writeHtime<setLowByte>;
+    ioWriteTable[0x4208] = writeHtime<setHighByte>;
+    ioWriteTable[0x4209] = writeVtime<setLowByte>;
+    ioWriteTable[0x420A] = writeVtime<setHighByte>;
+    ioWriteTable[0x420D] = writeMemsel;
+}
+
+} // namespace tavro

@@ -1,0 +1,250 @@
+// The 65816 runs until its budget is spent; then comes the end of the line, where everything else that is timed
+// takes its turn. There is no other clock.
+#include "core/scheduler/run_loop.h"
+
+#include "chips/sa1/sa1.h"
+#include "chips/superfx/superfx.h"
+#include "core/cartridge.h"
+#include "core/cpu/cpu.h"
+#include "core/game_quirks.h"
+#include "core/scheduler/frame_start.h"
+#include "core/scheduler/idle_wait.h"
+#include "core/scheduler/line_work.h"
+#include "core/scheduler/single_step.h"
+#include "core/scheduler/sound_stall.h"
+#include "core/scheduler/vblank.h"
+#include "core/session.h"
+#include "sound/mixer/sound_blaster.h"
+#include "sound/spc/sound_io.h"
+
+namespace tavro {
+namespace {
+
+// How the 65816 goes on after the end of a slice.
+enum class Next {
+    sameCode, // with the instruction that ended the slice, which has paid
+    newCode,  // with one that has not: after a resume, or in an interrupt handler
+    stop,     // not at all, for `loopExit`
+};
+
+LoopExit loopExit;
+
+Next stopFor(LoopExit reason) {
+    loopExit = reason;
+    return Next::stop;
+}
+
+// Interrupts
+
+void wakeForIrq() {
+    schedulerFlags |= SchedulerFlag::mainCpuRuns;
+    io.irqPending = false;
+    endWai();
+}
+
+void drawLine() {
+    if (scheduler.currentScanline == 1)
+        beginFrame();
+    renderLineUnlessSkipped();
+}
+
+// The line is drawn first, so that what the handler changes shows from the next line on.
+Next raiseIrq() {
+    wakeForIrq();
+    if (scheduler.currentScanline < io.lastVisibleLine) {
+        runHdmaUnlessSkipped();
+        drawLine();
+    }
+    enterIrq();
+    return Next::newCode;
+}
+
+bool timerMatchesLine() {
+    if (!(io.nmiTimerEnable & Nmitimen::vTimer))
+        return io.nmiTimerEnable & Nmitimen::hTimer;
+    u16 target = io.vTimerLine;
+    if (target == io.lastVisibleLine)
+        --target;
+    else if (target == 0xFFFF)
+        target = 0;
+    return scheduler.currentScanline == target;
+}
+
+// True when the IRQ is to be taken now. One that the I flag holds off waits in `irqPending`.
+bool timerIrqLineTest() {
+    if (timerMatchesLine()) {
+        endWai();
+        io.timeUpFlag = timeUpFlagSet;
+        io.irqPending = true;
+    }
+    return io.irqPending && !irqDisabled();
+}
+
+Next takeMidLineIrq() {
+    lineBudget = std::exchange(scheduler.midLineIrq, {}).heldBackCycles;
+    if (!(io.nmiTimerEnable & Nmitimen::hTimer))
+        return Next::sameCode;
+    wakeForIrq();
+    if (irqDisabled()) {
+        io.irqPending = true;
+        return Next::sameCode;
+    }
+    enterIrq();
+    return Next::newCode;
+}
+
+// The SA-1
+
+// The two processors take turns within a line. True while it has turns left.
+bool runSa1Turn() {
+    constexpr u8 slicesPerLine = 16;
+    constexpr u8 firstTurnCycles = 10;
+
+    scheduler.cyclesPerLine = sa1CartridgeLineCycles;
+    if (sa1Held())
+        return false;
+    runSa1Slice();
+    if (sa1SliceCounter < slicesPerLine)
+        return true;
+    detectSa1WaitLoops();
+    sa1SliceCounter = 0;
+    lineBudget = 0;
+    scheduler.cyclesPerLine = firstTurnCycles;
+    return false;
+}
+
+bool sa1InterruptsMainCpu() {
+    return cartridge.sa1Present && (sa1Held() ? handOffSa1DmaInterrupt() : handOffSa1Interrupts());
+}
+
+Next raiseSa1Irq() {
+    lineBudget += sa1IrqCycles;
+    const Next next = raiseIrq();
+    timerIrqLineTest(); // a timer IRQ of this same line waits for the handler's end
+    return next;
+}
+
+// Lines and frames
+
+// An idle 65816 gets one instruction a line. The sound CPU, which it paces, must be kept going without it.
+void shortenIdleLine() {
+    constexpr int soundBurstLength = 30;
+    if (soundInterleaved()) {
+        for (int step = 0; step < soundBurstLength; ++step)
+            stepSoundCpu();
+    }
+    lineBudget = 0;
+}
+
+void visibleLineWork() {
+    testIdleWait(cpuContext.hostPc());
+    // An IRQ on line 0 has already given the frame its first line of HDMA.
+    const bool hdmaIsAhead =
+        scheduler.currentScanline == 1 && io.nmiTimerEnable & Nmitimen::vTimer && io.vTimerLine == 0;
+    if (!hdmaIsAhead || scheduler.hdmaSkipCountdown)
+        runHdmaUnlessSkipped();
+    drawLine();
+    if (!(schedulerFlags & SchedulerFlag::mainCpuRuns))
+        shortenIdleLine();
+}
+
+Next finishVblankStart() {
+    if (!continueVblank())
+        return stopFor(LoopExit::linkEnded);
+    if (!(io.nmiTimerEnable & Nmitimen::nmi))
+        return Next::sameCode;
+    endWai();
+    sampleIdleWait(cpuContext.hostPc());
+    enterNmi();
+    return Next::newCode;
+}
+
+// A game that shortens the picture when the beam is already below its new end has stepped over the usual line.
+bool vblankStartsHere() {
+    const int linesPastPicture = scheduler.currentScanline - io.lastVisibleLine;
+    return linesPastPicture == 1 || (linesPastPicture > 1 && !scheduler.vblankReached);
+}
+
+Next endOfFrame() {
+    lineBudget /= 2; // line 0 is half a line
+    io.interlaceField ^= 1;
+    scheduler.currentScanline = 0;
+    scheduler.vblankReached = false;
+    checkSoundCpuStall(soundCpuRegisters.soundCpuPc);
+    if (stallDetector.stallRestartRequest)
+        return stopFor(LoopExit::stallRestart);
+    io.nmiFlag = nmiFlagClear;
+    initHdmaFrame();
+    return !quirks.skipFrameWrapIrqTest && timerIrqLineTest() ? raiseIrq() : Next::sameCode;
+}
+
+Next nextScanline() {
+    lineBudget += scheduler.cyclesPerLine;
+    scheduler.splitsInLine = 0;
+    const u16 line = ++scheduler.currentScanline;
+    if (line > scheduler.totalLines)
+        return endOfFrame();
+    if (scheduler.soundRunning)
+        tickSoundTimers();
+
+    if (vblankStartsHere()) {
+        const std::optional<LoopExit> reason = beginVblank();
+        return reason ? stopFor(*reason) : finishVblankStart();
+    }
+    if (line == io.lastVisibleLine)
+        runHdmaLine();
+    if (sa1InterruptsMainCpu())
+        return raiseSa1Irq();
+    if (timerIrqLineTest())
+        return raiseIrq();
+    if (line <= io.lastVisibleLine - 2)
+        visibleLineWork();
+    return Next::sameCode;
+}
+
+Next endOfSlice() {
+    if (scheduler.midLineIrq.pending)
+        return takeMidLineIrq();
+    if (cartridge.sa1Present && runSa1Turn())
+        return Next::sameCode;
+    runDeferredLineWork();
+    if (cartridge.superFxPresent)
+        runSuperFxSliceMainLoop();
+    return nextScanline();
+}
+
+void runExecutionLoop(Next next) {
+    for (; next != Next::stop; next = endOfSlice()) {
+        if (next == Next::newCode)
+            chargeAndDispatchOpcode();
+        else
+            dispatchOpcode();
+    }
+}
+
+} // namespace
+
+LoopExit runMachine() {
+    session.enterGuiFlag = false;
+    stepper.debuggerStepping = false;
+    soundPaused = false;
+    scheduler.vblankReached = scheduler.currentScanline > io.lastVisibleLine;
+    if (cartridge.superFxPresent)
+        refreshSuperFxPlotAndBudget();
+    loadRunContext();
+
+    // A movie must not notice a pause: its vertical blank goes on from where it stopped, with the interleave as it
+    // was. Otherwise the empty budget brings the line's end, and vertical blank, again.
+    if (session.movieActive()) {
+        runExecutionLoop(finishVblankStart());
+    } else {
+        schedulerFlags &= ~SchedulerFlag::soundInterleaved;
+        if (scheduler.soundRunning)
+            schedulerFlags |= SchedulerFlag::soundInterleaved;
+        runExecutionLoop(Next::newCode);
+    }
+    saveRunContext();
+    return loopExit;
+}
+
+} // namespace tavro

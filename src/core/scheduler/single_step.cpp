@@ -1,0 +1,144 @@
+#include "core/scheduler/single_step.h"
+
+#include "chips/c4/c4.h"
+#include "chips/sa1/sa1.h"
+#include "chips/superfx/superfx.h"
+#include "core/cartridge.h"
+#include "core/cpu/cpu.h"
+#include "core/joypads.h"
+#include "core/scheduler/frame_start.h"
+#include "core/scheduler/line_work.h"
+#include "sound/spc/sound_io.h"
+
+namespace tavro {
+namespace {
+
+constexpr u16 lastSteppedLine = 261; // under PAL timing too
+
+// With no live budget, nothing that the instruction does can make the slice go on.
+void setBudgetAside() { stepper.stepCycleBudget = std::exchange(lineBudget, 0); }
+
+void enterInterrupt(void (*enter)()) {
+    endWai();
+    stepper.stepNmiTaken = true;
+    enter();
+}
+
+void doVisibleLine() {
+    if (scheduler.currentScanline >= io.lastVisibleLine)
+        return;
+    runHdmaUnlessSkipped();
+    renderLineUnlessSkipped();
+}
+
+void stepIntoIrq() {
+    doVisibleLine();
+    enterInterrupt(enterIrq);
+}
+
+// True when the SA-1's turn is the whole of this step.
+bool stepSa1() {
+    constexpr u8 slicesPerLine = 17;
+    constexpr u8 firstTurnCycles = 5;
+
+    scheduler.cyclesPerLine = sa1CartridgeLineCycles;
+    if (sa1Held())
+        return false;
+    runSa1Slice();
+    if (sa1SliceCounter >= slicesPerLine) {
+        sa1SliceCounter = 0;
+        scheduler.cyclesPerLine = firstTurnCycles;
+        lineBudget = 0;
+        return false;
+    }
+
+    setBudgetAside();
+    if (handOffSa1DmaInterrupt()) {
+        stepper.stepCycleBudget += sa1IrqCycles;
+        enterInterrupt(enterIrq);
+    } else {
+        runDeferredLineWork();
+    }
+    return true;
+}
+
+void stepIntoVblank() {
+    if (cartridge.c4Present)
+        convertC4Objects();
+    moveTimerOffNmiLine();
+    frameChores->readControllers();
+    const JoypadWord fifthPad = controllerPorts.joypadShiftRegisters.back();
+    beginJoypadVblank();
+    controllerPorts.joypadShiftRegisters.back() = fifthPad;
+    io.nmiFlag = nmiFlagSet;
+    if (io.nmiTimerEnable & Nmitimen::nmi)
+        return enterInterrupt(enterNmi);
+
+    // Let a WAI that nothing else would end be ended by the timer.
+    constexpr u8 wai = 0xCB;
+    if (*cpuContext.hostPc() == wai)
+        cpuContext.liveStatus &= ~Status::irqDisable;
+    stepOpcode();
+}
+
+void stepIntoNextFrame() {
+    stepper.stepCycleBudget /= 2;
+    scheduler.currentScanline = 0;
+    io.nmiFlag = nmiFlagClear;
+    beginFrame();
+    initHdmaFrame();
+    const bool timerAtWrap = io.vTimerLine == 0 || io.vTimerLine >= scheduler.totalLines;
+    if (io.nmiTimerEnable & Nmitimen::vTimer && timerAtWrap && !irqDisabled())
+        stepIntoIrq();
+    else
+        stepOpcode();
+}
+
+void stepIntoOrdinaryLine() {
+    const bool vTimerOn = io.nmiTimerEnable & Nmitimen::vTimer;
+    const bool timerMatches =
+        vTimerOn ? scheduler.currentScanline == io.vTimerLine : (io.nmiTimerEnable & Nmitimen::hTimer) != 0;
+    if (timerMatches && !irqDisabled())
+        return stepIntoIrq();
+    if (timerMatches && vTimerOn)
+        endWai();
+    doVisibleLine();
+    stepOpcode();
+}
+
+void stepOverLineEnd() {
+    if (cartridge.sa1Present && stepSa1())
+        return;
+    runDeferredKeyOn();
+    if (cartridge.superFxPresent)
+        runSuperFxSliceStepLoop();
+    lineBudget += scheduler.cyclesPerLine;
+    setBudgetAside();
+    if (scheduler.soundRunning)
+        tickSoundTimers();
+
+    const u16 line = ++scheduler.currentScanline;
+    if (line == io.lastVisibleLine + 1)
+        stepIntoVblank();
+    else if (line > lastSteppedLine)
+        stepIntoNextFrame();
+    else
+        stepIntoOrdinaryLine();
+}
+
+} // namespace
+
+void stepOneInstruction() {
+    loadRunContext();
+    spendSoundCredit();
+    if (chargeOpcode()) {
+        stepOverLineEnd();
+    } else {
+        setBudgetAside();
+        stepOpcode();
+    }
+    lineBudget = stepper.stepCycleBudget;
+    saveRunContext(InstructionSet::step);
+}
+
+} // namespace tavro

@@ -1,0 +1,89 @@
+#include "core/scheduler/vblank.h"
+
+#include "chips/c4/c4.h"
+#include "core/cartridge.h"
+#include "core/cpu/cpu.h"
+#include "core/joypads.h"
+#include "core/keyboard.h"
+#include "core/scheduler/line_work.h"
+#include "core/session.h"
+#include "platform/platform.h"
+#include "settings/gui_settings.h"
+#include "video/deferred/deferred.h"
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+bool linkQuitRequested = false;
+
+bool playerStopsMachine() {
+    if (takeKey(guiSettings.keyScreenshot)) {
+        session.toolsMenuKeyFlag = true;
+        return true;
+    }
+    if (isKeyPressed(Key::escape) || isKeyPressed(Key::f1) || session.toolsMenuRequest == ToolsMenuRequest::now)
+        return true;
+    if (session.toolsMenuRequest == ToolsMenuRequest::nextFrame)
+        session.toolsMenuRequest = ToolsMenuRequest::now;
+    return std::ranges::any_of(std::array{guiSettings.keySaveState, guiSettings.keyLoadState, guiSettings.keyReset,
+                                          guiSettings.keyQuit, guiSettings.keyLoadRom},
+                               isKeyPressed);
+}
+
+} // namespace
+
+std::optional<LoopExit> beginVblank() {
+    if (cartridge.romTooLarge)
+        frameChores->haltRomForLowMemory();
+    scheduler.currentScanline = io.lastVisibleLine;
+    scheduler.vblankSavedCycles = std::exchange(lineBudget, 0);
+    io.irqPending = false;
+
+    // The picture's HDMA has missed two lines; tables that end with the picture get their last entries here.
+    runHdmaLine();
+    runHdmaLine();
+    if (deferredRendererInUse() && !scheduler.skipFrameFlag)
+        renderFrameDeferred();
+
+    platform::deliverInterrupts();
+    if (platform::quitRequested())
+        return LoopExit::quit;
+    if (frameChores->chatLineBeingTyped())
+        return std::nullopt;
+    // Linked machines must stop in the same frame, so Esc goes to the peer first.
+    if (session.linked())
+        linkQuitRequested = isKeyPressed(Key::escape);
+    else if (playerStopsMachine())
+        return LoopExit::hotKey;
+    return std::nullopt;
+}
+
+bool continueVblank() {
+    lineBudget = scheduler.vblankSavedCycles;
+    scheduler.currentScanline = io.lastVisibleLine + 1;
+    scheduler.vblankReached = true;
+
+    if (!session.toolsMenuActive)
+        frameChores->readControllers();
+    if (frameChores->exchangeLinkFrame(std::exchange(linkQuitRequested, false))) {
+        pressKey(Key::escape);
+        return false;
+    }
+    if (session.movieActive())
+        frameChores->recordOrPlayMovieFrame();
+    beginJoypadVblank();
+
+    if (cartridge.c4Present)
+        convertC4Objects();
+    schedulerFlags |= SchedulerFlag::mainCpuRuns;
+    frameChores->applyCheatsAtVblank();
+    moveTimerOffNmiLine();
+    io.oamAddress = io.oamAddressReload;
+    frameChores->runFrameOsdHook();
+    io.nmiFlag = nmiFlagSet;
+    return true;
+}
+
+} // namespace tavro
