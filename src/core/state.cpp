@@ -7,7 +7,10 @@
 #include "core/cpu/cpu.h"
 #include "core/io/console_registers.h"
 #include "core/io/display_registers.h"
+#include "core/joypads.h"
+#include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
+#include "sound/spc/sound_io.h"
 #include "video/tile_cache.h"
 
 namespace tavro {
@@ -99,6 +102,16 @@ void restoreStateDerivedRegisters() {
         reapplySdd1BankMaps();
     scheduler.midLineIrq = {};
     selectSoundInterleave();
+}
+
+void forgetUnsavedState() {
+    idleWaitDetector = {};
+    soundCpuIdleReadCount = 0;
+    io.oamAddressWritten = false;
+    scheduler.vblankSavedCycles = scheduler.cyclesPerLine;
+    scheduler.hdmaSkipCountdown = 0;
+    controllerPorts.joypadShiftRegisters = {};
+    controllerPorts.joypadStrobeState = 0;
 }
 
 } // namespace tavro

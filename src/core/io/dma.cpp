@@ -5,6 +5,7 @@
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
 #include "core/scheduler/scheduler.h"
+#include "platform/clock.h"
 
 #include <utility>
 
@@ -81,6 +82,17 @@ std::array<Handler, 4> portHandlers(IoRegisterTable<Handler>& table, DmaChannelR
     return {table[channel.port(0)], table[channel.port(1)], table[channel.port(2)], table[channel.port(3)]};
 }
 
+// Transfers are free for the game but not for us: a loop of large ones can make a frame last many seconds. The
+// program must still answer its user meanwhile.
+void stayResponsive(u32 bytesMoved) {
+    static u32 bytesSincePoll = 0;
+    bytesSincePoll += bytesMoved;
+    if (bytesSincePoll >= 4 * megabyte) {
+        bytesSincePoll = 0;
+        platform::poll();
+    }
+}
+
 // Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
 void runDmaChannel(unsigned number) {
     DmaChannelRegisters channel(number);
@@ -104,6 +116,7 @@ void runDmaChannel(unsigned number) {
         io.fixedSourceDmaFlag = false;
     }
     channel.setAddress(address);
+    stayResponsive(count);
 }
 
 // A transfer that writes this register would start itself without end.

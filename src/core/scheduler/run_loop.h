@@ -9,11 +9,10 @@ enum class LoopExit : u8 {
     hotKey,       // at the start of vertical blank; `keyStateTable` and `session` tell which
     linkEnded,    // Esc has been set down for it
     stallRestart, // reset the machine and resume
-    quit,         // the host is closing the program
 };
 
 // Takes up the stopped machine, runs it and stops it again, ready to be saved. Screen, keyboard, timer and sound
-// card are the caller's to set up.
+// card are the caller's to set up. Closing the program ends it with platform::Quit.
 [[nodiscard]] LoopExit runMachine();
 
 // The 16-bit deferred renderer works in one screen mode only. Says so, and switches it off, in any other.

@@ -7,7 +7,7 @@
 #include "core/keyboard.h"
 #include "core/scheduler/line_work.h"
 #include "core/session.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "settings/gui_settings.h"
 #include "video/deferred/deferred.h"
 
@@ -19,17 +19,17 @@ namespace {
 bool linkQuitRequested = false;
 
 bool playerStopsMachine() {
-    if (takeKey(guiSettings.keyScreenshot)) {
+    if (consumeKey(guiSettings.keyScreenshot)) {
         session.toolsMenuKeyFlag = true;
         return true;
     }
-    if (isKeyPressed(Key::escape) || isKeyPressed(Key::f1) || session.toolsMenuRequest == ToolsMenuRequest::now)
+    if (keyDown(Key::escape) || keyDown(Key::f1) || session.toolsMenuRequest == ToolsMenuRequest::now)
         return true;
     if (session.toolsMenuRequest == ToolsMenuRequest::nextFrame)
         session.toolsMenuRequest = ToolsMenuRequest::now;
     return std::ranges::any_of(std::array{guiSettings.keySaveState, guiSettings.keyLoadState, guiSettings.keyReset,
                                           guiSettings.keyQuit, guiSettings.keyLoadRom},
-                               isKeyPressed);
+                               keyDown);
 }
 
 } // namespace
@@ -47,14 +47,12 @@ std::optional<LoopExit> beginVblank() {
     if (deferredRendererInUse() && !scheduler.skipFrameFlag)
         renderFrameDeferred();
 
-    platform::deliverInterrupts();
-    if (platform::quitRequested())
-        return LoopExit::quit;
+    platform::poll();
     if (frameChores->chatLineBeingTyped())
         return std::nullopt;
     // Linked machines must stop in the same frame, so Esc goes to the peer first.
     if (session.linked())
-        linkQuitRequested = isKeyPressed(Key::escape);
+        linkQuitRequested = keyDown(Key::escape);
     else if (playerStopsMachine())
         return LoopExit::hotKey;
     return std::nullopt;
@@ -68,7 +66,7 @@ bool continueVblank() {
     if (!session.toolsMenuActive)
         frameChores->readControllers();
     if (frameChores->exchangeLinkFrame(std::exchange(linkQuitRequested, false))) {
-        pressKey(Key::escape);
+        setKeyState(Key::escape, KeyState::down);
         return false;
     }
     if (session.movieActive())
