@@ -52,8 +52,6 @@ std::optional<Activity> dispatchSoloKeys() {
 
 Activity dispatchLoopExit(LoopExit reason) {
     resetPageFlipState();
-    if (reason == LoopExit::quit)
-        return Activity::exit;
     if (session.toolsMenuRequest == ToolsMenuRequest::now)
         return leaveFor(Activity::toolsMenu);
     if (reason == LoopExit::stallRestart)

@@ -133,9 +133,9 @@ void installDisplayWriteHandlers() {
     ioWriteTable[0x211E] = writeMode7<&Mode7Matrix::d>;
     ioWriteTable[0x211F] = writeMode7<&Mode7Matrix::centreX>;
     ioWriteTable[0x2120] = writeMode7<&Mode7Matrix::centreY>;
-    ioWriteTable.install(0x2123, 0x2125, writeWindowSelect);             // W12SEL, W34SEL, WOBJSEL
-    ioWriteTable.install(0x2126, 0x2129, writeWindowPosition);           // WH0-WH3
-    ioWriteTable.install(0x212A, 0x212B, writeWindowLogic);              // WBGLOG, WOBJLOG
+    ioWriteTable.install(0x2123, 0x2125, writeWindowSelect);            // W12SEL, W34SEL, WOBJSEL
+    ioWriteTable.install(0x2126, 0x2129, writeWindowPosition);          // WH0-WH3
+    ioWriteTable.install(0x212A, 0x212B, writeWindowLogic);             // WBGLOG, WOBJLOG
     ioWriteTable[0x212C] = storeByte<&IoStateBlock::mainScreenLayers>;  // TM
     ioWriteTable[0x212D] = storeByte<&IoStateBlock::subScreenLayers>;   // TS
     ioWriteTable[0x212E] = storeByte<&IoStateBlock::mainWindowLayers>;  // TMW

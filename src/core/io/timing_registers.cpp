@@ -54,9 +54,7 @@ u8 readStat78(u16) {
 }
 
 // The handler's own read leaves the flag for a main loop that waits on it too.
-u8 readRdnmi(u16) {
-    return std::exchange(inNmiHandler, false) ? io.nmiFlag : std::exchange(io.nmiFlag, nmiFlagClear);
-}
+u8 readRdnmi(u16) { return std::exchange(inNmiHandler, false) ? io.nmiFlag : std::exchange(io.nmiFlag, nmiFlagClear); }
 
 u8 readTimeup(u16) { return std::exchange(io.timeUpFlag, 0); }
 

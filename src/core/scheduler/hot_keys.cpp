@@ -49,7 +49,8 @@ void resetSwitches() {
 void plugInNextDevice() {
     constexpr std::string_view messages[] = {"MOUSE/SUPER SCOPE DISABLED", "MOUSE ENABLED IN PORT 1",
                                              "MOUSE ENABLED IN PORT 2", "SUPER SCOPE ENABLED"};
-    const std::size_t device = (static_cast<std::size_t>(controllerPorts.controllerPortDevice) + 1) % std::size(messages);
+    const std::size_t device =
+        (static_cast<std::size_t>(controllerPorts.controllerPortDevice) + 1) % std::size(messages);
     controllerPorts.controllerPortDevice = static_cast<PortDevice>(device);
     if (controllerPorts.controllerPortDevice == PortDevice::superScope)
         controllerPorts.gunCursor = {};
