@@ -4,6 +4,10 @@
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
 #include "platform/sound_card.h"
+#include "platform/game_port.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/parallel_port.h"
 #include "platform/timer.h"
 #include "platform/vga.h"
 
@@ -20,6 +24,10 @@ struct PortRange {
 
 constexpr PortRange portMap[] = {
     {0x3C0, 0x3DA, readVga, writeVga},
+    {0x201, 0x201, readGamePort, writeGamePort},
+    {0x209, 0x209, readGamePort, writeGamePort},
+    {0x378, 0x379, readParallelPort, writeParallelPort},
+    {0x278, 0x279, readParallelPort, writeParallelPort},
     {0x020, 0x021, readInterruptController, writeInterruptController},
     {0x0A0, 0x0A1, readInterruptController, writeInterruptController},
     {0x040, 0x043, nullptr, writeTimer},

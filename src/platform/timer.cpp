@@ -12,7 +12,6 @@ namespace tavro::platform {
 namespace {
 
 constexpr u32 fullCount = 0x10000;
-constexpr u32 biosTicksPerDay = 0x1800B0;
 
 u32 divisor = fullCount;
 std::optional<u8> divisorLowByte;

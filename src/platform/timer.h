@@ -8,6 +8,7 @@ namespace tavro::platform {
 constexpr u16 timerDataPort = 0x40;
 constexpr u16 timerControlPort = 0x43;
 constexpr u32 timerInputHz = 1'193'182;
+constexpr u32 biosTicksPerDay = 0x1800B0;
 
 // The counter at 0040:006C: ticks of 18.2 Hz since midnight.
 [[nodiscard]] u32 biosTickCount();

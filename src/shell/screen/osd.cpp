@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "core/scheduler/scheduler.h"
 #include "core/session.h"
-#include "platform/clock.h"
+#include "platform/timer.h"
 #include "platform/vga.h"
 #include "settings/config.h"
 #include "settings/gui_settings.h"
@@ -59,7 +59,7 @@ void drawFpsCounter() {
 }
 
 void drawClock() {
-    const unsigned seconds = platform::getSystemDate().secondOfDay;
+    const auto seconds = static_cast<unsigned>(u64{platform::biosTickCount()} * 24 * 3600 / platform::biosTicksPerDay);
     fillOsdBox({223, 215, 49, 7}, osdShadowColour);
     drawSmallText(twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60), 224,
                   216);

@@ -22,17 +22,16 @@ platform::PictureArea guiPictureArea() {
     };
     const auto [fit, centred] = options.screenScaling;
     switch (options.videoModeIndex) {
-    case 1: return area(0, 17, 256, 1);
+    case 1: return options.scanlineMode == ScanlineMode::full ? area(0, 34, 256, 2) : area(0, 17, 256, 1);
     case 2:
     case 3: return fit ? area(0, 8, 320, 1) : area(32, 8, 256, 1);
-    case 4:
     case 5:
-        if (centred)
-            return area(192, 128, 256, 1);
-        if (fit && options.videoModeIndex == 5 && outputFormat.vesaMode555)
-            return options.interpolationMode && options.copyMethod == CopyMethod::mmx ? area(0, 0, 640, 2.07f)
-                                                                                      : area(64, 8, 512, 2);
-        return fit ? area(0, 8, 640, 2) : area(64, 8, 512, 2);
+        if (fit && !centred && outputFormat.vesaMode555) {
+            const bool interpolated = options.interpolationMode && options.copyMethod == CopyMethod::mmx;
+            return interpolated ? area(0, 0, 640, 29 / 14.0f) : area(64, 8, 512, 2);
+        }
+        [[fallthrough]];
+    case 4: return centred ? area(192, 128, 256, 1) : fit ? area(0, 8, 640, 2) : area(64, 8, 512, 2);
     case 6:
     case 7: return area(0, 0, 512, 1.72f);
     case 8: return centred ? area(64, 8, 256, 1) : area(64, 8, 512, 2);
