@@ -16,7 +16,8 @@ namespace {
 using namespace Joypad;
 using Frames = std::vector<JoypadWord>;
 
-constexpr u8 tapRight = 4, tapA = 5, tapB = 6, pressRight = 16, releaseRight = 28, wait1 = 37, wait5 = 41, waitSecond = 44;
+constexpr u8 tapRight = 4, tapA = 5, tapB = 6, pressRight = 16, releaseRight = 28, wait1 = 37, wait5 = 41,
+             waitSecond = 44;
 
 KeyCombination& add(const Bytes& steps, KeyCombinationList& list = comboGlobalList) {
     KeyCombination& combination = list.entries[list.count++] = {.triggerKey = Key::q};
@@ -28,7 +29,8 @@ KeyCombination& add(const Bytes& steps, KeyCombinationList& list = comboGlobalLi
 Frames trigger(JoypadWord alsoHeld = 0) {
     setKeyState(Key::q, KeyState::down);
     Frames frames;
-    for (JoypadWord word; !((word = playKeyCombinations(0, Joypad::select | alsoHeld)) & Joypad::select) && frames.size() < 400;)
+    for (JoypadWord word;
+         !((word = playKeyCombinations(0, Joypad::select | alsoHeld)) & Joypad::select) && frames.size() < 400;)
         frames.push_back(word);
     return frames;
 }
@@ -90,7 +92,8 @@ TEST_F(CombinationFile, OfAGameHasItsLayoutAndStaysEmptyOnceEmptied) {
 
     const KeyCombination kick = add({}, comboGameList) = {{"KICK"}, {tapA, wait1}, 0x182, 3, true};
     EXPECT_TRUE(saveRomComboFile());
-    EXPECT_EQ(readText("my.game.CMB"), header + "\x01KICK" + std::string(16, 0) + "\x05\x25" + std::string(40, 0) + "\x82\x01\x03\x01");
+    EXPECT_EQ(readText("my.game.CMB"),
+              header + "\x01KICK" + std::string(16, 0) + "\x05\x25" + std::string(40, 0) + "\x82\x01\x03\x01");
     comboGameList = {};
     loadRomComboFile();
     ASSERT_EQ(comboGameList.count, 1u);

@@ -33,7 +33,8 @@ TEST(Controllers, ReadEachPlayerWhoHasADevice) {
     EXPECT_EQ(readWith({Key::x, Key::f5}), (JoypadWords{connected, connected | b, connected | l, connected | r}));
 
     config.multitapShareFlag = true;
-    EXPECT_EQ(readWith({Key::x, Key::f5}), (JoypadWords{connected | l, connected | b | r, connected | l, connected | r}));
+    EXPECT_EQ(readWith({Key::x, Key::f5}),
+              (JoypadWords{connected | l, connected | b | r, connected | l, connected | r}));
     controllerPorts.controllerPortDevice = PortDevice::mouseInPort1;
     EXPECT_EQ(readWith({Key::f5}), (JoypadWords{mouseSignature, connected | r, connected | l, connected | r}));
 }

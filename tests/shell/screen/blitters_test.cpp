@@ -178,7 +178,8 @@ TEST(Blitters, ShowTheDeferredRenderersHiResInterlacedAndInBetweenLines) {
         const Screenshot screen = takeScreenshot();
         std::string text;
         for (int row = y; row < y + count; ++row)
-            text += {".1234567.s"[colourOf(screen.at(x, row))[0]], ".1234567.s"[colourOf(screen.at(x + 1, row))[0]], ' '};
+            text +=
+                {".1234567.s"[colourOf(screen.at(x, row))[0]], ".1234567.s"[colourOf(screen.at(x + 1, row))[0]], ' '};
         return text;
     };
     EXPECT_EQ(firstRows(4, 64, 8, 12), "1s 1s .. 22 33 ss 44 44 55 55 66 66 ");

@@ -55,7 +55,8 @@ TEST(Filters, EachTreatsADiagonalEdgeInItsOwnWay) {
         guiSettings.outputFilterEngine = OutputFilter::twoXSai;
         EXPECT_EQ(presentAround100(), (Levels{{16, 16, 16, 8, 0, 0}, {16, 16, 16, 16, 16, 8}}));
 
-        // The step's corner leans three quarters towards the shape; along the flat, each side takes an eighth of the other.
+        // The step's corner leans three quarters towards the shape; along the flat, each side takes an eighth of the
+        // other.
         guiSettings.outputFilterEngine = OutputFilter::superEagle;
         EXPECT_EQ(presentAround100(), (Levels{{16, 16, 16, 12, 2, 2}, {16, 16, 16, 16, 14, 14}}));
     }
@@ -117,9 +118,12 @@ TEST(Filters, FillTheirOwnPartOfTheScreen) {
     };
     using enum CopyMethod;
     options.interpolationMode = true;
-    for (const Case& test : {Case{4, 224, false, mmx, 64, 8, 512, 444}, {4, 239, false, mmx, 64, 0, 512, 474},
-                             {5, 224, false, mmx, 64, 8, 512, 443}, {5, 239, false, plain, 64, 0, 510, 473},
-                             {5, 224, true, mmx, 0, 1, 640, 457}, {5, 239, true, mmx, 0, 1, 640, 472}}) {
+    for (const Case& test : {Case{4, 224, false, mmx, 64, 8, 512, 444},
+                             {4, 239, false, mmx, 64, 0, 512, 474},
+                             {5, 224, false, mmx, 64, 8, 512, 443},
+                             {5, 239, false, plain, 64, 0, 510, 473},
+                             {5, 224, true, mmx, 0, 1, 640, 457},
+                             {5, 239, true, mmx, 0, 1, 640, 472}}) {
         drawShape(test.mode, [](int, int) { return true; });
         io.lastVisibleLine = test.lines;
         options.screenScaling.fullScreen = test.fit;

@@ -48,8 +48,18 @@ std::string readText(const Screenshot& screen, int column, int line, int length,
 
 TEST(Fonts, HaveOneShapeForEachGlyphAndDrawAccentsAsTheirLetters) {
     EXPECT_EQ(std::set(osdGlyphs.begin(), osdGlyphs.end()).size(), osdGlyphs.size());
-    for (const auto& [character, glyph] : {std::pair{'0', 1}, {'z', 36}, {'&', 47}, {'\x19', 48}, {'\\', 52}, {'}', 68},
-                                           {'\xFA', 74}, {'\x82', 15}, {'\x9B', 13}, {'\xA7', 25}, {'\xA8', 0}, {'|', 0}})
+    for (const auto& [character, glyph] : {std::pair{'0', 1},
+                                           {'z', 36},
+                                           {'&', 47},
+                                           {'\x19', 48},
+                                           {'\\', 52},
+                                           {'}', 68},
+                                           {'\xFA', 74},
+                                           {'\x82', 15},
+                                           {'\x9B', 13},
+                                           {'\xA7', 25},
+                                           {'\xA8', 0},
+                                           {'|', 0}})
         EXPECT_EQ(osdCharacterMap[static_cast<u8>(character)], glyph);
     EXPECT_EQ(osdGlyphFor('\''), osdGlyphFor(' '));
 }
@@ -152,7 +162,8 @@ struct Chat : testing::Test, ChatListener {
 };
 
 TEST_F(Chat, IsTypedCorrectedAndEchoed) {
-    type({Key::t, Key::backspace, Key::h, Key::o, Key::backspace, Key::i, Key::space, Key::slash, Key::leftShift, Key::digit1});
+    type({Key::t, Key::backspace, Key::h, Key::o, Key::backspace, Key::i, Key::space, Key::slash, Key::leftShift,
+          Key::digit1});
     EXPECT_EQ(readText(presentBlankFrame(), 32, 188, 8, smallGlyphFor), ">HI /!_ ");
     type({Key::enter});
     EXPECT_FALSE(chatLine.typing);

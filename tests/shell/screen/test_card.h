@@ -62,8 +62,9 @@ testing::AssertionResult screenShows(Model model, int tolerance = 0) {
             const Colour seen = colourOf(screen.at(x, y)), wanted = model(x, y);
             for (int i = 0; i < 3; ++i) {
                 if (std::abs(seen[i] - wanted[i]) > tolerance)
-                    return testing::AssertionFailure() << "(" << x << ", " << y << ") is " << testing::PrintToString(seen)
-                                                       << ", not " << testing::PrintToString(wanted);
+                    return testing::AssertionFailure()
+                           << "(" << x << ", " << y << ") is " << testing::PrintToString(seen) << ", not "
+                           << testing::PrintToString(wanted);
             }
         }
     }
