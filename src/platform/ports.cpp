@@ -1,13 +1,11 @@
 #include "platform/ports.h"
 
 #include "platform/dma.h"
-#include "platform/interrupts.h"
-#include "platform/keyboard.h"
-#include "platform/sound_card.h"
 #include "platform/game_port.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
 #include "platform/parallel_port.h"
+#include "platform/sound_card.h"
 #include "platform/timer.h"
 #include "platform/vga.h"
 
