@@ -22,7 +22,7 @@ constexpr std::string_view romExtensions[] = {".SMC", ".SFC", ".SWC", ".FIG", ".
                                               ".078", ".USA", ".JAP", ".ZIP", ".1"};
 
 // Ample for a game with its versions and patches, and too little for an archive made to fill the disk.
-constexpr std::size_t mostBytes = 128 << 20;
+constexpr std::size_t mostBytes = 64 << 20;
 constexpr std::size_t mostEntries = 4096;
 constexpr std::size_t longestName = 1024;
 

@@ -1,0 +1,100 @@
+#include "support/headless.h"
+#include "support/rom_files.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+constexpr std::string_view configFile = "config/tavro/TAVRO.CFG";
+
+testing::AssertionResult contains(const std::string& text, std::string_view part) {
+    return text.find(part) != text.npos ? testing::AssertionSuccess()
+                                        : testing::AssertionFailure() << "no \"" << part << "\" in:\n" << text;
+}
+
+class StartUp : public testing::Test, protected Headless {
+protected:
+    StartUp() { addCartridge("shell/boots"); }
+};
+
+TEST_F(StartUp, OnlyTheFrameSkipOfTheCommandLineReachesTheFile) {
+    play("wait 2");
+    std::string expected = readText(configFile);
+    expected.replace(expected.find("\nFrameSkip = 0"), 14, "\nFrameSkip = 3");
+    expected.replace(expected.find("AutoFrameSkip = 1"), 17, "AutoFrameSkip = 0");
+
+    play("wait 2", {"-f", "3", "-k", "10", "game.smc"});
+    EXPECT_EQ(readText(configFile), expected);
+    EXPECT_TRUE(contains(expected, "NewGfx = 1"));
+    EXPECT_EQ(read("config/tavro/TGUICFG.DAT").size(), 2332u);
+    EXPECT_EQ(list(), (Arguments{"config", "game.SRM", "game.smc"}));
+}
+
+TEST_F(StartUp, ErrorsEndTheProgramWithTheirMessage) {
+    write("noise.smc", Bytes(0x10000, 0));
+    const std::pair<Arguments, std::string_view> cases[] = {
+        {{"-k", "300", "game.smc"}, "Volume must be a number from 0 to 100!\n"},
+        {{"missing.smc"}, "Error opening file!\n"},
+        {{"noise.smc"}, "Cartridge name : Cannot detect whether cartridge is HiROM or LoROM.\nPlease use -h/-l\n"},
+        {{"-m"}, "Usage : TAVRO"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const RunResult result = run("wait 2", arguments);
+        EXPECT_EQ(result.exitCode, 1) << message;
+        EXPECT_TRUE(contains(result.output, message));
+        EXPECT_FALSE(exists("game.SRM"));
+    }
+}
+
+TEST_F(StartUp, UsageComesInThreePages) {
+    const std::string output = play("wait 2", {"-?"}).output;
+    EXPECT_TRUE(output.starts_with("TAVRO v0.991   beta"));
+    EXPECT_TRUE(contains(output, "Set Volume Level (0 .. 100)\nPress any key to continue."));
+    EXPECT_TRUE(contains(output, "Enable VSync\nPress any key to continue."));
+    EXPECT_TRUE(output.ends_with(".1,.USA,.JAP\n\n\n"));
+}
+
+TEST_F(StartUp, InformationScreenDescribesTheCartridge) {
+    write("pal.smc", makeRom({.hiRom = true, .typeByte = 0x25, .sramSizeCode = 7, .country = 2, .romSizeCode = 11}));
+    const std::string output = play("", {"-f", "2", "pal.smc"}).output;
+    EXPECT_TRUE(contains(output, "Nom         : pal.SRM\nSaut Image  : 2\nDebugueur   : OFF\n\nMem. libre :  "));
+    EXPECT_TRUE(contains(output, "Cartridge name : TEST CARTRIDGE       \n"
+                                 "ROM type       : HIROM/INCONNU (25)\n"
+                                 "Memory Map     : 21\n"
+                                 "ROM taille     : 16 Megabits\n"
+                                 "taille .SRAM    : 128 Kilobytes\n"
+                                 "Type ROM       : PAL\n"
+                                 "NMI Vector Location   : 0101\n"
+                                 "Reset Vector Location : 8123\n"
+                                 "\nPressez touche maintenant.\n"));
+}
+
+TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
+    write(configFile, "SaveDirectory = C:" + path("My Saves") + "\n");
+    write("My Saves/keep", "");
+    addCartridge("shell/boots", "roms/other.smc");
+    play("wait 2\n tap f2", {"roms/other.smc"});
+    EXPECT_EQ(list("My Saves"), (Arguments{"keep", "other.SRM", "other.TST"}));
+
+    std::filesystem::remove_all(path("My Saves"));
+    EXPECT_TRUE(contains(play("wait 2").output, "Invalid SRAM Directory in TAVRO.CFG!"));
+    EXPECT_TRUE(exists("game.SRM"));
+    EXPECT_TRUE(contains(readText(configFile), "SaveDirectory = \r\n"));
+}
+
+TEST_F(StartUp, EnvironmentPlacesTheSettingsAndTheSoundCard) {
+    environment = {"CMDLINE=", "BLASTER="};
+    write("TAVRO.CFG", "Sound = 1\nDontSave = 1");
+    const std::string output = play("wait 2").output;
+    EXPECT_TRUE(contains(output, "SET CMDLINE LINE NOT FOUND!"));
+    EXPECT_TRUE(contains(output, "ERROR : SET BLASTER environment NOT found!"));
+    EXPECT_EQ(readText("TAVRO.CFG"), "Sound = 1\nDontSave = 1");
+    EXPECT_FALSE(exists("TGUICFG.DAT"));
+
+    environment = {"BLASTER=A240 I10 D3 H6"};
+    EXPECT_TRUE(contains(play("wait 2", {"-sp", "game.smc"}).output, "PORT  : 0240\nIRQ   : 10\nDMA   : 3\nHDMA  : 6\n"));
+}
+
+} // namespace
+} // namespace tavro::test

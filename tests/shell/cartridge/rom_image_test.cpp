@@ -1,0 +1,134 @@
+#include "shell/cartridge/rom_image.h"
+
+#include "base/little_endian.h"
+#include "support/rom_files.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class RomFiles : public testing::Test, protected TemporaryFolder {
+protected:
+    std::optional<RomImage> load(const std::string& name) const {
+        return readRomImage(path(name), {.temporary = path(), .patches = path("saves")});
+    }
+
+    // The first byte of each block that was loaded.
+    Bytes blocksOf(const std::string& name) const {
+        Bytes marks;
+        if (const auto image = load(name)) {
+            for (std::size_t block = 0; block < image->blockCount; ++block)
+                marks.push_back(image->data[block * 0x8000]);
+        }
+        return marks;
+    }
+
+    static Bytes block(u8 mark, std::size_t size = 0x8000) { return Bytes(size, mark); }
+};
+
+TEST_F(RomFiles, OnlyWholeBlocksCount) {
+    write("ragged.smc", block(7, 0x10000 + 100));
+    write("short.smc", block(7, 0x7FFF));
+    write("folder.smc/file", "");
+    EXPECT_EQ(blocksOf("ragged.smc"), (Bytes{7, 7}));
+    EXPECT_EQ(load("ragged.smc")->data[0x10000], 0xFF);
+    for (const char* name : {"short.smc", "folder.smc", "missing.smc"})
+        EXPECT_FALSE(load(name)) << name;
+}
+
+TEST_F(RomFiles, HeaderOfARaggedFileIsFoundByItsChecksum) {
+    Bytes file = withCopierHeader(makeRom());
+    file.resize(file.size() + 100);
+    write("game.smc", file);
+    EXPECT_EQ(blocksOf("game.smc"), (Bytes{0, 1, 2, 3}));
+}
+
+TEST_F(RomFiles, SplitImagesAreJoined) {
+    for (const u8 part : {1, 2, 3, 9})
+        write("game." + std::to_string(part), withCopierHeader(block(part)));
+    write("sfA.078", block(10));
+    write("sfB.078", block(11));
+    write("sfC.078", block(12));
+    EXPECT_EQ(blocksOf("game.1"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(blocksOf("game.9"), (Bytes{9}));
+    EXPECT_EQ(blocksOf("sfa.078"), (Bytes{10, 11, 12}));
+    EXPECT_EQ(blocksOf("sfB.078"), (Bytes{11}));
+}
+
+TEST_F(RomFiles, ChecksumTestDoesNotShiftALaterPart) {
+    Bytes first = block(1, 0x10000);
+    store32(&first[0x83DC], 0x0000FFFF); // at $81DC once its header is off
+    Bytes second = block(2, 0x10000);
+    second[0] = 9;
+    store32(&second[0x81DC], 0x0000FFFF);
+    write("game.1", withCopierHeader(ByteView(first).subspan(0x200)));
+    write("game.2", second);
+    EXPECT_EQ(blocksOf("game.1"), (Bytes{1, 1, 9, 2}));
+}
+
+TEST_F(RomFiles, ReadLimitFollowsTheBufferClass) {
+    romBufferClass = RomBufferClass::small;
+    write("fits.smc", block(1, 65 * 0x8000));
+    write("large.smc", block(1, 65 * 0x8000 + 1));
+    EXPECT_FALSE(load("fits.smc")->tooLarge);
+    EXPECT_TRUE(load("large.smc")->tooLarge);
+    EXPECT_EQ(load("large.smc")->blockCount, 65u);
+}
+
+TEST_F(RomFiles, PatchInTheArchiveComesFirstThenTheSaveFolders) {
+    writeArchive(path("both.zip"), {{"inner.smc", withCopierHeader(block(1))}, {"INNER.IPS", makePatch(0x200, 2)}});
+    writeArchive(path("plain.zip"), {{"inner.smc", block(1)}});
+    write("both.ips", makePatch(0x200, 3));
+    write("plain.ips", makePatch(0, 4));
+    EXPECT_EQ(blocksOf("both.zip"), Bytes{2});
+    EXPECT_EQ(blocksOf("plain.zip"), Bytes{4});
+    write("saves/plain.ips", makePatch(0, 5));
+    EXPECT_EQ(blocksOf("plain.zip"), Bytes{5});
+}
+
+TEST_F(RomFiles, ArchiveGivesItsPreferredTopLevelRom) {
+    const struct {
+        std::vector<ArchiveEntry> entries;
+        Bytes blocks;
+    } cases[] = {
+        {{{"game.sfc", block(1)}, {"game.SMC", block(2)}, {"game.SMC", block(3)}}, {2}},
+        {{{"game.2", block(2)}, {"game.1", block(1)}}, {1, 2}},
+        {{{"a/", {}}, {"a/b/c/d/e/game.smc", block(1)}}, {}},
+        {{{"../out.smc", block(1)}, {"a\\..\\..\\out.smc", block(2)}, {path("out.smc"), block(3)}, {"in.fig", block(4)}},
+         {4}},
+    };
+    for (const auto& each : cases) {
+        writeArchive(path("game.ZiPx"), each.entries);
+        EXPECT_EQ(blocksOf("game.ZiPx"), each.blocks) << each.entries[0].name;
+        EXPECT_EQ(list(), Names{"game.ZiPx"});
+    }
+}
+
+TEST_F(RomFiles, DamagedOrOversizedArchiveFailsAndLeavesNothing) {
+    writeArchive(path("bad.zip"), {{"game.smc", block(1)}}, false);
+    Bytes damaged = read("bad.zip");
+    damaged[0x4000] ^= 1;
+    write("bad.zip", damaged);
+    writeArchive(path("bomb.zip"), {{"game.smc", block(1)}, {"filler", Bytes(64 << 20)}});
+    write("text.zip", block(1));
+    for (const char* name : {"bad.zip", "bomb.zip", "text.zip"})
+        EXPECT_FALSE(load(name)) << name;
+    EXPECT_EQ(list(), (Names{"bad.zip", "bomb.zip", "text.zip"}));
+}
+
+TEST_F(RomFiles, LeftoverTemporaryDirectorySuppliesNothingAndItsLinksAreNotFollowed) {
+    write("tziptmp_.__t/game.smc", block(1));
+    write("precious/file", "");
+    std::filesystem::create_directory_symlink(path("precious"), path("tziptmp_.__t/link"));
+    writeArchive(path("game.zip"), {{"game.smc", block(2)}, {"link/planted", {}}});
+    EXPECT_EQ(blocksOf("game.zip"), Bytes{2});
+    EXPECT_EQ(list(), (Names{"game.zip", "precious"}));
+    EXPECT_EQ(list("precious"), Names{"file"});
+}
+
+} // namespace
+} // namespace tavro::test
