@@ -4,6 +4,7 @@
 #include "app/start_up.h"
 #include "app/version.h"
 #include "app/wiring.h"
+#include "gui/session.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -25,7 +26,7 @@ Activity runActivity(Activity activity) {
     case Activity::startEmulation: return startEmulation();
     case Activity::resumeEmulation: return resumeEmulation();
     case Activity::resumeKeepingKeys: return resumeKeepingKeys();
-    case Activity::gui: return Activity::exit;
+    case Activity::gui: return gui::runGuiSession();
     case Activity::toolsMenu: return Activity::resumeEmulation;
     case Activity::debugger: return Activity::startEmulation;
     case Activity::exit: break;
