@@ -111,7 +111,7 @@ TEST_F(Playing, BatterySurvivesEveryWayOut) {
 
 TEST_F(Playing, ExitTellsOfFilesThatItCouldNotWrite) {
     play("wait 5");
-    const RunResult result = run("wait 5\n refuse fileWrite");
+    const RunResult result = run("wait 5\n refuse fileWrite", {"game.smc"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("Unable to write " + path("game.SRM")), std::string::npos) << result.output;
     EXPECT_EQ(boots(), 1);

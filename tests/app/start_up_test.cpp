@@ -57,7 +57,7 @@ TEST_F(StartUp, UsageComesInThreePages) {
 
 TEST_F(StartUp, InformationScreenDescribesTheCartridge) {
     write("pal.smc", makeRom({.hiRom = true, .typeByte = 0x25, .sramSizeCode = 7, .country = 2, .romSizeCode = 11}));
-    const std::string output = play("", {"-f", "2", "pal.smc"}).output;
+    const std::string output = play("wait 1", {"-f", "2", "pal.smc"}).output;
     EXPECT_TRUE(contains(output, "Nom         : pal.SRM\nSaut Image  : 2\nDebugueur   : OFF\n\nMem. libre :  "));
     EXPECT_TRUE(contains(output, "Cartridge name : TEST CARTRIDGE       \n"
                                  "ROM type       : HIROM/INCONNU (25)\n"

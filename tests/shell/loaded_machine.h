@@ -14,11 +14,11 @@
 
 namespace tavro::test {
 
-class LoadedMachine : public testing::Test, protected TemporaryFolder, private FrameChores, private ShellHooks {
+class LoadedMachine : public testing::Test, protected TemporaryFolder {
 protected:
     LoadedMachine() {
-        frameChores = this;
-        shellHooks = this;
+        frameChores = &chores;
+        shellHooks = &hooks;
         EXPECT_TRUE(initSoundEmulation());
         clearEmulationMemory();
     }
@@ -32,11 +32,15 @@ protected:
         loadImage(makeRom(description), name);
     }
 
-    int moviesStopped = 0;
+    struct : ShellHooks {
+        void stopMovie() override { ++moviesStopped; }
+        int moviesStopped = 0;
+    } hooks;
 
 private:
-    void applyPerGameSettings() override { tavro::applyPerGameSettings(); }
-    void stopMovie() override { ++moviesStopped; }
+    struct : FrameChores {
+        void applyPerGameSettings() override { tavro::applyPerGameSettings(); }
+    } chores;
 };
 
 } // namespace tavro::test

@@ -96,7 +96,7 @@ TEST_F(Loader, FailedLoadChangesNothing) {
     load({});
     sram[0] = 42;
     const Bytes before = captureState();
-    const int stopped = moviesStopped;
+    const int stopped = hooks.moviesStopped;
     write("other/short.smc", "too short");
 
     EXPECT_FALSE(loadCartridge(path("other"), "short.smc"));
@@ -104,7 +104,7 @@ TEST_F(Loader, FailedLoadChangesNothing) {
     EXPECT_EQ(romBuffer[0x8000], 1);
     EXPECT_EQ(gameFilePath(".SRM"), path("game.SRM"));
     EXPECT_EQ(gameDirectory, path());
-    EXPECT_EQ(moviesStopped, stopped);
+    EXPECT_EQ(hooks.moviesStopped, stopped);
     EXPECT_TRUE(captureState() == before);
 }
 

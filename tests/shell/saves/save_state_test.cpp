@@ -62,7 +62,7 @@ TEST_F(SaveState, RefusedFileChangesNothing) {
     };
     workRam[0] = 42;
     const Bytes before = captureState();
-    moviesStopped = 0;
+    hooks.moviesStopped = 0;
 
     const Bytes refused[] = {{}, Bytes(good.begin(), good.begin() + 40), Bytes(good.begin(), good.end() - 1),
                              changed(0, 'X'), changed(30, 0x7F) /* the scanline */};
@@ -72,9 +72,9 @@ TEST_F(SaveState, RefusedFileChangesNothing) {
         EXPECT_EQ(messageLine.messageText(), "UNABLE TO LOAD.");
         EXPECT_TRUE(captureState() == before);
     }
-    EXPECT_EQ(moviesStopped, 0);
+    EXPECT_EQ(hooks.moviesStopped, 0);
     EXPECT_TRUE(restoreState(good));
-    EXPECT_EQ(moviesStopped, 1);
+    EXPECT_EQ(hooks.moviesStopped, 1);
 }
 
 TEST_F(SaveState, OlderLayoutIsConverted) {
