@@ -71,8 +71,10 @@ TEST_F(Playing, StateContinuesIdenticallyInAnotherProcess) {
 }
 
 TEST_F(Playing, GoesOnAfterATruncatedState) {
-    play("wait 20\n tap f2\n wait 70");
+    play("wait 70\n tap f4\n wait 15");
     const u16 sum = sumOfFrame80();
+    EXPECT_NE(sum, 0xFFFF);
+    play("wait 20\n tap f2");
     std::filesystem::resize_file(path("game.TST"), 100000);
     std::filesystem::remove(path("game.SRM"));
     play("wait 70\n tap f4\n wait 15");

@@ -59,8 +59,9 @@ public:
 
 private:
     bool extractEntry() {
+        unz_file_info info;
         std::array<char, longestName + 1> text{};
-        if (unzGetCurrentFileInfo(archive.get(), nullptr, text.data(), longestName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo(archive.get(), &info, text.data(), longestName, nullptr, 0, nullptr, 0) != UNZ_OK)
             return false;
         std::ranges::replace(text, '\\', '/');
         if (!staysInside(text.data()))

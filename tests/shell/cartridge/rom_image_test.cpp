@@ -61,11 +61,11 @@ TEST_F(RomFiles, SplitImagesAreJoined) {
 
 TEST_F(RomFiles, ChecksumTestDoesNotShiftALaterPart) {
     Bytes first = block(1, 0x10000);
-    store32(&first[0x83DC], 0x0000FFFF); // at $81DC once its header is off
+    store32(&first[0x81DC], 0x0000FFFF);
     Bytes second = block(2, 0x10000);
     second[0] = 9;
     store32(&second[0x81DC], 0x0000FFFF);
-    write("game.1", withCopierHeader(ByteView(first).subspan(0x200)));
+    write("game.1", withCopierHeader(first));
     write("game.2", second);
     EXPECT_EQ(blocksOf("game.1"), (Bytes{1, 1, 9, 2}));
 }
