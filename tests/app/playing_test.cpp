@@ -102,7 +102,8 @@ TEST_F(Playing, BatterySurvivesEveryWayOut) {
     for (const auto& [signal, frames] : {std::pair{SIGTERM, "5"}, {SIGKILL, "400"}}) {
         const int before = boots(battery);
         const std::string marker = frames + std::string(".png");
-        const pid_t process = start("wait " + std::string(frames) + "\n screen " + marker + "\n realtime\n wait 9000", {rom});
+        const pid_t process =
+            start("wait " + std::string(frames) + "\n screen " + marker + "\n realtime\n wait 9000", {rom});
         for (int tries = 0; tries < 6000 && !exists(marker); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         kill(process, signal);

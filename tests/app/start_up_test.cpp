@@ -10,7 +10,8 @@ constexpr std::string_view configFile = "config/tavro/TAVRO.CFG";
 
 testing::AssertionResult contains(const std::string& text, std::string_view part) {
     return text.find(part) != text.npos ? testing::AssertionSuccess()
-                                        : testing::AssertionFailure() << "no \"" << part << "\" in:\n" << text;
+                                        : testing::AssertionFailure() << "no \"" << part << "\" in:\n"
+                                                                      << text;
 }
 
 class StartUp : public testing::Test, protected Headless {
@@ -93,7 +94,8 @@ TEST_F(StartUp, EnvironmentPlacesTheSettingsAndTheSoundCard) {
     EXPECT_FALSE(exists("TGUICFG.DAT"));
 
     environment = {"BLASTER=A240 I10 D3 H6"};
-    EXPECT_TRUE(contains(play("wait 2", {"-sp", "game.smc"}).output, "PORT  : 0240\nIRQ   : 10\nDMA   : 3\nHDMA  : 6\n"));
+    EXPECT_TRUE(
+        contains(play("wait 2", {"-sp", "game.smc"}).output, "PORT  : 0240\nIRQ   : 10\nDMA   : 3\nHDMA  : 6\n"));
 }
 
 } // namespace

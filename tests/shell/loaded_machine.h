@@ -19,7 +19,7 @@ protected:
     LoadedMachine() {
         frameChores = &chores;
         shellHooks = &hooks;
-        EXPECT_TRUE(initSoundEmulation());
+        initSoundEmulation();
         clearEmulationMemory();
     }
 

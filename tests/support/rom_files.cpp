@@ -46,7 +46,8 @@ void writeArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
 }
 
 Bytes makePatch(u32 offset, u8 value) {
-    return {'P', 'A', 'T', 'C', 'H', lowByte(offset >> 16), highByte(offset), lowByte(offset), 0, 1, value, 'E', 'O', 'F'};
+    return {'P', 'A',   'T', 'C', 'H', lowByte(offset >> 16), highByte(offset), lowByte(offset), 0,
+            1,   value, 'E', 'O', 'F'};
 }
 
 } // namespace tavro::test

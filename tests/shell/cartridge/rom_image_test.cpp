@@ -98,7 +98,10 @@ TEST_F(RomFiles, ArchiveGivesItsPreferredTopLevelRom) {
         {{{"game.sfc", block(1)}, {"game.SMC", block(2)}, {"game.SMC", block(3)}}, {2}},
         {{{"game.2", block(2)}, {"game.1", block(1)}}, {1, 2}},
         {{{"a/", {}}, {"a/b/c/d/e/game.smc", block(1)}}, {}},
-        {{{"../out.smc", block(1)}, {"a\\..\\..\\out.smc", block(2)}, {path("out.smc"), block(3)}, {"in.fig", block(4)}},
+        {{{"../out.smc", block(1)},
+          {"a\\..\\..\\out.smc", block(2)},
+          {path("out.smc"), block(3)},
+          {"in.fig", block(4)}},
          {4}},
     };
     for (const auto& each : cases) {

@@ -67,8 +67,9 @@ TEST_F(Battery, FailedWriteKeepsTheOldFileAndSaysSo) {
 
 TEST_F(SaveNames, ReplaceTheLastExtension) {
     saveDirectory = "/saves";
-    const std::pair<const char*, const char*> cases[] = {
-        {"./game.v1.smc", "/saves/./game.v1.TST"}, {"/roms.v2/game", "/roms.v2/game.TST"}, {"a.b\\c", "/saves/a.b\\c.TST"}};
+    const std::pair<const char*, const char*> cases[] = {{"./game.v1.smc", "/saves/./game.v1.TST"},
+                                                         {"/roms.v2/game", "/roms.v2/game.TST"},
+                                                         {"a.b\\c", "/saves/a.b\\c.TST"}};
     for (const auto& [rom, state] : cases) {
         makeSaveFileNames(rom);
         EXPECT_EQ(stateFilePath(), state);

@@ -64,8 +64,11 @@ TEST_F(SaveState, RefusedFileChangesNothing) {
     const Bytes before = captureState();
     hooks.moviesStopped = 0;
 
-    const Bytes refused[] = {{}, Bytes(good.begin(), good.begin() + 40), Bytes(good.begin(), good.end() - 1),
-                             changed(0, 'X'), changed(30, 0x7F) /* the scanline */};
+    const Bytes refused[] = {{},
+                             Bytes(good.begin(), good.begin() + 40),
+                             Bytes(good.begin(), good.end() - 1),
+                             changed(0, 'X'),
+                             changed(30, 0x7F) /* the scanline */};
     for (const Bytes& file : refused) {
         write("game.TST", file);
         EXPECT_FALSE(readSaveState(path("game.TST"))) << &file - refused;
