@@ -36,7 +36,7 @@ colours:
 tiles:                              ; of colour 1 and of colour 2
     .repeat 2, tile
         .repeat 8
-            .word $FF << 8 * tile
+            .word $FF << (8 * tile)
         .endrepeat
         .res 16, 0
     .endrepeat
