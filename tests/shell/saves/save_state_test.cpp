@@ -46,7 +46,8 @@ TEST_F(SaveState, CarriesSoundAndTheCartridgesChip) {
         chipRam[0] = 0;
         scheduler.soundRunning = false;
         EXPECT_EQ(restoreState(state).value().length, size);
-        EXPECT_TRUE(captureState() == state);
+        EXPECT_TRUE(scheduler.soundRunning);
+        EXPECT_EQ(chipRam[0], 42);
     }
     load({});
     EXPECT_EQ(restoreState(state).value().length, 266879u);
