@@ -1,0 +1,119 @@
+; Logs its interrupts in work RAM while it runs the task whose number the test has put at $00.
+    .include "console.inc"
+    cartridgeHeader "TIMING", reset, nmi, irq
+
+task        = $00
+nmiCount    = $10
+irqCount    = $12
+irqLine     = $14
+irqDot      = $16
+highestLine = $18
+line        = $1C
+
+.macro readCounter register, destination
+    lda register
+    sta destination
+    lda register
+    sta destination + 1
+.endmacro
+
+.macro readLine destination
+    lda STAT78
+    lda SLHV
+    readCounter OPVCT, destination
+.endmacro
+
+reset:
+    startConsole
+    ldx #$1F
+:   stz 1, x
+    dex
+    bpl :-
+    lda #0
+    xba
+    lda task
+    asl
+    tax
+    cli
+    jmp (tasks, x)
+
+tasks:
+    .addr wait, count, watchLines, maskUntilLine150, dodgeVblank, rewriteHtime, splitLine, pollSoundPort
+
+wait:
+    bra wait
+
+count:
+    inx
+    bra count
+
+watchLines:
+    readLine line
+    ldx line
+    cpx highestLine
+    bcc watchLines
+    stx highestLine
+    bra watchLines
+
+maskUntilLine150:
+    sei
+:   readLine line
+    lda line
+    cmp #150
+    bne :-
+    cli
+    bra wait
+
+; Makes the picture tall for every line on which a short one would end, and short again before a tall one does.
+dodgeVblank:
+    readLine line
+    ldx line
+    lda #$04
+    cpx #230
+    bcc :+
+    lda #$00
+:   sta SETINI
+    bra dodgeVblank
+
+; Each new HTIME near the end of the line adds more to the budget than the loop costs.
+rewriteHtime:
+    ldx #339
+    ldy #338
+:   stx HTIME
+    sty HTIME
+    bra :-
+
+; Asks for an IRQ in the middle of line 100, at that line's start.
+splitLine:
+    readLine line
+    lda line
+    cmp #100
+    bne splitLine
+    put HTIME, 170
+    put NMITIMEN, $10
+:   lda irqCount
+    beq :-
+    stz NMITIMEN
+    bra wait
+
+pollSoundPort:
+    lda APUIO0
+    bra pollSoundPort
+
+nmi:
+    pha
+    inc nmiCount
+    pla
+    rti
+
+irq:
+    pha
+    lda SLHV
+    readCounter OPVCT, irqLine
+    readCounter OPHCT, irqDot
+    lda TIMEUP
+    rep #$20
+    inc irqCount
+    sep #$20
+    pla
+    rti

@@ -1,0 +1,140 @@
+#include "core/io/dma.h"
+
+#include "core/bus/bus.h"
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "core/scheduler/scheduler.h"
+#include "support/running_machine.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace tavro::test {
+namespace {
+
+// Four spare registers, $21F0-$21F3, that note what they are sent: "1:0a " is $0A to $21F1.
+constexpr u8 spyPort = 0xF0;
+std::string traffic;
+
+void spy(u16 address, u8 value) {
+    char note[8];
+    std::snprintf(note, sizeof note, "%d:%02x ", address & 3, value);
+    traffic += note;
+}
+
+class Dma : public testing::Test {
+protected:
+    Dma() {
+        ioWriteTable.install(0x21F0, 0x21F3, spy);
+        std::iota(workRam.begin(), workRam.end(), 0);
+    }
+
+    static void setChannel(int channel, u8 control, u8 port, u16 address, u16 count = 0) {
+        const u16 base = 0x4300 + 16 * channel;
+        writeRegisterPair(base, makeWord(control, port));
+        writeRegisterPair(base + 2, address);
+        writeRegister(base + 4, {0x7E});
+        writeRegisterPair(base + 5, count);
+        writeRegister(base + 7, {0x7F});
+    }
+
+    // The traffic of the lines of one frame, with a bar after each.
+    static std::string runTable(u8 control, const Bytes& table, int lines) {
+        std::ranges::copy(table, &workRam[0x1000]);
+        setChannel(3, control, spyPort, 0x1000);
+        io.hdmaEnable = 1 << 3;
+        initHdmaFrame();
+        for (int line = 0; line < lines; ++line, traffic += '|')
+            runHdmaLine();
+        return std::exchange(traffic, "");
+    }
+
+    RunningMachine machine;
+};
+
+TEST_F(Dma, SendsABlockToTheRegistersOfItsMode) {
+    const std::pair<u8, std::string_view> cases[] = {
+        {0x00, "0:01 0:02 0:03 0:04 0:05 "}, {0x01, "0:01 1:02 0:03 1:04 0:05 "}, {0x02, "0:01 0:02 0:03 0:04 0:05 "},
+        {0x03, "0:01 0:02 1:03 1:04 0:05 "}, {0x04, "0:01 1:02 2:03 3:04 0:05 "}, {0x05, "0:01 1:02 2:03 3:04 0:05 "},
+        {0x06, "0:01 1:02 2:03 3:04 0:05 "}, {0x07, "0:01 1:02 2:03 3:04 0:05 "}, {0x19, "0:01 1:01 0:01 1:01 0:01 "},
+        {0x10, "0:01 0:00 0:ff 0:fe 0:fd "},
+    };
+    for (const auto& [control, expected] : cases) {
+        setChannel(0, control, spyPort, 0x0001, 5);
+        writeRegister(0x420B, {1});
+        EXPECT_EQ(std::exchange(traffic, ""), expected) << int{control};
+    }
+    EXPECT_EQ(readRegisterPair(0x4302), 0xFFFC);
+    EXPECT_EQ(readRegisterPair(0x4304), 0x007E); // the bank stays, and the count is used up
+}
+
+TEST_F(Dma, FillsAllOfVramForACountOfZeroAndReadsItBackOnALaterChannel) {
+    setChannel(1, 0x01, 0x18, 0x0000, 0);
+    setChannel(6, 0x81, 0x39, 0x5000, 6);
+    writeRegister(0x2115, {0x80});
+    writeRegisterPair(0x2116, 0);
+    const Bytes source(&workRam[0], &workRam[vramSize]);
+    writeRegister(0x420B, {0b0100'0010});
+
+    EXPECT_TRUE(std::ranges::equal(vram, source));
+    EXPECT_EQ(Bytes(&workRam[0x5000], &workRam[0x5007]), (Bytes{0, 1, 0, 1, 2, 3, 6})); // the first word comes twice
+}
+
+TEST_F(Dma, CannotStartItself) {
+    setChannel(0, 0x88, 0x3E, 0x420B, 1); // STAT77, which reads 1, to MDMAEN
+    writeRegister(0x4304, {0x00});
+    writeRegister(0x420B, {1});
+
+    setChannel(0, 0x00, spyPort, 0x0007, 1);
+    writeRegister(0x420B, {1});
+    EXPECT_EQ(traffic, "0:07 ");
+}
+
+TEST_F(Dma, WalksDirectHdmaTables) {
+    EXPECT_EQ(runTable(0, {0x03, 0xA1, 0x82, 0xB1, 0xB2, 0x01, 0xC1, 0x00, 0x01, 0xEE}, 8),
+              "0:a1 |||0:b1 |0:b2 |0:c1 |||");
+    EXPECT_EQ(readRegisterPair(0x4338), 0x1008);
+    EXPECT_EQ(runTable(3, {0x81, 1, 2, 3, 4, 0x02, 5, 6, 7, 8, 0x00}, 4),
+              "0:01 0:02 1:03 1:04 |0:05 0:06 1:07 1:08 |||");
+    EXPECT_EQ(runTable(2, {0x80, 1, 2, 0x01, 3, 4, 0x00}, 129), "0:01 0:02 " + std::string(128, '|') + "0:03 0:04 |");
+}
+
+TEST_F(Dma, WalksIndirectHdmaTables) {
+    workRam[0x10030] = 0x99; // in the data bank only
+    EXPECT_EQ(runTable(0x41, {0x02, 0x30, 0x00, 0x82, 0x50, 0x00, 0x01, 0x70, 0x00, 0x00}, 7),
+              "0:99 1:31 ||0:50 1:51 |0:52 1:53 |0:70 1:71 |||");
+}
+
+TEST_F(Dma, RestartsHdmaOnlyDuringThePictureAndFollowsAChangeOfPort) {
+    runTable(0, {0x85, 1, 2, 3, 4, 5, 0x00}, 1);
+    const auto enableOnLine = [](u16 line) {
+        scheduler.currentScanline = line;
+        writeRegister(0x420C, {1 << 3});
+        runHdmaLine();
+    };
+    enableOnLine(224);
+    enableOnLine(223);
+    quirks.hdmaStartAtFrameOnly = true;
+    enableOnLine(223);
+    writeRegister(0x4331, {spyPort + 2});
+    runHdmaLine();
+    EXPECT_EQ(traffic, "0:02 0:01 0:02 2:03 ");
+}
+
+TEST_F(Dma, RunsHdmaOnTheDrawnLinesAndThreeTimesOnTheLast) {
+    static std::vector<int> lines;
+    ioWriteTable[0x21F0] = [](u16, u8) { lines.push_back(scheduler.currentScanline); };
+    workRam[0x1000] = workRam[0x1080] = 0xFF; // two entries of 127 lines
+    setChannel(0, 0, spyPort, 0x1000);
+    writeRegister(0x420C, {1});
+    machine.runFrames(1);
+
+    std::vector<int> expected(222);
+    std::iota(expected.begin(), expected.end(), 1);
+    expected.insert(expected.end(), {224, 224, 224, 1});
+    lines.resize(expected.size());
+    EXPECT_EQ(lines, expected);
+}
+
+} // namespace
+} // namespace tavro::test

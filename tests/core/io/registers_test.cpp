@@ -1,0 +1,198 @@
+#include "core/bus/bus.h"
+#include "core/cpu/cpu.h"
+#include "core/game_quirks.h"
+#include "core/io/io_state.h"
+#include "core/joypads.h"
+#include "core/scheduler/scheduler.h"
+#include "sound/spc/sound_io.h"
+#include "support/running_machine.h"
+#include "video/tile_cache.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+Bytes readRepeatedly(u16 address, int count) {
+    Bytes values(count);
+    for (u8& value : values)
+        value = readIoRegister(address);
+    return values;
+}
+
+class Registers : public testing::Test {
+protected:
+    RunningMachine machine;
+};
+
+TEST_F(Registers, StoreVramWhereVmainTranslatesTheAddressAndStepOnTheChosenByte) {
+    struct Case {
+        u8 vmain;
+        u16 wordAddress, firstWord, nextWord;
+    };
+    // Translation rotates the low 8, 9 or 10 bits of the word address left by three.
+    for (const auto [vmain, wordAddress, firstWord, nextWord] :
+         {Case{0x80, 0x1234, 0x1234, 0x1235}, {0x81, 0xFFF0, 0x7FF0, 0x0010}, {0x82, 0x0100, 0x0100, 0x0180},
+          {0x84, 0x121F, 0x12F8, 0x1201}, {0x88, 0x12BF, 0x13FA, 0x1203}, {0x8C, 0x13FF, 0x13FF, 0x1400}}) {
+        vram.fill(0);
+        tileDirtyFlags.fill(0);
+        writeRegister(0x2115, {vmain});
+        writeRegisterPair(0x2116, wordAddress);
+        writeRegisterPair(0x2118, 0xA1B2);
+        writeRegisterPair(0x2118, 0xC3D4);
+        EXPECT_EQ(load16(&vram[2 * firstWord]), 0xA1B2) << int{vmain};
+        EXPECT_EQ(load16(&vram[2 * nextWord]), 0xC3D4) << int{vmain};
+        EXPECT_TRUE(tileDirtyFlags[2 * firstWord / 16] && tileDirtyFlags[2 * nextWord / 16]);
+    }
+
+    writeRegister(0x2115, {0x00});
+    writeRegisterPair(0x2116, 0x0040);
+    writeRegister(0x2118, {7, 8, 9});
+    writeRegisterPair(0x2116, 0x0040);
+    EXPECT_EQ(readRepeatedly(0x2139, 4), (Bytes{7, 7, 8, 9}));
+}
+
+TEST_F(Registers, WrapThePortsOfOamCgramAndWorkRamInsideTheirMemories) {
+    writeRegisterPair(0x2102, 0x010F);
+    writeRegister(0x2104, {1, 2, 3});
+    writeRegisterPair(0x2102, 0x010F);
+    EXPECT_EQ(readRepeatedly(0x2138, 3), (Bytes{1, 2, 3}));
+    writeRegisterPair(0x2102, 0x01FF);
+    EXPECT_EQ(readIoRegister(0x2138), 3);
+
+    writeRegister(0x2121, {0xFF});
+    writeRegister(0x2122, {0, 0});
+    EXPECT_FALSE(io.paletteChanged);
+    writeRegister(0x2122, {0x1F, 0x7C});
+    EXPECT_TRUE(io.paletteChanged);
+    EXPECT_EQ(io.colour(0), 0x7C1F);
+    writeRegister(0x2121, {0xFF});
+    EXPECT_EQ(readRepeatedly(0x213B, 4), (Bytes{0, 0, 0x1F, 0x7C}));
+
+    writeRegisterPair(0x2181, 0xFFFF);
+    writeRegister(0x2183, {0xFF});
+    writeRegister(0x2180, {4, 5});
+    EXPECT_EQ(makeWord(workRam.back(), workRam.front()), 0x0504);
+}
+
+TEST_F(Registers, AskForNewSpriteListsOnlyWhenSomethingMayHaveChanged) {
+    const auto asksForLists = [](u16 address, u8 value) {
+        writeIoRegister(address, value);
+        return std::exchange(io.oamAddressWritten, false);
+    };
+    EXPECT_TRUE(asksForLists(0x2101, 0xBB));
+    EXPECT_FALSE(asksForLists(0x2101, 0xBB));
+    EXPECT_EQ(std::tuple(io.objNameBase, io.objNameSelectBase, io.objSmallTileCount), std::tuple(0xC000, 0x2000, 16));
+
+    EXPECT_TRUE(asksForLists(0x2103, 0x80));
+    EXPECT_FALSE(asksForLists(0x2102, 0x85));
+    writeRegister(0x2102, {0x90}); // rotation takes only the write that follows its request
+    EXPECT_EQ(io.objPriorityRotationStart, 0x85);
+}
+
+TEST_F(Registers, LayOutTheFourMapsOfABackground) {
+    using Bases = std::array<u16, 4>;
+    for (const auto& [value, expected] : {std::pair{0x10, Bases{0x2000, 0x2000, 0x2000, 0x2000}},
+                                          {0x11, {0x2000, 0x2800, 0x2000, 0x2800}},
+                                          {0x12, {0x2000, 0x2000, 0x2800, 0x2800}},
+                                          {0x7F, {0xF800, 0x0000, 0x0800, 0x1000}}}) {
+        writeIoRegister(0x2109, value);
+        const auto& bases = io.bgMapQuadrantBase;
+        EXPECT_EQ((Bases{bases[0][2], bases[1][2], bases[2][2], bases[3][2]}), expected);
+    }
+}
+
+TEST_F(Registers, MultiplyAndDivide) {
+    writeRegisterPair(0x4204, 0x1234);
+    writeRegister(0x4206, {0x10});
+    EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0x0123, 4)));
+    writeRegister(0x4206, {0});
+    EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0xFFFF, 0x1234)));
+    writeRegisterPair(0x4202, 0xFFFF);
+    EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0xFFFF, 0xFE01)));
+
+    writeRegister(0x211B, {0x30, 0x75}); // 30000
+    writeRegister(0x211C, {0x55, 0x9C}); // only the high byte counts: -100
+    EXPECT_EQ(readRegisterPair(0x2134) | readIoRegister(0x2136) << 16, 0x1000000 - 3'000'000);
+}
+
+TEST_F(Registers, ReportTheBeamAndTheBlanks) {
+    scheduler.currentScanline = 0x104;
+    lineBudget = 162 - 140;
+    EXPECT_EQ(readIoRegister(0x2137), 0);
+    EXPECT_EQ(readRepeatedly(0x213C, 3), (Bytes{0x18, 0x01, 0x18}));
+    EXPECT_EQ(readIoRegister(0x213F), 0);
+    EXPECT_EQ(readIoRegister(0x213C), 0x18);
+    EXPECT_EQ(readRepeatedly(0x213D, 2), (Bytes{0x04, 0x01}));
+
+    Bytes status(25, 0xC0);
+    status.resize(50, 0xC1);
+    status.push_back(0xC0);
+    EXPECT_EQ(readRepeatedly(0x4212, 51), status);
+    scheduler.currentScanline = 224;
+    lineBudget = 39;
+    EXPECT_EQ(readIoRegister(0x4212), 0x00);
+    quirks.vblankFlagLeadLines = 4;
+    EXPECT_EQ(readIoRegister(0x4212), 0x80);
+
+    io.nmiFlag = 0x81;
+    inNmiHandler = true;
+    EXPECT_EQ(readRepeatedly(0x4210, 3), (Bytes{0x81, 0x81, 0x01}));
+}
+
+TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
+    joypadWords = {0xA010'8000, 0x4020'8000, 0xC030'8000, 0x8040'8000, 0x4050'8000};
+    EXPECT_EQ(readRegisterPair(0x4218), 0xA010);
+    EXPECT_EQ(readRegisterPair(0x421C), 0x8040);
+    EXPECT_EQ(readRegisterPair(0x421E), 0xC030);
+
+    writeRegister(0x4200, {Nmitimen::autoJoypad});
+    machine.runFrames(1);
+    writeRegister(0x4016, {0, 1});
+    EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 0})); // bit 17 onwards
+    controllerPorts.multitapEnabled = true;
+    EXPECT_EQ(readIoRegister(0x4017), 0xFF);
+    writeRegister(0x4016, {0});
+    EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 1}));
+    EXPECT_EQ(readRepeatedly(0x4017, 2), (Bytes{0b10, 0b11})); // players 2 and 3
+    writeRegister(0x4201, {0});
+    EXPECT_EQ(readRepeatedly(0x4017, 2), (Bytes{0b01, 0b10})); // players 4 and 5
+}
+
+TEST_F(Registers, WakeAParkedSoundCpuWithAPortWrite) {
+    scheduler.soundRunning = true;
+    parkSoundCpu();
+    soundCpuRegisters.apuOutputPorts[2] = 0x42;
+    EXPECT_EQ(readIoRegister(0x2142), 0x42);
+    EXPECT_FALSE(soundInterleaved());
+    writeRegister(0x2143, {0x17});
+    EXPECT_TRUE(soundInterleaved());
+    EXPECT_EQ(soundCpuRam[0xF7], 0x17);
+}
+
+TEST_F(Registers, GetAGamePastItsHandshakeWhenThereIsNoSoundCpu) {
+    const Bytes program = {
+        0xAD, 0x40, 0x21, 0x10, 0xFB,             // LDA $2140, BPL back
+        0xEA, 0xEA, 0xEA,                         //
+        0xAD, 0x41, 0x21, 0xC9, 0xBB, 0xD0, 0xF9, // LDA $2141, CMP #$BB, BNE back
+        0xE6, 0x00, 0x80, 0xFE,                   // INC $00, and stay
+    };
+    std::ranges::copy(program, romBuffer.begin());
+    cpuProgramCounter = 0x8000;
+    workRam[0] = 0;
+    machine.runFrames(1);
+    EXPECT_EQ(workRam[0], 1);
+
+    // A DMA's read has no wait loop behind it.
+    romBuffer[program.size() - 2] = 0xD0;
+    cpuRegisters.a = 0x1234;
+    writeRegisterPair(0x4300, 0x4084);
+    writeRegisterPair(0x4302, 0x0100);
+    writeRegisterPair(0x4305, 4);
+    writeRegister(0x420B, {1});
+    EXPECT_EQ(romBuffer[program.size() - 2], 0xD0);
+    EXPECT_EQ(Bytes(&workRam[0x100], &workRam[0x104]), (Bytes{0x00, 0x12, 0x34, 0x12}));
+}
+
+} // namespace
+} // namespace tavro::test
