@@ -10,6 +10,7 @@
 #include "settings/config.h"
 #include "support/running_machine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 

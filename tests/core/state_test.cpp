@@ -5,6 +5,7 @@
 #include "core/reset.h"
 #include "support/running_machine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 

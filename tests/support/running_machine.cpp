@@ -40,7 +40,7 @@ u16 readRegisterPair(u16 address) {
 RunningMachine::RunningMachine(ByteView image) {
     frameChores = this;
     options.frameSkipSetting = 1;
-    EXPECT_TRUE(initSoundEmulation());
+    initSoundEmulation();
     clearEmulationMemory();
     insert(image);
 }

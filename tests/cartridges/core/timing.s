@@ -94,7 +94,7 @@ splitLine:
 :   lda irqCount
     beq :-
     stz NMITIMEN
-    bra wait
+    jmp wait
 
 pollSoundPort:
     lda APUIO0

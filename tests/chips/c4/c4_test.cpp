@@ -4,6 +4,7 @@
 #include "support/headless.h"
 #include "support/running_machine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tavro::test {

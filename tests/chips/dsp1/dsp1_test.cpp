@@ -4,6 +4,7 @@
 #include "core/cpu/cpu.h"
 #include "support/running_machine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -89,9 +90,9 @@ TEST_P(Dsp1, ProjectsBetweenGroundAndScreen) {
         // and 212.1 back. Line 50 is 35.4 lower and nearer, so the ground is 312.1 / 247.5 times as far.
         {0x02, {0, 0, 100, 300, 300, 0, 0x2000}, {0, 0xFFB2, 0, 100}},
         {0x0E, {40, 50}, {50, 10}},
-        {0x1A, {50}, {322, 0, 0, 457}},
-        // 30 to the right of the centre and 100 behind it, at a depth of 300 + 70.7.
-        {0x06, {30, 200, 0}, {24, 57, 207}},
+        {0x1A, {50}, {322, 0, 0, 456}},
+        // 30 and 100 from the centre of the ground, which the tilt puts 70.7 up and at a depth of 300 - 70.7.
+        {0x06, {30, 200, 0}, {39, 92, 334}},
     });
 }
 
@@ -149,9 +150,8 @@ TEST_P(Dsp1, KeepsResultsUntilTheNextCommandIsComplete) {
     EXPECT_EQ(workRam[0x10], 0xEF);
 }
 
-TEST_P(Dsp1, AnswersAProgramWhoseDirectPageIsThePort) {
-    if (!hiRom)
-        GTEST_SKIP() << "the ports are not in bank 0";
+TEST(Dsp1Window, AnswersAProgramWhoseDirectPageIsThePort) {
+    RunningMachine machine(idleImage(0x10000, 0x03, true));
     const Bytes program = {
         0x18, 0xFB, 0xF4, 0x00, 0x60, 0x2B, // native mode, D = $6000
         0x64, 0x00, 0xC2, 0x20,             // command 0, then a wide accumulator

@@ -6,6 +6,7 @@
 #include "core/scheduler/scheduler.h"
 #include "support/running_machine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
 

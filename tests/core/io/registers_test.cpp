@@ -8,6 +8,7 @@
 #include "support/running_machine.h"
 #include "video/tile_cache.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tavro::test {

@@ -12,6 +12,7 @@
 #include "settings/gui_settings.h"
 #include "sound/spc/sound_cpu.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tavro::test {
