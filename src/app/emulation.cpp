@@ -2,7 +2,6 @@
 
 #include "core/keyboard.h"
 #include "core/scheduler/run_loop.h"
-#include "core/scheduler/sound_stall.h"
 #include "core/session.h"
 #include "platform/console.h"
 #include "settings/config.h"
@@ -31,7 +30,6 @@ Activity leaveFor(Activity next) {
 Activity resetAndResume() {
     const Activity next = leaveFor(Activity::resumeEmulation);
     resetEmulatedMachine();
-    stallDetector.stallRestartRequest = false;
     return next;
 }
 

@@ -225,7 +225,6 @@ void runExecutionLoop(Next next) {
 } // namespace
 
 LoopExit runMachine() {
-    session.enterGuiFlag = false;
     stepper.debuggerStepping = false;
     soundPaused = false;
     scheduler.vblankReached = scheduler.currentScanline > io.lastVisibleLine;

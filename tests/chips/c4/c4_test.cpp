@@ -42,7 +42,7 @@ TEST(C4, BuildsTheRampRowsAskedFor) {
     const auto rowEnds = [](u8 count) {
         c4Ram[0x1F8A] = count;
         convertC4Objects();
-        return Bytes{c4Ram[0x8FF], c4Ram[0x9FF], c4Ram[0xAFF], c4Ram[0xBFF],
+        return Bytes{c4Ram[0x8FF], c4Ram[0x9FF], c4Ram[0xAFF],  c4Ram[0xBFF],
                      c4Ram[0xCFF], c4Ram[0xDFF], c4Ram[0x17FF], c4Ram[0x18FF]};
     };
     EXPECT_EQ(rowEnds(0x81), Bytes(8));
@@ -59,8 +59,8 @@ TEST(C4, TurnsTheObjectsOnScreenIntoSprites) {
     addObject(1010, 1999, true);
     addObject(1001, 2040, false);
     convertC4Objects();
-    EXPECT_EQ(c4Bytes(4 * 31, 20), (Bytes{0,    0,    0,    0,    10, 20, 0x10, 0x73, 0xFE, 40,
-                                          0x13, 0x73, 1,    24,   0x10, 0x73, 0, 0xE0, 0,    0}));
+    EXPECT_EQ(c4Bytes(4 * 31, 20),
+              (Bytes{0, 0, 0, 0, 10, 20, 0x10, 0x73, 0xFE, 40, 0x13, 0x73, 1, 24, 0x10, 0x73, 0, 0xE0, 0, 0}));
     EXPECT_EQ(c4Bytes(0x207, 3), (Bytes{0x55, 0b01'10'10'00, 0x55}));
 }
 

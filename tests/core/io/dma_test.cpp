@@ -1,9 +1,11 @@
 #include "core/io/dma.h"
 
 #include "core/bus/bus.h"
+#include "core/cpu/registers.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
+#include "platform/clock.h"
 #include "support/running_machine.h"
 
 #include <algorithm>
@@ -89,6 +91,15 @@ TEST_F(Dma, CannotStartItself) {
     setChannel(0, 0x00, spyPort, 0x0007, 1);
     writeRegister(0x420B, {1});
     EXPECT_EQ(traffic, "0:07 ");
+}
+
+TEST_F(Dma, LetsTheProgramQuitInTheMiddleOfAFrameOfEndlessTransfers) {
+    const Bytes program = {0xA9, 0xFF, 0x8D, 0x0B, 0x42, 0x80, 0xFB}; // start all channels, again and again
+    std::ranges::copy(program, romBuffer.begin());
+    cpuProgramCounter = 0x8000;
+    platform::requestQuit();
+    EXPECT_THROW(machine.runFrames(1), platform::Quit);
+    EXPECT_EQ(scheduler.currentScanline, 0);
 }
 
 TEST_F(Dma, WalksDirectHdmaTables) {

@@ -32,9 +32,12 @@ TEST_F(Registers, StoreVramWhereVmainTranslatesTheAddressAndStepOnTheChosenByte)
         u16 wordAddress, firstWord, nextWord;
     };
     // Translation rotates the low 8, 9 or 10 bits of the word address left by three.
-    for (const auto [vmain, wordAddress, firstWord, nextWord] :
-         {Case{0x80, 0x1234, 0x1234, 0x1235}, {0x81, 0xFFF0, 0x7FF0, 0x0010}, {0x82, 0x0100, 0x0100, 0x0180},
-          {0x84, 0x121F, 0x12F8, 0x1201}, {0x88, 0x12BF, 0x13FA, 0x1203}, {0x8C, 0x13FF, 0x13FF, 0x1400}}) {
+    for (const auto [vmain, wordAddress, firstWord, nextWord] : {Case{0x80, 0x1234, 0x1234, 0x1235},
+                                                                 {0x81, 0xFFF0, 0x7FF0, 0x0010},
+                                                                 {0x82, 0x0100, 0x0100, 0x0180},
+                                                                 {0x84, 0x121F, 0x12F8, 0x1201},
+                                                                 {0x88, 0x12BF, 0x13FA, 0x1203},
+                                                                 {0x8C, 0x13FF, 0x13FF, 0x1400}}) {
         vram.fill(0);
         tileDirtyFlags.fill(0);
         writeRegister(0x2115, {vmain});
