@@ -32,12 +32,6 @@ inline constexpr u64 eachByte = 0x0101010101010101;
 
 [[nodiscard]] inline u64 mirrorPixels(u64 pixels) { return __builtin_bswap64(pixels); }
 
-// 1 in the byte of each pixel that is not 0. The pixels must be below 0x80.
-[[nodiscard]] constexpr u64 opaquePixels(u64 pixels) { return (pixels + 0x7F * eachByte) >> 7 & eachByte; }
-
-// Adds a palette's first index to the opaque pixels. A 256-colour tile may be passed too, as its base is 0.
-[[nodiscard]] constexpr u64 applyColourBase(u64 pixels, u64 base) { return pixels + opaquePixels(pixels) * base; }
-
 // ---- Vectors. A comparison gives all ones or zero in each lane ----
 
 using ByteVector [[gnu::vector_size(16)]] = u8;

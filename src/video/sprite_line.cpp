@@ -7,6 +7,7 @@ namespace {
 // been drawn so far serves as the mask.
 inline u64 uncoveredPixels(const SpriteLineEntry& entry, u64 drawn) {
     const u64 pixels = load64(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
+    // Adding 0x7F carries into bit 7 of each opaque pixel.
     const u64 uncovered = ((pixels + 0x7F * eachByte) & ~drawn) >> 7 & eachByte;
     return (pixels & uncovered * 0x0F) + uncovered * entry.colourBase;
 }

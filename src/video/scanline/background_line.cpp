@@ -11,6 +11,7 @@ namespace {
 
 constexpr unsigned listLength = ColumnList{}.size();
 
+// The map entry of each column, and the row of its tile that the line crosses.
 struct Columns {
     alignas(16) ColumnList entry;
     alignas(16) ColumnList fineRow;
