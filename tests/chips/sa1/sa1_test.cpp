@@ -1,0 +1,359 @@
+#include "chips/sa1/sa1_state.h"
+#include "core/bus/bus.h"
+#include "core/cpu/cpu.h"
+#include "core/scheduler/scheduler.h"
+#include "support/bare_bus.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace tavro::test {
+namespace {
+
+constexpr u8 nop = 0xEA;
+
+class Sa1 : public testing::Test {
+protected:
+    Sa1() {
+        insertBareCartridge(sa1Cartridge, Bytes(0x7F00, nop));
+        setEmulationMode(false);
+    }
+
+    // Bytes to consecutive addresses.
+    static void write(u32 address, const Bytes& bytes) {
+        for (const u8 byte : bytes) {
+            writeBusByte(address >> 16, address, byte);
+            ++address;
+        }
+    }
+
+    static Bytes read(u32 address, std::size_t count) {
+        Bytes bytes;
+        for (; count > 0; --count, ++address)
+            bytes.push_back(readBusByte(address >> 16, address));
+        return bytes;
+    }
+
+    static u8 byteAt(u32 address) { return read(address, 1)[0]; }
+
+    static void release(const Bytes& code) {
+        place(romBuffer, 0, code);
+        write(0x2200, {0x20, 0, 0, 0x00, 0x80});
+        write(0x2200, {0x00});
+    }
+
+    // As after a main processor's instruction that was one unit short. Gives what that processor gets next.
+    static u8 runSlices(int count = 1) {
+        while (count-- > 0) {
+            lineBudget = 0xFF;
+            runSa1Slice();
+        }
+        return lineBudget;
+    }
+
+    static Bytes state() {
+        Bytes block(sa1StateSize, 0xCC);
+        writeSa1State(block);
+        return block;
+    }
+};
+
+TEST_F(Sa1, PassesTheOpcodeExerciser) {
+    insertBareCartridge(sa1Cartridge, cartridgeImage("cpu/exerciser"));
+    lineBudget = 200;
+    dispatchOpcode();
+    ASSERT_FALSE(sa1Held());
+    for (int i = 0; i < 100'000 && !exerciserFinished(); ++i) {
+        runSlices();
+        endWai();
+    }
+    expectExerciserPassed();
+    EXPECT_EQ(load16(&iRam[0x220]), 0xFF80) << "its low RAM is I-RAM";
+    EXPECT_EQ(load16(&workRam[0x220]), 0);
+}
+
+TEST_F(Sa1, SharesTheBudgetWithTheMainProcessor) {
+    release({});
+    EXPECT_EQ(runSlices(), 11 - 2); // 24 units: one NOP for free, twelve paid for, and one 2 short
+    EXPECT_EQ(sa1Context.pc, 0x8000 + 13);
+    EXPECT_EQ(sa1SliceCounter, 1);
+
+    release({0xE2, 0x20, 0x8D, 0x00, 0x30}); // SEP, STA $3000
+    runSlices();
+    EXPECT_EQ(sa1Context.pc, 0x8005);
+}
+
+TEST_F(Sa1, WaitsWhereItIsAndRestartsOnlyFromReset) {
+    EXPECT_TRUE(sa1Held());
+    release({0xE8});
+    runSlices();
+    write(0x2200, {0x40});
+    EXPECT_TRUE(sa1Held());
+    write(0x2200, {0x00});
+    EXPECT_EQ(sa1Context.pc, 0x800D);
+
+    release({0xE8});
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.x, 2);
+}
+
+TEST_F(Sa1, TakesOneRequestASliceWithANativeFrameAndHaltsOnBrk) {
+    setEmulationMode(true);
+    place(iRam, 0x400, {0xE8, 0x40}); // INX, RTI
+    place(iRam, 0x500, {0xC8, 0x40}); // INY, RTI
+    write(0x2205, {0x00, 0x05, 0x00, 0x34});
+    release({0x00});
+    write(0x2200, {0x95});
+    runSlices();
+    EXPECT_EQ(read(0x31FC, 4), (Bytes{0x00, 0x00, 0x80, 0x00}));
+    EXPECT_EQ(byteAt(0x2301), 0x85);
+    EXPECT_EQ(sa1CpuRegisters.y, 0);
+
+    runSlices(3);
+    EXPECT_EQ(byteAt(0x2301), 0x95);
+    EXPECT_EQ(std::tuple(sa1CpuRegisters.x, sa1CpuRegisters.y, sa1CpuRegisters.s), std::tuple(1, 1, 0x1FF));
+    EXPECT_EQ(sa1Context.pc, 0x8000);
+    write(0x220B, {0x80});
+    EXPECT_EQ(byteAt(0x2301), 0x15);
+}
+
+TEST_F(Sa1, ReachesIRamByEveryKindOfJump) {
+    const Bytes jumps[] = {
+        {0x4C, 0x00, 0x34},       // JMP
+        {0x20, 0x00, 0x04},       // JSR
+        {0x22, 0x00, 0x34, 0x00}, // JSL
+        {0x82, 0xFD, 0xB3},       // BRL
+        {0xF4, 0xFF, 0x33, 0x60}, // PEA, RTS
+    };
+    for (const Bytes& jump : jumps) {
+        release(jump);
+        runSlices();
+        EXPECT_EQ(sa1Context.hostPc(), &iRam[0x400]) << +jump[0];
+    }
+}
+
+TEST_F(Sa1, HandsItsIrqsOverWhenTheMainProcessorCanTakeThem) {
+    write(0x2209, {0x83});
+    write(0x2230, {0x10});
+    write(0x2236, {0x00});
+    write(0x2201, {0xA0});
+    EXPECT_FALSE(handOffSa1Interrupts()) << "I is set";
+    cpuContext.liveStatus &= ~Status::irqDisable;
+    write(0x2201, {0x00});
+    EXPECT_FALSE(handOffSa1Interrupts());
+    EXPECT_EQ(byteAt(0x2300), 0x03);
+
+    write(0x2201, {0xA0});
+    EXPECT_TRUE(handOffSa1Interrupts());
+    EXPECT_EQ(byteAt(0x2300), 0x83);
+    EXPECT_TRUE(handOffSa1Interrupts());
+    EXPECT_EQ(byteAt(0x2300), 0xA3);
+
+    write(0x2209, {0x80});
+    EXPECT_FALSE(handOffSa1DmaInterrupt());
+    write(0x2202, {0xA0});
+    EXPECT_FALSE(handOffSa1Interrupts());
+    EXPECT_EQ(byteAt(0x2300), 0x00);
+}
+
+TEST_F(Sa1, ReplacesTheMainVectorsUntilAResetAndAgainFromAState) {
+    write(0x220C, {0x11, 0x11, 0x22, 0x22});
+    write(0x2209, {0x40});
+    EXPECT_EQ(std::pair(interruptVectors.activeNmi, interruptVectors.activeIrq), (std::pair<u16, u16>(0xFFFF, 0x2222)));
+    const Bytes saved = state();
+    resetSa1();
+    EXPECT_EQ(interruptVectors.activeIrq, 0xFFFF);
+    readSa1State(saved);
+    EXPECT_EQ(interruptVectors.activeIrq, 0x2222);
+}
+
+TEST_F(Sa1, IsNotRunWhileItWaitsUnlessARequestIsPending) {
+    const struct {
+        Bytes loop;
+        u8 units;
+    } waits[] = {{{0xA5, 0x00, 0xF0, 0xFC}, 22},
+                 {{0xA5, 0x4B, 0xF0, 0xFC}, 15},
+                 {{0xAD, 0xA4, 0x72, 0xF0, 0xFB}, 15},
+                 {{0xAD, 0x72, 0x30, 0xF0, 0xFB}, 15}};
+    write(0x72A4, {0, 0});
+    write(0x2205, {0x00, 0x90});
+    for (const auto& [loop, units] : waits) {
+        resetSa1();
+        release(loop);
+        detectSa1WaitLoops();
+        EXPECT_EQ(runSlices(), units - 1);
+        EXPECT_EQ(sa1SliceCounter, 2);
+        write(0x2200, {0x10});
+        runSlices();
+        EXPECT_GT(sa1Context.pc, 0x9000);
+    }
+}
+
+TEST_F(Sa1, GetsLongSlicesWhileTheMainProcessorWaitsForIt) {
+    release({});
+    cpuProgramCounter = 0x8A57;
+    loadRunContext();
+    detectSa1WaitLoops();
+    EXPECT_EQ(runSlices(), 18);
+    cpuContext.pc = 0x8A5A;
+    runSlices(2); // the first of them notices
+    EXPECT_EQ(sa1Context.pc, 0x8000 + 63 + 63 + 13);
+    EXPECT_EQ(sa1SliceCounter, 4 + 4 + 1);
+}
+
+TEST_F(Sa1, MapsRomBlocksUntilAReset) {
+    romBuffer[0x108000] = 0x11;
+    romBuffer[0x308000] = 0x33;
+    write(0x2220, {0x01, 0x83, 0x07});
+    EXPECT_EQ(byteAt(0xC08000), 0x11);
+    EXPECT_EQ(byteAt(0x018000), 0xFF);
+    EXPECT_EQ(byteAt(0x218000), 0x33);
+    EXPECT_EQ(readBusWord(0xEF, 0xFFFF), 0xFFFF);
+    resetSa1();
+    EXPECT_EQ(byteAt(0x218000), 0x11);
+    EXPECT_EQ(byteAt(0xC00000), nop);
+}
+
+TEST_F(Sa1, HasItsOwnViewOfTheSystemBanks) {
+    write(0x2224, {0x21, 0x1F});
+    write(0x6000, {0x77});
+    write(0x1000, {0x55});
+    // LDA #$1234, STA $0100, STA $7FFF, STA $1000, LDA $1000, STP
+    release({0xA9, 0x34, 0x12, 0x8D, 0x00, 0x01, 0x8D, 0xFF, 0x7F, 0x8D, 0x00, 0x10, 0xAD, 0x00, 0x10, 0xDB});
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.a, 0);
+    EXPECT_EQ(read(0x3100, 2), (Bytes{0x34, 0x12}));
+    EXPECT_EQ(byteAt(0x0100), 0);
+    EXPECT_EQ(byteAt(0x1000), 0x55);
+    EXPECT_EQ(byteAt(0x442000), 0x77);
+    EXPECT_EQ(readBusWord(0x43, 0xFFFF), 0x1234);
+    EXPECT_EQ(bwRam[0], 0x12);
+}
+
+TEST_F(Sa1, ShowsBwRamAsPixels) {
+    write(0x400000, {0b11'10'01'00, 0xA5});
+    write(0x600000, {0xFF});
+    EXPECT_EQ(read(0x680000, 4), (Bytes{0x4, 0xE, 0x5, 0xA}));
+    write(0x223F, {0x80});
+    EXPECT_EQ(read(0x600000, 4), (Bytes{0, 1, 2, 3}));
+    EXPECT_EQ(readBusWord(0x60, 3), 0x0103);
+    EXPECT_EQ(readBusWord(0x6F, 0xFFFF), 0x0003);
+}
+
+TEST_F(Sa1, CopiesByDmaInsideEachMemory) {
+    const auto transfer = [](u8 control, u32 source, u32 destination, u8 length) {
+        write(0x2238, {length, 0});
+        write(0x2230, {control, 0, u8(source), u8(source >> 8), u8(source >> 16)});
+        write(0x2235, {u8(destination), u8(destination >> 8), u8(destination >> 16)});
+    };
+    place(romBuffer, 0, {1, 2, 3, 4});
+    transfer(0x00, 0x008000, 0x0037FE, 4);
+    EXPECT_EQ(read(0x37FE, 2), (Bytes{1, 2}));
+    EXPECT_EQ(read(0x3000, 3), (Bytes{3, 4, 0}));
+
+    transfer(0x06, 0x0007FF, 0x07FFFF, 3);
+    EXPECT_EQ(bwRam.back(), 2);
+    EXPECT_EQ(read(0x400000, 3), (Bytes{3, 4, 0xFF}));
+
+    transfer(0x07, 0x400000, 0x400001, 3);
+    EXPECT_EQ(read(0x400000, 5), (Bytes{3, 3, 3, 3, 0xFF}));
+
+    transfer(0x00, 0xFFFFFF, 0x000100, 2);
+    transfer(0x10, 0x008000, 0x000102, 2);
+    transfer(0x00, 0x008000, 0x000102, 0);
+    EXPECT_EQ(read(0x3100, 3), (Bytes{0xFF, 1, 0}));
+}
+
+TEST_F(Sa1, MultipliesDividesAndSums) {
+    constexpr int goOn = -1;
+    const struct {
+        int control;
+        u16 a, b;
+        Bytes resultAndOverflow;
+    } steps[] = {
+        {0, 0xFFFF, 2, {0xFE, 0xFF, 0xFF, 0xFF, 0, 0}},
+        {0, 0x8000, 0x8000, {0, 0, 0, 0x40, 0, 0}},
+        {1, 0xFFF9, 2, {0xFD, 0xFF, 0xFF, 0xFF, 0, 0}},
+        {1, 7, 0xFFFF, {0, 0, 7, 0, 0, 0}},
+        {1, 7, 0, {0, 0, 0, 0, 0, 0}},
+        {3, 0x7FFF, 0x7FFF, {0x01, 0, 0xFF, 0x3F, 0, 0}},
+        {goOn, 0x7FFF, 0x7FFF, {0x02, 0, 0xFE, 0x7F, 0, 0}},
+        {goOn, 0xFFFF, 2, {0, 0, 0xFE, 0x7F, 0, 0}},
+        {2, 0xFFFF, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80}},
+        {goOn, 1, 1, {0, 0, 0, 0, 0, 0x80}},
+        {goOn, 0xFFFF, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80}},
+        {0, 2, 3, {6, 0, 0, 0, 0xFF, 0x80}},
+    };
+    for (const auto& [control, a, b, wanted] : steps) {
+        if (control != goOn)
+            write(0x2250, {u8(control)});
+        writeBusWord(0, 0x2251, a);
+        writeBusWord(0, 0x2253, b);
+        EXPECT_EQ(read(0x2306, 6), wanted) << control << ": " << a << ", " << b;
+    }
+}
+
+TEST_F(Sa1, ReadsCountersAndRomWords) {
+    sa1SliceCounter = 9;
+    lineBudget = 5;
+    scheduler.currentScanline = 0x105;
+    EXPECT_EQ(read(0x2302, 4), (Bytes{41, 1, 5, 1}));
+    write(0x2210, {0x80, 0, 0x34, 0x12, 0x01, 0x00});
+    EXPECT_EQ(read(0x2302, 4), (Bytes{0x34, 0, 0x89, 0}));
+
+    place(romBuffer, 0x11234, {0xAB, 0xCD});
+    write(0x2259, {0x34, 0x12, 0xC1});
+    EXPECT_EQ(read(0x230C, 3), (Bytes{0xAB, 0xCD, 0x10}));
+}
+
+TEST_F(Sa1, SavesItsFieldsAtTheirOffsets) {
+    write(0x2224, {0x01, 0x02});
+    write(0x2221, {0x85});
+    write(0x37FF, {0x5A});
+    release({0x38, 0xA2, 0x34, 0x92, 0xDB}); // SEC, LDX #$9234, STP
+    runSlices();
+    Bytes block = state();
+    const std::pair<std::size_t, u32> fields[] = {
+        {0x008, 0},          {0x00C, 0x8000}, {0x01C, 0x3FC000}, {0x04C, 0},          {0x070, 1},
+        {0x074, 0x03028500}, {0x254, 0x9234}, {0x268, 0x1FF},    {0x26C, 0x81},       {0x274, 0xFFFF8000},
+        {0x278, 0x3FE000},   {0x27C, 0x8004}, {0x290, 23},       {0x2AC, 0x3FC000},   {0xAB1, 0x005A0000},
+    };
+    for (const auto& [offset, value] : fields)
+        EXPECT_EQ(load32(&block[offset]), value) << std::hex << offset;
+
+    resetSa1();
+    readSa1State(block);
+    EXPECT_EQ(state(), block);
+    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[4]);
+
+    release({0x4C, 0x00, 0x34});
+    runSlices();
+    block = state();
+    EXPECT_EQ(block[0x04C], 2);
+    EXPECT_EQ(load32(&block[0x274]), 0u);
+}
+
+TEST_F(Sa1, RunsRandomCodeFromRandomStatesInsideTheArena) {
+    std::mt19937 random(11);
+    const auto scramble = [&random](ByteSpan bytes) { std::ranges::generate(bytes, std::ref(random)); };
+    scramble(romBuffer.first(256 * kilobyte));
+    Bytes block(sa1StateSize);
+    for (int round = 0; round < 2000; ++round) {
+        scramble(block);
+        block[0x04C] %= 4;
+        block[0x070] = 1;
+        readSa1State(block);
+        const auto offset = sa1Context.currentBankBase - arena::bytes;
+        ASSERT_TRUE(offset >= 2 && offset + bankSize + 4 <= arena::size);
+        ASSERT_LE(std::max(sa1.sa1BwRamWindow, sa1.snesBwRamWindow) + 0x2000, bwRam.size());
+        write(0x2236, {u8(random()), u8(random())});
+        detectSa1WaitLoops();
+        runSlices(20);
+    }
+}
+
+} // namespace
+} // namespace tavro::test

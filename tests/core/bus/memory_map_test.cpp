@@ -1,0 +1,147 @@
+#include "core/bus/bus.h"
+#include "core/joypads.h"
+#include "settings/gui_settings.h"
+#include "support/bare_bus.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+constexpr Cartridge hiRomCartridge{.romMapType = RomMapType::hiRom};
+constexpr Cartridge largeCartridge{.romMapType = RomMapType::hiRom, .romSizeCode = 0x0D};
+constexpr Cartridge superFxCartridge{
+    .romMapType = RomMapType::loRom, .sramSize = 0x800, .sramMask = 0x7FF, .superFxPresent = true};
+constexpr Cartridge sdd1Cartridge{.romMapType = RomMapType::loRom, .sdd1Present = true};
+
+u8 byteAt(u32 address) { return readBusByte(address >> 16, address); }
+u16 wordAt(u32 address) { return readBusWord(address >> 16, address); }
+void writeWord(u32 address, u16 value) { writeBusWord(address >> 16, address, value); }
+
+Bytes bsImage() {
+    Bytes image(0x8000);
+    place(image, loRomHeader, {'B', 'S'});
+    return image;
+}
+
+struct Layout {
+    RomLayout layout;
+    Cartridge kind;
+    std::vector<std::pair<u32, u32>> offsets; // from the bus to the image
+    Bytes image = {};
+};
+
+const Layout layouts[] = {
+    {RomLayout::loRom,
+     plainCartridge,
+     {{0x008000, 0}, {0x81FFFE, 0xFFFE}, {0x400000, 0x200000}, {0x418000, 0x208000}, {0xC01234, 0x1F9234}}},
+    {RomLayout::hiRom, hiRomCartridge, {{0x008000, 0x8000}, {0xC00000, 0}, {0x411234, 0x11234}, {0xFFFFFE, 0x3FFFFE}}},
+    {RomLayout::large,
+     largeCartridge,
+     {{0x818000, 0x8000}, {0x410000, 0x108000}, {0x418000, 0x8000}, {0xC10000, 0x210000}, {0xFFFFFE, 0x5FFFFE}}},
+    {RomLayout::bs, plainCartridge, {{0x818000, 0x8000}, {0xC10000, 0x10000}, {0x400000, 0x200000}}, bsImage()},
+    {RomLayout::superFx, superFxCartridge, {{0x018000, 0x18000}, {0x410000, 0x28000}, {0xC1FFFE, 0x37FFE}}},
+    {RomLayout::sa1, sa1Cartridge, {{0x218000, 0x108000}, {0x808000, 0x200000}, {0xD11234, 0x111234}}},
+    {RomLayout::sdd1, sdd1Cartridge, {{0x818000, 0x8000}, {0x411234, 0x11234}, {0xD11234, 0x111234}}},
+};
+
+TEST(MemoryMap, ShowsTheImageAsEachLayoutHasIt) {
+    for (const auto& [layout, kind, offsets, image] : layouts) {
+        ASSERT_EQ(insertBareCartridge(kind, image), layout);
+        for (const auto& [address, offset] : offsets) {
+            SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(layout) << " at " << std::hex << address);
+            store16(&romBuffer[offset], 0x1234);
+            writeWord(address, 0);
+            EXPECT_EQ(wordAt(address), 0x1234);
+            EXPECT_EQ(byteAt(address + 1), 0x12);
+            store16(&romBuffer[offset], 0xFFFF);
+        }
+    }
+}
+
+TEST(MemoryMap, LeavesRoomForAWholeBankBehindEveryBase) {
+    for (const Layout& layout : layouts) {
+        insertBareCartridge(layout.kind, layout.image);
+        for (unsigned bank = 0; bank < 256; ++bank)
+            for (const u16 pc : {0x0000, 0x4300, 0x8000}) {
+                const auto offset = codeWindow(bank, pc) - arena::bytes;
+                EXPECT_TRUE(offset >= 0x100 && offset + bankSize + 0x100 <= arena::size) << bank;
+            }
+    }
+}
+
+TEST(MemoryMap, WritableRomEndsWithTheBuffer) {
+    insertBareCartridge(superFxCartridge);
+    romWritable = true;
+    writeWord(0x008000, 0x1234);
+    writeWord(0xFF0000, 0x1234);
+    EXPECT_EQ(wordAt(0x808000), 0x1234);
+    EXPECT_EQ(wordAt(0xFF0000), 0xFFFF);
+}
+
+TEST(MemoryMap, PlugsInTheMultitapOnlyWithoutABigChip) {
+    guiSettings.inputDevicePlayer4 = InputDevice::keyboard;
+    for (const Layout& layout : layouts) {
+        insertBareCartridge(layout.kind, layout.image);
+        const Cartridge& kind = layout.kind;
+        EXPECT_NE(controllerPorts.multitapEnabled, kind.superFxPresent || kind.sa1Present || kind.sdd1Present);
+    }
+}
+
+TEST(SystemBank, SplitsRegisterWordsAndFillsItsGaps) {
+    insertBareCartridge();
+    EXPECT_EQ(wordAt(0x804218), 0x1918);
+    writeWord(0x3F2118, 0xABCD);
+    writeWord(0x004900, 0xABCD);
+    EXPECT_EQ(takeRegisterLog(), "r4218 r4219 w2118=cd w2119=ab ");
+
+    writeWord(0x7E1FFF, 0x1234);
+    EXPECT_EQ(wordAt(0x001FFF), 0x1234);
+    EXPECT_EQ(wordAt(0x005000), 0);
+    EXPECT_EQ(wordAt(0x206000), 0x8080);
+    EXPECT_EQ(takeRegisterLog(), "");
+}
+
+TEST(WorkRam, RunsOnIntoTheNextBankAndWrapsAtItsEnd) {
+    insertBareCartridge();
+    writeWord(0x7EFFFF, 0x1234);
+    writeWord(0x7FFFFF, 0x5678);
+    EXPECT_EQ(byteAt(0x7F0000), 0x12);
+    EXPECT_EQ(byteAt(0x7E0000), 0x56);
+    EXPECT_EQ(wordAt(0x7FFFFF), 0x5678);
+}
+
+TEST(Sram, MirrorsByItsSizeAndAsksToBeSaved) {
+    insertBareCartridge();
+    writeWord(0x700000, 0x1234);
+    EXPECT_EQ(wordAt(0x700000), 0);
+    EXPECT_EQ(sramAutoSaveCountdown, 0u);
+
+    insertBareCartridge({.romMapType = RomMapType::loRom, .sramSize = 0x800, .sramMask = 0x7FF});
+    writeWord(0x7007FF, 0x1234);
+    EXPECT_EQ(byteAt(0x710800), 0x12);
+    EXPECT_EQ(sramAutoSaveCountdown, 300u);
+
+    // The header may claim more than there is.
+    insertBareCartridge({.romMapType = RomMapType::hiRom, .sramSize = 0x20000, .sramMask = 0x1FFFF});
+    writeWord(0xB16000, 0x5678);
+    EXPECT_EQ(load16(&sram[0x2000]), 0x5678);
+    EXPECT_EQ(wordAt(0x722000), 0x5678);
+}
+
+TEST(SuperFxRam, TakesTheSramBanksUntilTheNextCartridge) {
+    insertBareCartridge(superFxCartridge);
+    writeWord(0x721234, 0xBBAA);
+    writeWord(0x306010, 0x1122);
+    writeWord(0x780004, 0x3344);
+    EXPECT_EQ(load16(&chipRam[0x21234]), 0xBBAA);
+    EXPECT_EQ(wordAt(0x700010), 0x1122);
+    EXPECT_EQ(load16(&sram[4]), 0x3344);
+
+    insertBareCartridge();
+    EXPECT_EQ(wordAt(0x721234), 0);
+    EXPECT_EQ(wordAt(0x780004), 0xFFFF);
+}
+
+} // namespace
+} // namespace tavro::test
