@@ -186,6 +186,7 @@ TEST(SoundInterleave, AWakeTakesEffectAfterTheNextInstruction) {
 
 TEST(SoundInterleave, StopsInMidSliceWhenTheSoundCpuParks) {
     startNative({});
+    soundCpuRegisters.timerEnableBits = 1;
     for (int i = 0; i < 50; ++i)
         place(soundCpuRam, 0x200 + 2 * i, {0xE4, 0xFD}); // MOV A, timer 0
     soundCpuRegisters.soundCpuPc = 0x200;

@@ -1,0 +1,83 @@
+// The SA-1 inside the whole machine.
+#include "chips/sa1/sa1.h"
+#include "core/scheduler/single_step.h"
+#include "shell/loaded_machine.h"
+#include "shell/saves/battery.h"
+#include "support/headless.h"
+
+#include <random>
+
+namespace tavro::test {
+namespace {
+
+// -1234 * 567 = -699678; 30000 / 7 = 4285, remainder 5; the IRQ's status with message 5.
+const Bytes results{0xE2, 0x52, 0xF5, 0xFF, 0xBD, 0x10, 0x05, 0x00, 0xC5};
+
+// Places in the battery file of tests/cartridges/sa1/teamwork.s.
+constexpr std::size_t starts = 0x09, frames = 0x0A, pressed = 0x0B, lateIrq = 0x0C, total = 0x1E000;
+
+Bytes resultsIn(ByteView bwRamImage) { return {bwRamImage.data(), bwRamImage.data() + results.size()}; }
+
+TEST(Sa1Cartridge, KeepsItsResultsThroughAPauseAndInTheBatteryFile) {
+    Headless tavro;
+    tavro.addCartridge("sa1/teamwork");
+    tavro.play("wait 20\n tap f2\n wait 5");
+    tavro.play("wait 20\n tap f2\n wait 90");
+    const Bytes battery = tavro.read("game.SRM");
+    ASSERT_EQ(battery.size(), 131072u);
+    EXPECT_EQ(resultsIn(battery), results);
+    EXPECT_EQ(battery[starts], 1);
+    EXPECT_EQ(battery[frames], 100) << "BW-RAM is still written after the pause";
+}
+
+TEST(Sa1Cartridge, StateContinuesIdenticallyInAnotherProcess) {
+    Headless tavro;
+    tavro.addCartridge("sa1/teamwork");
+    tavro.play("tap 0x51\n wait 70\n tap f2\n wait 40"); // the B button sways the total
+    const Bytes battery = tavro.read("game.SRM"), state = tavro.read("game.TST");
+    ASSERT_EQ(state.size(), 400692u);
+    EXPECT_EQ(state[266879 + 0x04C], 2) << "saved while running from I-RAM";
+    EXPECT_EQ(battery[pressed], 0x80);
+    EXPECT_EQ(battery[lateIrq], 100);
+    EXPECT_NE(load16(&battery[total]), load16(&state[266879 + sa1StateSize + total]));
+
+    // Too short a run to reach the hundredth frame without the state.
+    std::filesystem::remove(tavro.path("game.SRM"));
+    tavro.play("tap f4\n wait 40");
+    EXPECT_TRUE(tavro.read("game.SRM") == battery);
+}
+
+TEST(Sa1Cartridge, RunawayCodeStaysInBoundsAndLetsTheProgramEnd) {
+    std::mt19937 random(7);
+    const Bytes splitLineForever{0x8D, 0x07, 0x42, 0x80, 0xFB}; // STA HTIME, BRA back
+    for (int round = 0; round < 4; ++round) {
+        Bytes image = cartridgeImage("sa1/runaway");
+        for (std::size_t i = 0x100; i < 0x7FC0; ++i)
+            image[i] = round == 0 ? splitLineForever[i % 5] : random();
+        Headless tavro;
+        tavro.write("game.smc", image);
+        tavro.play("wait 30");
+    }
+}
+
+using Sa1Machine = LoadedMachine;
+
+TEST_F(Sa1Machine, RunsUnderTheDebuggerAndKeepsItsRamToItself) {
+    loadImage(cartridgeImage("sa1/teamwork"), "first.smc");
+    stepper.debuggerStepping = true;
+    for (int i = 0; i < 2000; ++i)
+        stepOneInstruction();
+    Bytes wanted = results;
+    wanted.back() = 0xFF; // a single step hands over no IRQ
+    EXPECT_EQ(resultsIn(bwRam), wanted);
+    ASSERT_TRUE(saveBatteryFile());
+
+    write("second.SRM", Bytes{1, 2});
+    loadImage(cartridgeImage("sa1/teamwork"), "second.smc");
+    EXPECT_EQ(Bytes(&bwRam[0], &bwRam[4]), (Bytes{1, 2, 0xFF, 0xFF}));
+    loadImage(cartridgeImage("sa1/teamwork"), "first.smc");
+    EXPECT_EQ(resultsIn(bwRam), wanted);
+}
+
+} // namespace
+} // namespace tavro::test
