@@ -10,7 +10,7 @@ class Case:
     arguments: str = ""
     budget: float = 0  # host instructions a frame, or for each emulated instruction when `per` is given
 
-    # Count only inside these functions (callgrind patterns; none may call another). Empty: the whole program.
+    # Count only inside these functions (callgrind patterns; one that another calls is left out). Empty: the whole program.
     within: list = field(default_factory=list)
 
     # Emulated instructions a frame.

@@ -8,8 +8,16 @@ WITHOUT_NEW_GFX = "wait 60\ntap 8\nwait 4"
 # renderScanline does the capture, and beginDrawnFrame the sprite lists.
 DEFERRED_RENDERER = [*SCANLINE_RENDERER, "tavro::renderFrameDeferred()", "tavro::composeDeferredLine16(*"]
 WITH_NEW_GFX = {"tavro.cfg": b"NewGfx = 1\n"}
+# Entering a sound instruction, which the 65816's loop calls, switches the counting off again.
+MAIN_CPU = ["tavro::dispatchOpcode()", "*tavro::spc::*::run<*"]
+# What cpu.s runs in a frame: callgrind's count of the calls from dispatchOpcode to the 65816's handlers.
+MAIN_CPU_INSTRUCTIONS = 12633
+BUSY_CPU = Case("whole program, 65816 busy", "bench/cpu.smc")
 
 CASES = [
+    Case("65816, sound interleaved", "bench/cpu.smc", "", 40, MAIN_CPU, per=MAIN_CPU_INSTRUCTIONS),
+    BUSY_CPU,
+    Case("SA-1 busy beside the 65816", "bench/sa1.smc", "", 2e6, minus=BUSY_CPU),
     Case("scanline renderer, 8 bits, layers", "bench/layers.smc", "-v 1", 1.2e6, SCANLINE_RENDERER,
          prelude=WITHOUT_NEW_GFX),
     Case("scanline renderer, 16 bits, layers", "bench/layers.smc", "-v 3", 2.5e6, SCANLINE_RENDERER),

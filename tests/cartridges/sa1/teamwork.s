@@ -28,7 +28,7 @@ status   = $400008              ; $2300 as the IRQ handler found it
 starts   = $400009              ; counts up from the $FF of a new battery
 frames   = $40000A
 pressed  = $40000B              ; the B button was down in some frame
-lateIrq  = $40000C              ; the replaced vector was still in force in the last frame
+lateIrq  = $40000C              ; the frame of a second IRQ through the replaced vector
 ; The running total is at $41E000: block 15, which the SA-1 sees at $6000.
 
 reset:
@@ -45,7 +45,9 @@ reset:
     stz CCNT
     put NMITIMEN, $81
     cli
-:   inc $00
+:   .repeat 20                  ; too long to be taken for an idle loop, which no state remembers
+    inc $00
+    .endrepeat
     bra :-
 
 nmi:
@@ -54,17 +56,18 @@ nmi:
     sta pressed
     lda frames
     cmp #100
-    beq :+
+    beq @done
     inc
     sta frames
     cmp #99
-    bcc :+
-    put SCNT, $C0
-    lda frames
-    cmp #100
-    bne :+
+    bcc @done
+    beq @askForIrq
     put CCNT, $40
-:   rti
+    rti
+@askForIrq:
+    put SCNT, $C0
+@done:
+    rti
 
 irq:
     lda frames

@@ -33,12 +33,12 @@ TEST(Sa1Cartridge, KeepsItsResultsThroughAPauseAndInTheBatteryFile) {
 TEST(Sa1Cartridge, StateContinuesIdenticallyInAnotherProcess) {
     Headless tavro;
     tavro.addCartridge("sa1/teamwork");
-    tavro.play("tap 0x51\n wait 70\n tap f2\n wait 40"); // the B button sways the total
+    tavro.play("wait 2\n tap 0x4f\n wait 68\n tap f2\n wait 40"); // the B button sways the total
     const Bytes battery = tavro.read("game.SRM"), state = tavro.read("game.TST");
     ASSERT_EQ(state.size(), 400692u);
     EXPECT_EQ(state[266879 + 0x04C], 2) << "saved while running from I-RAM";
     EXPECT_EQ(battery[pressed], 0x80);
-    EXPECT_EQ(battery[lateIrq], 100);
+    EXPECT_EQ(battery[lateIrq], 99);
     EXPECT_NE(load16(&battery[total]), load16(&state[266879 + sa1StateSize + total]));
 
     // Too short a run to reach the hundredth frame without the state.

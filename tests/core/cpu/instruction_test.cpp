@@ -125,7 +125,8 @@ TEST(Arithmetic, AgreesWithAPlainModel) {
                 for (int b = 0; b < size; b += stride)
                     for (const bool carry : {false, true})
                         if (mode & Status::decimal
-                                ? !computes(opcode, mode, toBcd(a), toBcd(b), carry, decimalSum(size, a, b, sign, carry))
+                                ? !computes(opcode, mode, toBcd(a), toBcd(b), carry,
+                                            decimalSum(size, a, b, sign, carry))
                                 : !computes(opcode, mode, a, b, carry, binarySum(size, a, b, sign, carry)))
                             FAIL() << "P " << +mode << ": " << a << " + " << sign * b << ", carry " << carry;
 }
