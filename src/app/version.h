@@ -1,6 +1,8 @@
 // How the program names itself.
 #pragma once
 
+#include "base/version.h"
+
 #include <string_view>
 
 namespace tavro {
@@ -14,5 +16,8 @@ inline constexpr std::string_view banner = "TAVRO v0.991   beta - an emulator of
 
 inline constexpr std::string_view exitMessage =
     "TAVRO  v0.991, a console emulator. Thank you for playing. Good-bye!\r\n";
+
+static_assert(banner.starts_with(programName) && banner.find(programVersion) != banner.npos &&
+              exitMessage.find(programVersion) != exitMessage.npos);
 
 } // namespace tavro

@@ -51,12 +51,12 @@ void Painter::well(Rect area, u8 colour) const {
 
 void Painter::button(Rect area, Point textAt, std::string_view text, bool sunken) const {
     const auto steel = [&](int colour) { return static_cast<u8>(colour - shade()); };
-    const Bevel raised{steel(0xD1), steel(0xD9), steel(0xD5), steel(0xCD), steel(0xC9)};
-    const Bevel pressed{steel(0xCF), raised.bottom, raised.right, raised.left, raised.top};
+    const Bevel raised{steel(0xCD), steel(0xD5), steel(0xD1), steel(0xC9), steel(0xC5)};
+    const Bevel pressed{steel(0xCB), raised.bottom, raised.right, raised.left, raised.top};
     canvas.bevelledBox(area + origin, sunken ? pressed : raised);
     if (sunken)
         textAt = textAt + shadowOffset;
-    plainText(textAt + shadowOffset, text, steel(0xC8));
+    plainText(textAt + shadowOffset, text, steel(0xC4));
     plainText(textAt, text, steel(colour::steelBrightest));
 }
 

@@ -89,7 +89,7 @@ bool press(const ValueBox& value, Point at) { return at.x != value.box.right && 
 
 bool press(const PushButton& button, Point at) {
     return pressArea(button.area, at, [&] {
-        capture = {.button = button.area};
+        capture = {.button = button.area, .pointerOnButton = true};
         if (button.actsAtPress)
             run(button.action);
     });
