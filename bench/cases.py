@@ -14,6 +14,13 @@ MAIN_CPU = ["tavro::dispatchOpcode()", "*tavro::spc::*::run<*"]
 MAIN_CPU_INSTRUCTIONS = 12633
 BUSY_CPU = Case("whole program, 65816 busy", "bench/cpu.smc")
 
+
+def screen_output(name, arguments, budget=0, output_filter=0):
+    """Overlays, palette and blitter on a busy picture. The filter is a byte of the GUI's settings file."""
+    return Case(f"output: {name}", "bench/noise.smc", arguments, budget, within=["tavro::presentFrameWithOverlays*"],
+                settings={"TGUICFG.DAT": bytes(0x8C1) + bytes([output_filter])})
+
+
 CASES = [
     Case("65816, sound interleaved", "bench/cpu.smc", "", 40, MAIN_CPU, per=MAIN_CPU_INSTRUCTIONS),
     BUSY_CPU,
@@ -28,4 +35,8 @@ CASES = [
     Case("deferred renderer, 16 bits, layers", "bench/layers.smc", "-v 3", 2e6, DEFERRED_RENDERER,
          settings=WITH_NEW_GFX),
     Case("deferred renderer, 8 bits, mode 7", "bench/mode7.smc", "-v 1", within=DEFERRED_RENDERER),
+    screen_output("mode 1", "-v 1", 50_000),
+    screen_output("mode 5", "-v 5", 400_000),
+    screen_output("mode 5, 2xSaI", "-v 5", 6_000_000, output_filter=1),
+    screen_output("mode 5, Super Eagle", "-v 5", 6_000_000, output_filter=2),
 ]

@@ -4,14 +4,15 @@
 .include "console.inc"
 cartridgeHeader "PAD LOG", reset, nmi, , , $02, $03
 
+green = rgb 0, 16, 0
 logSize = $2000
 recordSize = 12
 
 reset:
     startConsole
     stz CGADD
-    put CGDATA, <(rgb(0, 16, 0))
-    put CGDATA, >(rgb(0, 16, 0))
+    put CGDATA, <green
+    put CGDATA, >green
     put INIDISP, $0F
     ldx #0
     put NMITIMEN, $81

@@ -3,7 +3,10 @@
 #include "core/keyboard.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "platform/clock.h"
+#include "platform/ports.h"
 #include "platform/timer.h"
+#include "platform/vga.h"
 #include "settings/gui_settings.h"
 #include "shell/screen/chat_line.h"
 #include "shell/screen/fonts.h"
@@ -128,6 +131,29 @@ TEST(Osd, DrawsTheCrosshairRedWithEveryRenderer) {
             EXPECT_EQ(at(screen, 16 + x, line), red) << x << ", " << line;
         EXPECT_EQ(at(screen, 16 + 6, 5), black);
         EXPECT_EQ(screen.crop(200, 0, 120, 240).countColours(), 1u);
+    }
+}
+
+TEST(Osd, ShowsRegistersInMode1WhenStartedForTheDebugger) {
+    prepareScreen(1);
+    options.debuggerKeyDisabled = false;
+    io.mainScreenLayers = 0x1F;
+    io.bgHScroll[2] = 0x03A5;
+    const Screenshot screen = presentBlankFrame().crop(0, 9, 256, 240); // now 32 columns left of the other modes
+    EXPECT_EQ(readText(screen, 32 - 32, 216, 4, osdGlyphFor), "1F00");
+    EXPECT_EQ(readText(screen, 146 - 32, 216, 4, osdGlyphFor), "03A5");
+}
+
+TEST(Osd, WaitsForTheRetraceWithVsyncUnlessPagesAreFlipped) {
+    prepareScreen(2);
+    options.vsyncEnabled = true;
+    for (const bool flipping : {false, true}) {
+        guiSettings.tripleBuffering = flipping;
+        platform::waitForRetrace();
+        platform::sleepFor(std::chrono::milliseconds(5));
+        presentFrameWithOverlays();
+        const bool inRetrace = platform::readPort(platform::VgaPort::inputStatus) & platform::verticalRetraceBit;
+        EXPECT_EQ(inRetrace, !flipping);
     }
 }
 
