@@ -192,6 +192,27 @@ TEST_F(Sa1, IsNotRunWhileItWaitsUnlessARequestIsPending) {
     }
 }
 
+TEST_F(Sa1, IsFoundWaitingAtTheKnownPlacesOfTheImage) {
+    const auto isSkippedAt = [](u16 offset) {
+        sa1Context.pc = 0x8000 + offset;
+        sa1SliceCounter = 0;
+        detectSa1WaitLoops();
+        runSlices();
+        return sa1SliceCounter == 2;
+    };
+    release({});
+    EXPECT_FALSE(isSkippedAt(0x83) || isSkippedAt(0xC93) || isSkippedAt(0x4E5));
+
+    write(0x30A0, {0xBF, 0x80});
+    write(0x300E, {0x00, 0x80});
+    place(romBuffer, 0x4E5, {0xEE, 0x2E, 0x60, 0x80});
+    for (const u16 offset : {0x83, 0x97, 0xC93, 0xC9B, 0xCB8, 0xCC0, 0x4E5})
+        EXPECT_TRUE(isSkippedAt(offset)) << offset;
+    for (const u16 offset : {0x82, 0x98, 0xC9C, 0xCC1})
+        EXPECT_FALSE(isSkippedAt(offset)) << offset;
+    EXPECT_EQ(load16(&bwRam[0x2E]), 0x0003) << "the skipped loop's count has gone on by 4";
+}
+
 TEST_F(Sa1, GetsLongSlicesWhileTheMainProcessorWaitsForIt) {
     release({});
     cpuProgramCounter = 0x8A57;
