@@ -305,7 +305,8 @@ TEST_P(Monkey, CannotBreakIt) {
     for (u8& byte : settings)
         byte = below(3) ? below(2) : below(256);
     settings[0x7D2] = 1;                // the first run is over
-    std::fill_n(&settings[0xC8], 4, 0); // no key quits
+    std::fill_n(&settings[0xC8], 8, 0); // no key quits,
+    settings[0xCC] = Key::f9;           // and this one leads back from the game
     settings[6] = GetParam() % 2;       // windows open in sight, or wherever the file says
     tavro.write("config/tavro/TGUICFG.DAT", settings);
     addFortyRoms();
@@ -317,7 +318,7 @@ TEST_P(Monkey, CannotBreakIt) {
     for (int i = 0; i < 1500; ++i) {
         const int what = below(40);
         if (what == 0) // never FIN, which is row 8
-            script.add("release left").wait(1).choose(static_cast<Menu>(1 + below(6)), below(8));
+            script.add("release left").tap("f9").choose(static_cast<Menu>(1 + below(6)), below(8));
         else if (what < 8)
             script.add("down " + std::string(keys[below(std::size(keys))]));
         else if (what < 12)
@@ -326,11 +327,9 @@ TEST_P(Monkey, CannotBreakIt) {
         else
             script.point({below(256), 16 + below(208)}).add(below(2) ? "press left" : "release left");
         script.wait(1);
-        if (i % 500 == 499)
-            script.add("text reached" + std::to_string(i));
     }
-    tavro.play(script, {"-sn", "game.smc"});
-    EXPECT_TRUE(tavro.exists("reached499"));
+    tavro.play(script.screen("end.png"), {"-sn", "game.smc"});
+    EXPECT_TRUE(tavro.exists("end.png")) << "it found FIN early";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, testing::Range(1, 5));
