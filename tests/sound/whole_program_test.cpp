@@ -1,0 +1,55 @@
+#include "sound/rig.h"
+#include "support/headless.h"
+
+namespace tavro::test {
+namespace {
+
+const Arguments withSound{"-s", "-z", "-r", "5", "-k", "100", "game.smc"};
+
+std::vector<i16> between(const Recording& sound, double start, double end) {
+    const auto left = sound.channel(0);
+    return {&left.at(start * sound.rate), &left.at(end * sound.rate)};
+}
+
+TEST(SoundCartridge, UploadsTwiceThroughTheBootRom) {
+    Headless tavro;
+    tavro.addCartridge("sound/two_uploads");
+    tavro.play("wait 30\n audio out.wav\n wait 40", withSound);
+    const Recording sound = tavro.sound("out.wav");
+    EXPECT_EQ(sound.rate, 32768);
+    EXPECT_NEAR(frequencyOf(sound.channel(0), sound.rate), 1000, 1);
+    EXPECT_EQ(peakOf(sound.channel(1)), 0);
+}
+
+TEST(SoundCartridge, AStateResumesItsNoteInAnotherProcess) {
+    Headless tavro;
+    tavro.addCartridge("sound/two_uploads");
+    tavro.play("wait 120\n audio before.wav\n tap f2\n wait 20", withSound);
+    EXPECT_EQ(tavro.read("game.TST").size(), 266'879u);
+    tavro.play("wait 30\n audio after.wav\n tap f4\n wait 20", withSound);
+
+    const auto saved = between(tavro.sound("before.wav"), 0.2, 0.4);
+    const auto resumed = between(tavro.sound("after.wav"), 0.2, 0.4);
+    EXPECT_NEAR(frequencyOf(resumed, 32768), 1000, 1);
+    EXPECT_NEAR(peakOf(saved), fullNote / 2, 1000);
+    EXPECT_NEAR(peakOf(resumed), peakOf(saved), 300);
+}
+
+TEST(SoundCartridge, TheDemosTunePlaysOnEightVoicesWithoutClipping) {
+    Headless tavro;
+    tavro.addCartridge("sound/tune");
+    tavro.play("audio out.wav\n wait 150\n tap f2", withSound);
+    const int peak = peakOf(tavro.sound("out.wav").samples);
+    EXPECT_GT(peak, 8000);
+    EXPECT_LT(peak, 32767);
+
+    const Bytes state = tavro.read("game.TST");
+    ASSERT_GT(state.size(), 256u);
+    const ByteView dsp = ByteView(state).last(256);
+    for (unsigned voice = 0; voice < voiceCount; ++voice)
+        EXPECT_NE(load16(&dsp[16 * voice + 2]), 0) << "voice " << voice << " has had no note";
+    EXPECT_EQ(dsp[0x6C] & 0x20, 0) << "the echo is off";
+}
+
+} // namespace
+} // namespace tavro::test
