@@ -39,4 +39,7 @@ CASES = [
     screen_output("mode 5", "-v 5", 400_000),
     screen_output("mode 5, 2xSaI", "-v 5", 6_000_000, output_filter=1),
     screen_output("mode 5, Super Eagle", "-v 5", 6_000_000, output_filter=2),
+    Case("sound: eight voices with echo", "bench/eight_voices.smc", "-s -z -r 5", 400_000, within=["*soundCardInterrupt*"]),
+    # Of the 35 for an instruction, five are left for the dispatch, which is part of the main CPU's loop.
+    Case("sound: SPC700 instructions", "bench/sound_cpu.smc", "", 30, within=["*spc::*::run<*"], per=10_631),
 ]

@@ -3,6 +3,7 @@
 #include "base/little_endian.h"
 #include "platform/dpmi.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavro::platform {
@@ -30,17 +31,21 @@ void writeHalf(unsigned channel, u16& word, u8 value) {
     channels[channel].position = 0;
 }
 
-// The address counter has 16 bits and does not carry into the page.
+// Word channels count their address in words, and ignore the page's lowest bit.
 template <class Unit>
-void copyUnits(const Channel& channel, unsigned position, std::span<i16> units) {
-    const ByteView memory = conventionalMemory();
+bool copyUnits(const Channel& channel, unsigned position, std::span<i16> units) {
     const std::size_t page = (channel.page << 16) & ~(0x10000 * sizeof(Unit) - 1);
-    for (i16& unit : units) {
-        const std::size_t address = page + sizeof(Unit) * static_cast<u16>(channel.address + position);
-        unit = address < memory.size() ? loadLe<Unit>(&memory[address]) : 0;
-        if (position++ == channel.count)
-            position = 0;
-    }
+    const std::size_t start = channel.address + position;
+    const std::size_t end = start + units.size();
+    if (position + units.size() > channel.length() || end > 0x10000 ||
+        page + sizeof(Unit) * end > conventionalMemory().size())
+        return false;
+    const u8* const source = &conventionalMemory()[page + sizeof(Unit) * start];
+    if constexpr (std::is_same_v<Unit, i16>)
+        std::memcpy(units.data(), source, units.size_bytes());
+    else
+        std::copy_n(source, units.size(), units.begin());
+    return true;
 }
 
 } // namespace
@@ -84,8 +89,7 @@ bool peekDma(unsigned number, unsigned ahead, std::span<i16> units) {
     const Channel& channel = channels[number % 8];
     if (!channel.running())
         return false;
-    (number & 4 ? copyUnits<i16> : copyUnits<u8>)(channel, (channel.position + ahead) % channel.length(), units);
-    return true;
+    return (number & 4 ? copyUnits<i16> : copyUnits<u8>)(channel, (channel.position + ahead) % channel.length(), units);
 }
 
 } // namespace tavro::platform

@@ -29,7 +29,8 @@ void writeDmaController(u16 port, u8 value);
 // For the card. Both count in the channel's units, bytes or words, and a masked channel stands still.
 void advanceDma(unsigned channel, unsigned units);
 
-// What the channel will deliver from `ahead` units past its position on; false if it will deliver nothing.
+// What the channel will deliver from `ahead` units past its position on; false if it will deliver nothing, or would
+// have to wrap on the way.
 [[nodiscard]] bool peekDma(unsigned channel, unsigned ahead, std::span<i16> units);
 
 } // namespace tavro::platform

@@ -7,7 +7,6 @@
 namespace tavro {
 
 inline constexpr unsigned brrBlockSize = 9;
-inline constexpr unsigned samplesPerBrrBlock = 16;
 
 // A block that starts at the top of the RAM runs on into the spare samples at the end.
 inline constexpr u32 sampleCacheBytes = 0x40000;

@@ -22,7 +22,7 @@ double curveHeight(unsigned point) {
 // Each weight is made one less, so that four of them never add up to enough to overflow a sample.
 GaussTable buildGaussTable() {
     const auto curve = gaussianCurve();
-    GaussTable table;
+    GaussTable table{};
     for (unsigned phase = 0; phase < table.size(); ++phase)
         std::ranges::transform(pointsOfPhase(phase), table[phase].begin(),
                                [&](unsigned point) { return std::max<i16>(curve[point] - 1, 0); });

@@ -37,7 +37,7 @@ void fetchNextBlock(unsigned number) {
         fetchBlockSamples(voice, voice.nextBlockAddress);
         voice.nextBlockAddress += brrBlockSize;
 
-        const std::span window = voice.voiceSampleWindow;
+        const auto window = std::span(voice.voiceSampleWindow).first<3 + samplesPerBrrBlock>();
         const auto samples = currentBlockSamples(voice);
         std::memcpy(window.data(), window.last<3>().data(), window.last<3>().size_bytes());
         std::memcpy(window.subspan<3>().data(), samples.data(), samples.size_bytes());

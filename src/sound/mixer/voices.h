@@ -1,9 +1,12 @@
 // What the mixer needs to carry the eight voices from one block of output to the next, and how a note starts.
 #pragma once
 
+#include "sound/mixer/interpolation.h"
 #include "sound/spc/dsp_registers.h"
 
 namespace tavro {
+
+inline constexpr unsigned samplesPerBrrBlock = 16;
 
 // A play position counts the samples of the current BRR block in bits 24-27, above a 24-bit fraction.
 inline constexpr u32 blockUsedUp = 0x1000'0000;
@@ -54,8 +57,9 @@ struct Voice {
     u32 sustainSegmentTime = 0;
 
     // Not kept in state files.
-    bool voiceEchoEnabled = false;               // EON as it was at key-on
-    std::array<i16, 3 + 16> voiceSampleWindow{}; // the current block behind the end of the one before
+    bool voiceEchoEnabled = false; // EON as it was at key-on
+    // For interpolation: the last three samples of the block before, then the current block.
+    std::array<i16, samplesPerBrrBlock - 1 + interpolationReach> voiceSampleWindow{};
 };
 
 struct SoundMixerState {
