@@ -12,7 +12,7 @@ namespace {
 constexpr double cushionSeconds = 0.030;
 
 // What the device takes at a time. Some drivers pace themselves by sleeping for whole milliseconds, and a little over.
-constexpr double deviceBufferSeconds = 0.0161;
+constexpr double deviceBufferSeconds = 0.0151;
 
 // The card follows our clock and the device its own. A backlog within this share of the cushion is left alone;
 // beyond it, blocks are stretched or squeezed, the more the further off it is.
@@ -45,8 +45,9 @@ void Speaker::start(int newRate, int newChannels) {
     format.format = AUDIO_S16SYS;
     format.channels = static_cast<u8>(channels);
     format.samples = static_cast<u16>(std::ceil(rate * deviceBufferSeconds));
+    SDL_AudioSpec granted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
+        device = SDL_OpenAudioDevice(nullptr, 0, &format, &granted, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     SDL_PauseAudioDevice(device, 0);
 }
 
