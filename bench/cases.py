@@ -20,11 +20,15 @@ def screen_output(name, arguments, budget=0, output_filter=0):
     return Case(f"output: {name}", "bench/noise.smc", arguments, budget, within=["tavro::presentFrameWithOverlays*"],
                 settings={"TGUICFG.DAT": bytes(0x8C1) + bytes([output_filter])})
 
+# superfx.s: 16 polygons of 128 rows, each row 12 opcodes and two for each of its 64.5 pixels on average.
+SUPERFX_INSTRUCTIONS = 16 * 128 * (12 + 2 * 64.5)
 
 CASES = [
     Case("65816, sound interleaved", "bench/cpu.smc", "", 40, MAIN_CPU, per=MAIN_CPU_INSTRUCTIONS),
     BUSY_CPU,
     Case("SA-1 busy beside the 65816", "bench/sa1.smc", "", 2e6, minus=BUSY_CPU),
+    Case("SuperFX, filling polygons", "bench/superfx.smc", "", 30, ["tavro::superfx::runSuperFxSlice(*"],
+         per=SUPERFX_INSTRUCTIONS),
     Case("scanline renderer, 8 bits, layers", "bench/layers.smc", "-v 1", 1.2e6, SCANLINE_RENDERER,
          prelude=WITHOUT_NEW_GFX),
     Case("scanline renderer, 16 bits, layers", "bench/layers.smc", "-v 3", 2.5e6, SCANLINE_RENDERER),

@@ -6,7 +6,7 @@ set(cartridgeCommon ${PROJECT_SOURCE_DIR}/examples/common)
 # add_cartridge(<image> <source> [DEPENDS <generated file>...])
 #
 # Assembles <source> into the ROM image <image>. The memory layout is the .cfg file beside the source if
-# there is one, else 32 KB of LoROM. Includes are found beside the source, beside the image and in examples/.
+# there is one, else 32 KB of LoROM. Includes are found beside the source and in examples/.
 function(add_cartridge image source)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" DEPENDS)
     cmake_path(REPLACE_EXTENSION source .cfg OUTPUT_VARIABLE layout)
@@ -17,8 +17,8 @@ function(add_cartridge image source)
     file(MAKE_DIRECTORY ${folder})
     add_custom_command(
         OUTPUT ${image}
-        COMMAND ${CA65} --cpu 65816 -I ${cartridgeCommon} -I ${PROJECT_SOURCE_DIR}/examples -I ${folder}
-                --bin-include-dir ${folder} --create-dep ${image}.d -o ${image}.o ${source}
+        COMMAND ${CA65} --cpu 65816 -I ${cartridgeCommon} -I ${PROJECT_SOURCE_DIR}/examples
+                --bin-include-dir ${CMAKE_CURRENT_BINARY_DIR} --create-dep ${image}.d -o ${image}.o ${source}
         COMMAND sed -i -e "1!d" -e "s/\\.o:/:/" ${image}.d
         COMMAND ${LD65} -C ${layout} -o ${image} ${image}.o
         DEPENDS ${source} ${layout} ${arg_DEPENDS}

@@ -3,7 +3,7 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 programPackages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libminizip-dev cc65)
-testPackages=(libgtest-dev xvfb xdotool x11-apps)
+testPackages=(libgtest-dev libx11-dev xvfb xdotool)
 
 # Installs those of the named Debian packages that are missing. Elsewhere it only names them.
 needPackages() {

@@ -3,6 +3,7 @@
 
 #include "base/fields.h"
 #include "chips/sdd1/sdd1.h"
+#include "chips/superfx/superfx.h"
 #include "core/cartridge.h"
 #include "core/cpu/cpu.h"
 #include "core/io/console_registers.h"
@@ -112,6 +113,7 @@ void forgetUnsavedState() {
     scheduler.hdmaSkipCountdown = 0;
     controllerPorts.joypadShiftRegisters = {};
     controllerPorts.joypadStrobeState = 0;
+    forgetUnsavedSuperFxState();
 }
 
 } // namespace tavro

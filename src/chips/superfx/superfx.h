@@ -10,12 +10,11 @@ namespace tavro {
 void resetSuperFx();
 // At a reset of the machine: gives up a running job.
 void stopSuperFx();
+// Gives what a save state does not hold its starting value, so that a movie replays as it was recorded.
+void forgetUnsavedSuperFxState();
 
 void installSuperFxReadHandlers();
 void installSuperFxWriteHandlers();
-
-// Whenever the machine is taken up again.
-void refreshSuperFxPlotAndBudget();
 
 // The slice of a line end, and the single-step driver's. Each does nothing unless a job is running.
 void runSuperFxSliceMainLoop();

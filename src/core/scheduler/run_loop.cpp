@@ -228,8 +228,6 @@ LoopExit runMachine() {
     stepper.debuggerStepping = false;
     soundPaused = false;
     scheduler.vblankReached = scheduler.currentScanline > io.lastVisibleLine;
-    if (cartridge.superFxPresent)
-        refreshSuperFxPlotAndBudget();
     loadRunContext();
 
     // A movie must not notice a pause: its vertical blank goes on from where it stopped, with the interleave as it

@@ -1,0 +1,274 @@
+// The chip through its console registers, with programs at the start of ROM bank 0.
+#include "chips/superfx/superfx.h"
+#include "core/game_quirks.h"
+#include "core/io/io_tables.h"
+#include "core/memory.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace tavro {
+namespace {
+
+using Registers = std::map<int, u16>;
+
+constexpr u8 Z = 0x02, C = 0x04, S = 0x08, V = 0x10, go = 0x20;
+constexpr u8 romAndRam = 0x18;
+
+struct SuperFx : testing::Test {
+    void SetUp() override {
+        installSuperFxReadHandlers();
+        installSuperFxWriteHandlers();
+    }
+
+    static u16 reg(int n) { return makeWord(readIoRegister(0x3000 + 2 * n), readIoRegister(0x3001 + 2 * n)); }
+    static u8 status() { return readIoRegister(0x3030); }
+
+    static void setReg(int n, u16 value) {
+        writeIoRegister(0x3000 + 2 * n, lowByte(value));
+        writeIoRegister(0x3001 + 2 * n, highByte(value));
+    }
+
+    // Zeros, which are STOP, follow the program.
+    static void start(const Bytes& program, const Registers& registers = {}, u8 screenMode = romAndRam) {
+        resetSuperFx();
+        std::ranges::fill(romBuffer.first(bankSize), 0);
+        std::ranges::copy(program, romBuffer.begin());
+        writeIoRegister(0x303A, screenMode);
+        for (const auto& [n, value] : registers)
+            setReg(n, value);
+        setReg(15, 0);
+    }
+
+    static void run(const Bytes& program, const Registers& registers = {}, u8 screenMode = romAndRam) {
+        start(program, registers, screenMode);
+        runSuperFxSliceMainLoop();
+    }
+};
+
+struct Case {
+    const char* name;
+    Bytes program;
+    Registers before;
+    Registers after;
+    int flags = -1;
+};
+
+TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
+    // $6F (SUB R15) borrows and $60 (SUB R0) does not: they set the carry for what follows.
+    const Case cases[] = {
+        {"ADD carries", {0x51}, {{0, 0xFFFF}, {1, 1}}, {{0, 0}}, Z | C},
+        {"ADD overflows", {0x51}, {{0, 0x7FFF}, {1, 1}}, {{0, 0x8000}}, S | V},
+        {"ADC", {0x60, 0xB1, 0x3D, 0x52}, {{1, 0x7FFF}}, {{0, 0x8000}}, S | V},
+        {"ALT1 then ALT2 is ADC #n", {0x60, 0x3D, 0x3E, 0x55, 0x55}, {{5, 100}}, {{0, 106}}, 0},
+        {"SUB borrows", {0x3E, 0x61}, {}, {{0, 0xFFFF}}, S},
+        {"SUB overflows", {0x61}, {{0, 0x8000}, {1, 1}}, {{0, 0x7FFF}}, C | V},
+        {"SBC", {0x6F, 0xB1, 0x3D, 0x62}, {{1, 5}, {2, 3}}, {{0, 1}}, C},
+        {"CMP", {0x13, 0x3F, 0x61}, {{0, 7}, {1, 7}, {3, 9}}, {{0, 7}, {3, 9}}, Z | C},
+        {"INC and DEC keep the carry", {0x60, 0xD3, 0x3E, 0xE4}, {{3, 0xFFFF}}, {{3, 0}, {4, 0xFFFF}}, S | C},
+        {"LSR", {0x03}, {{0, 0x8001}}, {{0, 0x4000}}, C},
+        {"ASR", {0x96}, {{0, 0xFFFF}}, {{0, 0xFFFF}}, S | C},
+        {"DIV2", {0x3D, 0x96, 0x21, 0x3D, 0x96}, {{0, 0xFFFF}, {1, 0xFFFD}}, {{0, 0}, {1, 0xFFFE}}, S | C},
+        {"ROL, ROR", {0x04, 0x21, 0x97}, {{0, 0x8000}, {1, 1}}, {{0, 0}, {1, 0x8000}}, S | C},
+        {"SWAP, NOT, SEX", {0x11, 0x4D, 0x12, 0x4F, 0x95}, {{0, 0x1280}}, {{0, 0xFF80}, {1, 0x8012}, {2, 0xED7F}}, S},
+        {"LOB, HIB", {0x11, 0x9E, 0xC0}, {{0, 0x80F0}}, {{0, 0x80}, {1, 0xF0}}, S},
+        {"AND, BIC",
+         {0x12, 0x71, 0x13, 0x3D, 0x71, 0x14, 0x3E, 0x76, 0x3F, 0x76},
+         {{0, 0x123C}, {1, 0x0FF0}},
+         {{2, 0x0230}, {3, 0x100C}, {4, 4}, {0, 0x1238}},
+         0},
+        {"OR, XOR",
+         {0x12, 0xC1, 0x13, 0x3D, 0xC1, 0x14, 0x3E, 0xC6, 0x3F, 0xC6},
+         {{0, 0x123C}, {1, 0x0FF0}},
+         {{2, 0x1FFC}, {3, 0x1DCC}, {4, 0x123E}, {0, 0x123A}},
+         0},
+        {"MERGE's sign is for BMI only",
+         {0x70, 0x0B, 2, 0x01, 0xD1, 0x00},
+         {{7, 0x8000}, {8, 0x0100}},
+         {{0, 0x8001}, {1, 0}},
+         Z | C | V},
+        {"MULT, UMULT",
+         {0x12, 0x81, 0x13, 0x3D, 0x81, 0x14, 0x3E, 0x8F, 0x3F, 0x8F},
+         {{0, 0x1280}, {1, 0x34FF}},
+         {{2, 0x0080}, {3, 0x7F80}, {4, 0xF880}, {0, 0x0780}},
+         0},
+        {"FMULT", {0x9F}, {{0, 0xFFFF}, {6, 1}, {4, 9}}, {{0, 0xFFFF}, {4, 9}}, S | C},
+        {"LMULT", {0x3D, 0x9F}, {{0, 0x1234}, {6, 0x100}}, {{0, 0x12}, {4, 0x3400}}, 0},
+        {"IBT, IWT", {0xA2, 0x80, 0x3F, 0xF3, 0x34, 0x12}, {}, {{2, 0xFF80}, {3, 0x1234}}},
+        {"an odd word lies backwards",
+         {0x31, 0x13, 0x3D, 0x42, 0x14, 0x41},
+         {{0, 0xABCD}, {1, 0x1235}, {2, 0x1234}},
+         {{3, 0xAB}, {4, 0xABCD}}},
+        {"SMS, STB, LM",
+         {0x3E, 0xA1, 0xFF, 0x3D, 0x32, 0x3D, 0xF3, 0xFE, 0x01},
+         {{0, 0x77}, {1, 0x1234}, {2, 0x1FF}},
+         {{3, 0x7734}}},
+        {"SM R15, LMS", {0x3E, 0xFF, 0x10, 0x00, 0x3D, 0xA3, 0x08}, {}, {{3, 2}}},
+        {"SBK stays in the bank of the load",
+         {0x41, 0xB2, 0x3E, 0xDF, 0xB3, 0x90, 0x14, 0x41, 0xB6, 0x3E, 0xDF, 0x15, 0x41},
+         {{1, 0x4000}, {2, 5}, {3, 0xBEEF}},
+         {{4, 0}, {5, 0xBEEF}}},
+        {"the GETB forms",
+         {0xAE, 0x0E, 0xDE, 0x11, 0xEF, 0x12, 0x3D, 0xEF, 0x13, 0x3E, 0xEF, 0x3F, 0xEF, 0x00, 0x00, 0xF0},
+         {{0, 0x1234}},
+         {{1, 0xF0}, {2, 0xF034}, {3, 0x12F0}, {0, 0xFFF0}}},
+        {"ROMB waits for R14",
+         {0xAE, 1, 0xB1, 0x3F, 0xDF, 0x12, 0xEF, 0x2E, 0x1E, 0x13, 0xEF},
+         {{1, 0x85}},
+         {{2, 1}, {3, 0}}},
+        {"MOVE, MOVES", {0x23, 0x14, 0x25, 0xB6}, {{3, 7}, {6, 0x80}}, {{4, 7}, {5, 0x80}}, V},
+        {"a move through an ALT prefix", {0x23, 0x3D, 0x15, 0x53}, {{3, 7}}, {{5, 7}, {0, 7}}},
+        {"R15 as source", {0x2F, 0x12, 0xBF, 0x13, 0x3E, 0x50, 0x5F}, {}, {{2, 2}, {3, 6}, {0, 7}}},
+        {"WITH R15, TO R15 runs a byte twice", {0x2F, 0x1F, 0xD1}, {}, {{1, 2}}},
+        {"so does BRA 0", {0x05, 0, 0xD1}, {}, {{1, 2}}},
+        {"a delay slot's operand comes from the target", {0x05, 2, 0xA1, 0x11, 0x22, 0xD2}, {}, {{1, 0x22}, {2, 1}}},
+        {"a prefix reaches a branch's delay slot", {0x15, 0x08, 9, 0x51}, {{1, 3}}, {{5, 3}, {0, 0}}},
+        {"but not a jump's", {0x15, 0x9B, 0x51}, {{1, 3}, {11, 9}}, {{5, 0}, {0, 3}, {15, 11}}},
+        {"BGE is sign equals overflow",
+         {0x51, 0x06, 2, 0x01, 0xD2, 0x07, 2, 0x01, 0xD3},
+         {{0, 0x7FFF}, {1, 1}},
+         {{2, 0}, {3, 1}}},
+        {"BEQ, BCS and BVC after 0 - 0",
+         {0x60, 0x09, 2, 0x01, 0xD2, 0x0D, 2, 0x01, 0xD2, 0x0E, 2, 0x01, 0xD2},
+         {},
+         {{2, 0}}},
+        {"LOOP, LINK", {0x3C, 0xD1, 0x94}, {{12, 5}}, {{1, 5}, {12, 0}, {11, 7}}},
+        {"TO R15 jumps", {0x1F, 0x51, 0xD2, 0xD3}, {{1, 0x40}}, {{2, 1}, {3, 0}, {15, 0x42}}},
+        {"but only when R15 was written", {0x1F, 0xD1, 0x2F, 0xD1, 0xD2}, {}, {{1, 2}, {2, 1}, {15, 7}}},
+        {"a nested STOP ends one byte later", {0x3D, 0x00}, {}, {{15, 4}}},
+        {"the program counter wraps in its bank", {0xFF, 0xFF, 0xFF, 0x01}, {}, {{15, 1}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        run(test.program, test.before);
+        EXPECT_FALSE(status() & go);
+        for (const auto& [n, value] : test.after)
+            EXPECT_EQ(reg(n), value) << "R" << n;
+        if (test.flags >= 0) {
+            EXPECT_EQ(status(), test.flags);
+        }
+    }
+}
+
+TEST_F(SuperFx, LongJumpChangesBankAndCacheBaseAndRunsFromRam) {
+    chipRam[bankSize + 0x8123] = 0xD1;
+    chipRam[bankSize + 0x8124] = 0x02; // a CACHE that comes too late
+    run({0x3D, 0x98, 0xD2}, {{0, 0x8123}, {8, 0x01F1}});
+    EXPECT_EQ(reg(1), 1);
+    EXPECT_EQ(reg(2), 1);
+    EXPECT_EQ(readIoRegister(0x3034), 0x71);
+    EXPECT_EQ(makeWord(readIoRegister(0x303E), readIoRegister(0x303F)), 0x8120);
+}
+
+TEST_F(SuperFx, PlotsByItsOptions) {
+    struct Plot {
+        u8 depth, options, colour;
+        u16 x, y;
+        Bytes how;
+        u8 result;
+    };
+    const Plot plots[] = {
+        {1, 0x00, 0x10, 0, 0, {0x4C}, 0x0F}, // transparent
+        {1, 0x01, 0x10, 0, 0, {0x4C}, 0x00}, // opaque
+        {1, 0x02, 0x21, 0, 0, {0x4C}, 0x01}, // dither, even
+        {2, 0x02, 0x21, 0x101, 0x200, {0x4C}, 0x02}, {0, 0x02, 0x12, 0, 1, {0x4C}, 0x01},
+        {3, 0x02, 0x21, 1, 0, {0x4C}, 0x21}, // 256 colours dither only when nested
+        {3, 0x02, 0x21, 1, 0, {0x13, 0x4C}, 0x12},   {3, 0x04, 0xA7, 9, 9, {0x4C}, 0xAA}, // high nibble
+        {3, 0x08, 0x37, 9, 9, {0x4C}, 0x07},                                              // freeze high
+        {3, 0x01, 0x00, 0, 0, {0x3E, 0x4C}, 0xF0},                                        // ALT2: four planes
+        {1, 0x01, 0x01, 0, 128, {0x4C}, 0xFF},                                            // below the screen
+        {1, 0x11, 0x01, 0, 128, {0x4C}, 0x01}, // which the sprite layout does not have
+    };
+    for (const Plot& plot : plots) {
+        std::ranges::fill(chipRam, 0xFF);
+        Bytes program{0xB4, 0x3D, 0x4E, 0xB5, 0x4E}; // CMODE R4, COLOR R5
+        program.insert(program.end(), plot.how.begin(), plot.how.end());
+        program.insert(program.end(), {0xE1, 0x3D, 0x4C}); // back one pixel, RPIX
+        run(program, {{1, plot.x}, {2, plot.y}, {4, plot.options}, {5, plot.colour}}, romAndRam | plot.depth);
+        EXPECT_EQ(reg(0), plot.result) << "case " << &plot - plots;
+    }
+}
+
+TEST_F(SuperFx, AScreenPastTheEndOfRamWraps) {
+    start({0x4E, 0x4C}, {{0, 1}, {1, 248}, {2, 191}}, romAndRam | 0x23);
+    writeIoRegister(0x3038, 255);
+    runSuperFxSliceMainLoop();
+    EXPECT_EQ(chipRam[(255 * 1024 + 767 * 64 + 14) % (256 * 1024)], 0x80);
+}
+
+TEST_F(SuperFx, SlicesEndAtTheFirstBranchPastTheirBudget) {
+    const Bytes counting{0xD1, 0x05, 0xFD, 0x01}; // INC R1, BRA with NOP: two a turn
+    quirks.superFxSpeedLimitFlag = true;
+    run(counting, {}, 0x08);
+    EXPECT_EQ(reg(1), 0) << "no access to ROM";
+    writeIoRegister(0x303A, romAndRam);
+    writeIoRegister(0x3030, go);
+    EXPECT_EQ(reg(1), 176) << "the write runs a slice";
+    writeIoRegister(0x3039, 1);
+    runSuperFxSliceMainLoop();
+    EXPECT_EQ(reg(1), 176 + 351);
+
+    quirks.superFxSpeedLimitFlag = false;
+    start(counting);
+    runSuperFxSliceStepLoop();
+    EXPECT_EQ(reg(1), 201);
+}
+
+TEST_F(SuperFx, TheIrqBitStaysForFourReadsAfterALongJobAndNoneAfterAShortOne) {
+    for (const bool limited : {false, true}) {
+        quirks.superFxSpeedLimitFlag = limited;
+        run({0x01});
+        int reads = 0;
+        while (readIoRegister(0x3031) & 0x80)
+            ++reads;
+        EXPECT_EQ(reads, limited ? 4 : 0);
+    }
+}
+
+TEST_F(SuperFx, EndlessJobsGoOnInSmallSlices) {
+    for (const Bytes& program : {Bytes{0x98, 0xD1}, Bytes{0x3D, 0x05, 0xFD, 0x3D}}) {
+        run(program);
+        EXPECT_TRUE(status() & go);
+    }
+    run({0x98, 0xD1});
+    const u16 before = reg(1);
+    runSuperFxSliceMainLoop();
+    setReg(15, 0); // starting it again earns nothing
+    writeIoRegister(0x3030, go);
+    EXPECT_EQ(static_cast<u16>(reg(1) - before), 4096);
+}
+
+TEST_F(SuperFx, AStateKeepsPositionsThatLieInOtherBanks) {
+    run({0xAE, 0x01, 0x41, 0xB2, 0x3F, 0xDF, 0xB2, 0x3E, 0xDF, 0x00, 0x01, 0xEF, 0x90}, {{1, 0x100}, {2, 3}});
+    Bytes block(superFxStateSize);
+    writeSuperFxState(block);
+    EXPECT_EQ(loadLe<i32>(&block[0x78]), 0x100 - 0x30000);
+    EXPECT_EQ(loadLe<i32>(&block[0x84]), 0x001 - 0x30000);
+
+    resetSuperFx();
+    readSuperFxState(block);
+    writeIoRegister(0x3030, go);
+    EXPECT_EQ(chipRam[0x100], 0x01);
+}
+
+TEST_F(SuperFx, RandomProgramsAndStatesStayInBounds) {
+    std::mt19937 random(1);
+    const auto scramble = [&](ByteSpan bytes) {
+        std::ranges::generate(bytes, [&] { return static_cast<u8>(random()); });
+    };
+    scramble(romBuffer.first(4 * megabyte + chipRam.size()));
+    Bytes block(superFxStateSize);
+    for (int round = 0; round < 3000; ++round) {
+        scramble(block);
+        readSuperFxState(block);
+        writeIoRegister(0x303A, static_cast<u8>(random() | romAndRam));
+        writeIoRegister(0x3030, 0);
+        setReg(15, static_cast<u16>(random()));
+        runSuperFxSliceStepLoop();
+        ASSERT_LT(readIoRegister(0x303C), 4);
+    }
+}
+
+} // namespace
+} // namespace tavro

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# desktop_test.sh BUILD: drives the real program in a real window, on a display of its own.
+set -euo pipefail
+build=$1
+folder=$(mktemp -d)
+server= program=
+trap 'kill $program $server 2>/dev/null || true; wait; rm -rf "$folder"' EXIT
+cd "$folder"
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER CMDLINE
+export HOME=$folder XDG_CONFIG_HOME=$folder XDG_RUNTIME_DIR=$folder SDL_AUDIODRIVER=dummy
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export ASAN_OPTIONS=detect_leaks=0 # the window system's libraries keep what they allocate
+
+fail() {
+    echo "FAILED: $*"
+    cat output
+    exit 1
+}
+
+eventually() {
+    local what=$1
+    shift
+    for _ in {1..300}; do
+        "$@" && return
+        sleep 0.1
+    done
+    fail "$what"
+}
+
+cp "$build/cartridges/platform/pad_colour.smc" game.smc
+"$build/tavro" -e game.smc </dev/null >/dev/null 2>output && fail "it ran without a display"
+grep -q '^tavro: there is no display' output || fail "no word of the missing display"
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -fbdir . -nolisten tcp 3>display 2>/dev/null &
+server=$!
+eventually "the display starts" grep -q . display
+export DISPLAY=:$(<display)
+
+# The screen is the last 640 x 480 x 4 bytes of the server's file.
+pixel() { od -An -tx4 -N4 -j $(($(stat -c %s Xvfb_screen0) - 4 * (640 * (480 - $2) - $1))) Xvfb_screen0 | tail -c 7; }
+pixelIs() { [[ $(pixel "$1" "$2") == "$3" ]]; }
+pixelIsNot() { ! pixelIs "$@"; }
+
+"$build/tavro" -e -v 5 game.smc </dev/null >output 2>&1 &
+program=$!
+eventually "the picture shows" pixelIs 320 240 0000ff
+
+xdotool mousemove 320 400
+xdotool keydown Return
+eventually "Start reaches the game" pixelIs 320 240 ff0000
+xdotool keyup Return
+eventually "Start is released" pixelIs 320 240 0000ff
+
+# Past the first-run notice to the menus, where the pointer's tip is a reddish pixel under the real one.
+xdotool key Escape
+eventually "the GUI opens" pixelIsNot 320 440 0000ff
+pointerAt() {
+    xdotool key z mousemove $(($1 + 8)) "$2" mousemove "$1" "$2"
+    sleep 0.1
+    [[ $(pixel "$1" "$2") == ff* ]]
+}
+eventually "the pointer follows the mouse" pointerAt 500 400
+eventually "the pointer follows the mouse again" pointerAt 120 380
+
+"$build/close-window" "$(xdotool search --name '^TAVRO$')"
+wait "$program" || fail "the exit was not clean"
+program=
+[[ -s tavro/TGUICFG.DAT ]] || fail "the exit did not save the settings"
+echo "The window works."
