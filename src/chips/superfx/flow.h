@@ -7,7 +7,7 @@
 #include "chips/superfx/interpreter.h"
 #include "chips/superfx/pipeline.h"
 
-#include <limits>
+#include <utility>
 
 namespace tavro::superfx {
 
@@ -128,7 +128,7 @@ Pipeline alt(Pipeline pipe) {
 // ---- Branches and jumps
 
 [[nodiscard]] inline i32 superFxInstructionCountdown() { return slice.left + slice.countdownBias; }
-inline void leaveSuperFxSlice() { slice.floor = std::numeric_limits<i32>::max(); }
+inline void leaveSuperFxSlice() { slice.unspent = std::exchange(slice.left, 1) - 1; }
 
 // After BRA the branches come in pairs: the even opcode is taken when its flag is clear, the odd one when it is set.
 template <unsigned opcode>
@@ -211,8 +211,8 @@ Pipeline stop(Pipeline pipe) {
         static_cast<i32>(i64{superFxIrqDelayCounter} + superFxInstructionCountdown() - (unlimitedBudget + 1));
     if constexpr (nested) {
         pipe.opcode = 0x00;
+        ++slice.left;
         slice.countdownBias = 1 - slice.left;
-        slice.floor = std::numeric_limits<i32>::min();
     } else {
         leaveSuperFxSlice();
     }

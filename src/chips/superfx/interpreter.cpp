@@ -38,8 +38,8 @@ constexpr Handler handlerOf() {
     else if constexpr (opcode == 0x3C) return loop;
     else if constexpr (opcode <= 0x3F) return alt<opcode - 0x3C, table>;
     else if constexpr (opcode <= 0x4B) return withOperand<alt1 ? loadByte : loadWord, n>;
-    else if constexpr (opcode == 0x4C) return byMode<mode>(implied<nested ? plotNested : plotTopLevel>, implied<getPixel>,
-                                                           implied<plotOpaque16>, implied<plotOpaque16>);
+    else if constexpr (opcode == 0x4C) return byMode<mode>(nested ? plotNested : plotTopLevel, implied<getPixel>,
+                                                           plotOpaque16, plotOpaque16);
     else if constexpr (opcode == 0x4D) return implied<swapBytes>;
     else if constexpr (opcode == 0x4E) return implied<alt1 ? setPlotOptions : setColour>;
     else if constexpr (opcode == 0x4F) return implied<bitNot>;
@@ -96,17 +96,19 @@ i32 runSuperFxSlice(i32 budget, i32 allowance) {
         .left = allowance,
         .countdownBias = budget - allowance,
     };
-    Pipeline pipe{fx.r[15], fx.pipelineOpcode};
-    do
-        pipe = dispatch(Table::topLevel, pipe);
-    while (--slice.left > slice.floor);
+    std::size_t pc = fx.r[15], opcode = fx.pipelineOpcode;
+    do {
+        const Pipeline next = dispatch(Table::topLevel, {pc, opcode});
+        pc = next.pc;
+        opcode = next.opcode;
+    } while (--slice.left != 0);
 
-    fx.r[15] = static_cast<u32>(pipe.pc);
-    fx.pipelineOpcode = static_cast<u8>(pipe.opcode);
+    fx.r[15] = static_cast<u32>(pc);
+    fx.pipelineOpcode = static_cast<u8>(opcode);
     fx.sfr = static_cast<u16>((fx.sfr & ~Sfr::altMode) | slice.altRow);
     fx.sregIndex = indexOf(slice.sreg);
     fx.dregIndex = indexOf(slice.dreg);
-    return allowance - slice.left;
+    return allowance - slice.unspent;
 }
 
 } // namespace tavro::superfx

@@ -149,8 +149,8 @@ inline void selectRomBank() { fx.rombr = source() & 0x7F; }
 
 // ---- Pixels
 
-inline void plotTopLevel() { plotWriters.topLevel(); }
-inline void plotNested() { plotWriters.nested(); }
+inline Pipeline plotTopLevel(Pipeline pipe) { return plotWriters.topLevel(pipe); }
+inline Pipeline plotNested(Pipeline pipe) { return plotWriters.nested(pipe); }
 inline void getPixel() { setResult(readPixel()); }
 inline void setColour() { loadColour(lowByte(source())); }
 inline void getColour() { loadColour(romByte()); }

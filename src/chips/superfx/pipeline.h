@@ -8,7 +8,7 @@
 
 namespace tavro::superfx {
 
-constexpr auto& fx = superFxRegisters;
+inline constexpr auto& fx = superFxRegisters;
 
 struct Slice {
     const u8* programBank = nullptr;
@@ -17,9 +17,9 @@ struct Slice {
     std::size_t altRow = 0; // the ALT mode times 256
     int nesting = 0;
 
-    i32 left = 0;          // the slice goes on while this, less one for each instruction, ...
-    i32 floor = 0;         // ... stays above this
+    i32 left = 0;          // instructions until the slice ends
     i32 countdownBias = 0; // `left` plus this is what remains of the budget
+    i32 unspent = 0;       // what was left when an instruction ended the slice
 };
 
 inline Slice slice;

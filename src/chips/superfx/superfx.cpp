@@ -13,8 +13,6 @@ using namespace superfx;
 
 namespace {
 
-constexpr auto& fx = superFxRegisters;
-
 // Jobs take no emulated time, so one that never ends, or that the game restarts without end, would hold the host for
 // ever. All of them draw on one allowance, far larger than a game needs and topped up a little at each line end.
 constexpr i32 fullAllowance = 1 << 22;
@@ -98,7 +96,10 @@ void writeControlRegister(u16 address, u8 value) {
     case 0x3034: fx.pbr = value; break;
     case 0x3036: fx.rombr = value; break;
     case 0x3037: fx.cfgr = value; break;
-    case 0x3038: fx.scbr = value; break;
+    case 0x3038:
+        fx.scbr = value;
+        selectSuperFxPlotRoutine();
+        break;
     case 0x3039: fx.clsr = value; break;
     case 0x303A:
         fx.scmr = value;
