@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "settings/config.h"
 #include "support/running_machine.h"
+#include "video/output_format.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ protected:
         waiState = WaiState::running;
         scheduler.soundRunning = random() % 2;
         options.deferredRendererEnabled = random() % 2;
+        outputFormat.sixteenBitOutput = random() % 2;
     }
 
     // Changes bytes of a block for as long as it stays acceptable.

@@ -10,6 +10,7 @@
 #include "core/scheduler/single_step.h"
 #include "core/session.h"
 #include "settings/gui_settings.h"
+#include "sound/mixer/voices.h"
 #include "sound/spc/sound_cpu.h"
 
 #include <algorithm>
@@ -104,6 +105,20 @@ TEST(VerticalBlank, CannotBeKeptAwayByTheCartridge) {
         machine.runFrames(3);
         EXPECT_EQ(logged(Logged::nmiCount), 3);
     }
+}
+
+TEST(VerticalBlank, ComesAlthoughAnSa1InterruptsOnEveryLine) {
+    TimingMachine machine;
+    const Bytes askForIrqsForEver{0xE2, 0x20, 0xA9, 0x80, 0x8D, 0x09, 0x22, 0x80, 0xFB};
+    machine.image[0x7FD6] = 0x35;
+    std::ranges::copy(askForIrqsForEver, &machine.image[0x7000]);
+    machine.start(Task::wait, Nmitimen::nmi);
+    writeRegisterPair(0x2203, 0xF000);
+    writeRegister(0x2201, {0x80});
+    writeRegister(0x2200, {0x20, 0x00});
+    machine.runFrames(3);
+    EXPECT_EQ(logged(Logged::nmiCount), 3);
+    EXPECT_GT(logged(Logged::irqCount), 3 * 250);
 }
 
 TEST(VerticalBlank, StopsTheMachineForEachOfItsKeys) {
@@ -222,6 +237,14 @@ TEST(SoundStall, IsRetriedWithTwoOtherTimingsAndThenOnlyReported) {
     resetMachine();
     writeRegister(0x420D, {0});
     EXPECT_EQ(soundCpuStepRatio, 125u);
+}
+
+TEST(KeyOn, WaitsForTheEndOfTheLineAfterItsOwn) {
+    RunningMachine machine;
+    io.pendingKeyOnMask = 1 << 2;
+    while (!soundMixerState.voices[2].voiceActive && scheduler.currentScanline < 5)
+        stepOneInstruction();
+    EXPECT_EQ(scheduler.currentScanline, 2);
 }
 
 TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {

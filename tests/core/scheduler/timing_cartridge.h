@@ -19,13 +19,14 @@ public:
 
     // Inserts the cartridge, and sets the interrupt registers for it.
     void start(Task task, u8 nmitimen, u16 vTime = 0, u8 country = ntscCountry) {
-        Bytes image = cartridgeImage("core/timing");
         image[0x7FD9] = country;
         insert(image);
         workRam[0] = static_cast<u8>(task);
         writeRegister(0x4200, {nmitimen});
         writeRegisterPair(0x4209, vTime);
     }
+
+    Bytes image = cartridgeImage("core/timing");
 };
 
 } // namespace tavro::test
