@@ -75,12 +75,14 @@ dodgeVblank:
 :   sta SETINI
     bra dodgeVblank
 
-; Each new HTIME near the end of the line adds more to the budget than the loop costs.
+; Each new HTIME near the end of the line adds 30 units to the budget: just what the write and the NOPs cost.
 rewriteHtime:
     ldx #339
     ldy #338
 :   stx HTIME
+    .res 13, $EA
     sty HTIME
+    .res 12, $EA
     bra :-
 
 ; Asks for an IRQ in the middle of line 100, at that line's start.
