@@ -23,7 +23,16 @@ def screen_output(name, arguments, budget=0, output_filter=0):
 # superfx.s: 16 polygons of 128 rows, each row 12 opcodes and two for each of its 64.5 pixels on average.
 SUPERFX_INSTRUCTIONS = 16 * 128 * (12 + 2 * 64.5)
 
+def whole_program(name, mode, budget, output_filter=0):
+    """The demo's first scene, every frame drawn, with its tune."""
+    return Case(f"demo: {name}", "demo.smc", f"-s -z -r 5 -v {mode}", budget, prelude="wait 120",
+                settings={"TGUICFG.DAT": bytes(0x8C1) + bytes([output_filter])} if output_filter else {})
+
+
 CASES = [
+    whole_program("screen mode 1", 1, 2e6),
+    whole_program("screen mode 5, colour math", 5, 4e6),
+    whole_program("screen mode 5, 2xSaI", 5, 10e6, output_filter=1),
     Case("65816, sound interleaved", "bench/cpu.smc", "", 40, MAIN_CPU, per=MAIN_CPU_INSTRUCTIONS),
     BUSY_CPU,
     Case("SA-1 busy beside the 65816", "bench/sa1.smc", "", 2e6, minus=BUSY_CPU),
@@ -47,4 +56,24 @@ CASES = [
     Case("sound: eight voices with echo", "bench/eight_voices.smc", "-s -z -r 5", 400_000, within=["*soundCardInterrupt*"]),
     # Of the 35 for an instruction, five are left for the dispatch, which is part of the main CPU's loop.
     Case("sound: SPC700 instructions", "bench/sound_cpu.smc", "", 30, within=["*spc::*::run<*"], per=10_631),
+]
+
+
+def demo_session(name, script):
+    return Case(name, "demo.smc", "-s -z -r 5 -v 5", prelude=script)
+
+
+def gui_visits(count):
+    """Z answers the first-run notice; after that, Escape leads into the GUI and out again."""
+    return demo_session(f"{count:,} GUI visits", "wait 60\ntap esc\nwait 30\ntap z\n" + "tap esc\n" * (2 * count - 1))
+
+
+START_BUDGET = 100_000_000
+FIRST_FRAME = demo_session("first frame", "wait 2")
+
+# The second of each pair must not need more memory than the first.
+MEGABYTES_BUDGET = 32
+LONG_RUNS = [
+    (demo_session("4,000 frames", "wait 4000"), demo_session("100,000 frames", "wait 100000")),
+    (gui_visits(10), gui_visits(1000)),
 ]

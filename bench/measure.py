@@ -14,7 +14,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from cases import CASES
+from cases import CASES, FIRST_FRAME, LONG_RUNS, MEGABYTES_BUDGET, START_BUDGET
 
 COUNTED_FRAMES = 60
 TIMED_FRAMES = 1200
@@ -41,21 +41,26 @@ def callgrind(build, case, frames):
     return play(build, case, frames, ["valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=report", *toggles])[1]
 
 
-def instructions_a_frame(build, case):
-    def total(frames):
-        return int(re.search(r"^totals: (\d+)", callgrind(build, case, frames), re.M)[1])
+def instructions(build, case, frames):
+    return int(re.search(r"^totals: (\d+)", callgrind(build, case, frames), re.M)[1])
 
-    count = (total(COUNTED_FRAMES) - total(0)) / COUNTED_FRAMES
+
+def instructions_a_frame(build, case):
+    count = (instructions(build, case, COUNTED_FRAMES) - instructions(build, case, 0)) / COUNTED_FRAMES
     if count <= 0:
         raise RuntimeError(f"{case.name}: nothing was counted")
     return count - (instructions_a_frame(build, case.minus) if case.minus else 0)
 
 
+def seconds_and_megabytes(build, case, frames):
+    seconds, kilobytes = play(build, case, frames, ["time", "--format=%M", "--output=report"])
+    return seconds, int(kilobytes) / 1024
+
+
 def time_and_memory(build, case):
-    wrapper = ["time", "--format=%M", "--output=report"]
-    short, _ = play(build, case, 0, wrapper)
-    long, kilobytes = play(build, case, TIMED_FRAMES, wrapper)
-    return max(long - short, 1e-6) / TIMED_FRAMES, int(kilobytes) / 1024
+    short, _ = seconds_and_megabytes(build, case, 0)
+    long, megabytes = seconds_and_megabytes(build, case, TIMED_FRAMES)
+    return max(long - short, 1e-6) / TIMED_FRAMES, megabytes
 
 
 def print_profile(build, case):
@@ -84,11 +89,26 @@ def print_table(build, cases):
     return all_within
 
 
+def print_lifetime(build):
+    """What a run costs once: its start, and the memory that it ends up with."""
+    start = instructions(build, FIRST_FRAME, 0)
+    print(f"{'start, first frame and exit':44}{start:12,}{START_BUDGET:12,}")
+    all_within = start <= START_BUDGET
+    for short, long in LONG_RUNS:
+        before, after = (seconds_and_megabytes(build, case, 0)[1] for case in (short, long))
+        all_within &= after <= min(MEGABYTES_BUDGET, before + 0.5)
+        print(f"{short.name:96}{before:9.1f}\n{long.name:96}{after:9.1f}")
+    return all_within
+
+
 def main(build, *words):
     wanted = [word for word in words if word != "--profile"]
     cases = [case for case in CASES if not wanted or any(word in case.name for word in wanted)]
     if "--profile" not in words:
-        return 0 if print_table(Path(build), cases) else 1
+        within = print_table(Path(build), cases)
+        if not wanted or "lifetime" in wanted:
+            within &= print_lifetime(Path(build))
+        return 0 if within else 1
     for case in cases:
         print_profile(Path(build), case)
     return 0
