@@ -41,7 +41,7 @@ pixel() { od -An -tx4 -N4 -j $(($(stat -c %s Xvfb_screen0) - 4 * (640 * (480 - $
 pixelIs() { [[ $(pixel "$1" "$2") == "$3" ]]; }
 pixelIsNot() { ! pixelIs "$@"; }
 
-"$build/tavro" -e -v 5 game.smc </dev/null >output 2>&1 &
+"$build/tavro" -e -s -v 5 game.smc </dev/null >output 2>&1 &
 program=$!
 eventually "the picture shows" pixelIs 320 240 0000ff
 

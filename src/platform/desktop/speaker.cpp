@@ -45,9 +45,9 @@ void Speaker::start(int newRate, int newChannels) {
     format.format = AUDIO_S16SYS;
     format.channels = static_cast<u8>(channels);
     format.samples = static_cast<u16>(std::ceil(rate * deviceBufferSeconds));
-    SDL_AudioSpec granted;
+    // No change of size is allowed: SDL 2.26 would round it up for some drivers, and overrun its own buffer.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        device = SDL_OpenAudioDevice(nullptr, 0, &format, &granted, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     SDL_PauseAudioDevice(device, 0);
 }
 
