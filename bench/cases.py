@@ -45,6 +45,8 @@ CASES = [
     Case("scanline renderer, 8 bits, mode 7", "bench/mode7.smc", "-v 1", 1.2e6, SCANLINE_RENDERER,
          prelude=WITHOUT_NEW_GFX),
     Case("scanline renderer, 16 bits, mode 7", "bench/mode7.smc", "-v 3", 1.2e6, SCANLINE_RENDERER),
+    Case("deferred renderer, 8 bits, demo", "demo.smc", "-v 1", 0.8e6, DEFERRED_RENDERER),
+    Case("deferred renderer, 16 bits, demo", "demo.smc", "-v 3", 2e6, DEFERRED_RENDERER, settings=WITH_NEW_GFX),
     Case("deferred renderer, 8 bits, layers", "bench/layers.smc", "-v 1", 0.8e6, DEFERRED_RENDERER),
     Case("deferred renderer, 16 bits, layers", "bench/layers.smc", "-v 3", 2e6, DEFERRED_RENDERER,
          settings=WITH_NEW_GFX),

@@ -18,25 +18,21 @@ bool lineRecordsApply(Picture picture) { return picture == Picture::game && defe
 
 Row<u8, lineWidth> subPlaneLine(int line) { return loadLe<Row<u8, lineWidth>>(frameLine8(line, Plane::subScreen)); }
 
-bool isHiRes(int line) { return deferredLines[line].bgMode == 5 || deferredLines[line].bgMode == 6; }
-bool isInterlaced(int line) { return deferredLines[line].screenSettings & 0x01; }
-
 bool hasInBetweenLine(int line) {
     const DeferredLineState& state = deferredLines[line];
-    const bool mosaic = (state.mosaicEnable & 1) && state.mosaicSize != 0;
-    const bool extbg = state.screenSettings & 0x40;
-    return mode7InBetweenLines && !mosaic && !extbg && state.bgMode == 7 && deferredLines[line + 1].bgMode == 7;
+    const bool plainMode7 = state.isMode7() && !state.showsExtbg() && state.mosaicRepeat(0) == 1;
+    return mode7InBetweenLines && plainMode7 && deferredLines[line + 1].isMode7();
 }
 
 // A hi-res line has its odd columns in the sub plane.
 Row<u8, 2 * lineWidth> wideDeferredLine(int line) {
-    return isHiRes(line) ? interleaved(shownLine<u8>(line), subPlaneLine(line)) : doubledLine<u8>(line);
+    return deferredLines[line].isHiRes() ? interleaved(shownLine<u8>(line), subPlaneLine(line)) : doubledLine<u8>(line);
 }
 
 // Two rows for each line: this frame's field alone, or the line and the one halfway to the next, or the line twice.
 void blitDeferredRowPairs(RowWriter screen, auto rowOf, auto inBetweenRowOf) {
     for (int line = firstShownLine; line <= lastShownLine(); ++line) {
-        if (deferredFrameDrawn && isInterlaced(line)) {
+        if (deferredFrameDrawn && deferredLines[line].interlaced()) {
             const bool lowerField = io.interlaceField & 1;
             if (lowerField)
                 screen.skip();
@@ -90,7 +86,7 @@ void blitComposed320x240() {
     const bool overlayShown = options.showFps || clockShown || messageLine.messageTimer != 0;
     blitLines(drawPageRows(32, topRow()), [=](int line) {
         Row<u16, lineWidth> row;
-        composeDeferredLine16(line, overlayShown, reinterpret_cast<u8*>(row.data()));
+        composeDeferredLine16(line, overlayShown, row);
         if (controllerPorts.controllerPortDevice == PortDevice::superScope)
             drawCrosshairLine(line, row.data(), static_cast<u16>(31 << outputFormat.card().cardRedShift));
         return row;

@@ -76,7 +76,7 @@ bool Background::startsBlock(unsigned line) const {
     const DeferredLineState& first = deferredLines[line];
     if ((first.bg[bg].vScroll + line) % tileSide != 0 || line + blockHeight >= pass.lineCount)
         return false;
-    if (first.bgMode == 2 || first.bgMode >= 5 || first.interlaced())
+    if (first.hasOffsetPerTile() || first.isHiRes() || first.isMode7() || first.interlaced())
         return false;
     for (const DeferredLineState& next : std::span(deferredLines).subspan(line + 1, blockHeight - 1))
         if (next.bg[bg] != first.bg[bg] || !sameLayout(next, first) || next.interlaced())
@@ -116,7 +116,7 @@ bool Background::drawBand(Band band, TilePriority priority) const {
     if (hiResMode)
         return drawHiResLine(row, priority, band.line);
 
-    if (state.bgMode == 2 && !row.wide)
+    if (state.hasOffsetPerTile() && !row.wide)
         row.applyOffsetPerTile(state, bg, sourceLine, vertical);
     if (state.windowSelect[bg] == 0 && mosaicRepeat == 1)
         return drawMapRow(row, band.height, priority, target);

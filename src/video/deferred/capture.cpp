@@ -36,8 +36,8 @@ DeferredLineState& captureRegisters(u8 line) {
     state.mode7Matrix = io.mode7Matrix;
     state.mode7Settings = io.mode7Settings;
 
-    deferredFrame.modesUsed |= 1 << state.bgMode;
-    deferredFrame.allBlank &= io.forcedBlank;
+    deferredFrame.frameModesUsed |= 1 << state.bgMode;
+    deferredFrame.frameAllBlank &= io.forcedBlank;
     return state;
 }
 
@@ -86,26 +86,19 @@ void captureLineStateDeferred8() {
         state.windowSelect[bg] = effectiveWindowSelect(bg);
     state.windows = {io.windowPositions, io.windowLogic};
 
-    deferredFrame.usesExtbg |= state.showsExtbg();
-    if (state.bgMode == 7 ? mode7InBetweenLines : state.isHiRes() && outputFormat.hiResOutputLevel != 0) {
-        deferredFrame.usesSubPlane = true;
+    deferredFrame.frameUsesExtbg |= state.showsExtbg();
+    if (state.isMode7() ? mode7InBetweenLines : state.isHiRes() && outputFormat.hiResOutputLevel != 0) {
+        deferredFrame.frameUsesSubPlane = true;
         clearLine(frameLine8(line, Plane::subScreen));
     }
 }
 
 void captureLineStateDeferred16() {
-    const u8 line = lowByte(scheduler.currentScanline);
-    DeferredLineState& state = captureRegisters(line);
+    DeferredLineState& state = captureRegisters(lowByte(scheduler.currentScanline));
     state.colourMathSelect = io.colourMathSelect;
     state.colourMathMode = currentColourMathMode();
-    deferredFrame.colourMathSelectOr |= io.colourMathSelect;
+    deferredFrame.frameColourMathSelectOr |= io.colourMathSelect;
     deferred::updateLinePalette16(state);
-
-    if (state.colourMathMode >= ColourMathMode::wholeLine)
-        clearLine(frameLine8(line, Plane::subScreen));
-    // The layers overwrite the mask, so the backdrop is blended whatever CGADSUB says of it.
-    if (state.colourMathMode >= ColourMathMode::masked)
-        std::memset(frameLine8(line, Plane::colourMathMask), 0xFF, lineWidth);
 }
 
 } // namespace tavro

@@ -11,6 +11,7 @@ namespace tavro {
 namespace {
 
 using deferred::PaletteRingSlot;
+using Destination = std::span<u16, lineWidth>;
 
 // Messages, the frame rate and the clock are drawn on these lines, with two of the sprites' transparent colours.
 constexpr unsigned firstOverlayLine = 200;
@@ -22,21 +23,21 @@ u16 halve(u16 colour, u16 halfMask) { return (colour & halfMask) >> 1; }
 constexpr std::size_t groupSize = sizeof(u64);
 
 template <class PixelAt>
-[[gnu::always_inline]] inline void storeGroup(u8* destination, std::size_t first, PixelAt pixelAt) {
+[[gnu::always_inline]] inline void storeGroup(Destination destination, std::size_t first, PixelAt pixelAt) {
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < groupSize; ++i)
-        store16(destination + (first + i) * sizeof(u16), pixelAt(first + i));
+        destination[first + i] = pixelAt(first + i);
 }
 
 template <class PixelAt>
-void storeLine(u8* destination, PixelAt pixelAt) {
+void storeLine(Destination destination, PixelAt pixelAt) {
 #pragma GCC unroll 2
     for (std::size_t first = 0; first < lineWidth; first += groupSize)
         storeGroup(destination, first, pixelAt);
 }
 
 template <class Plain, class Blended>
-void storeMaskedLine(u8* destination, const u8* mask, Plain plain, Blended blended) {
+void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blended blended) {
     for (std::size_t first = 0; first < lineWidth; first += groupSize) {
         const u64 groupMask = load64(mask + first);
         if (groupMask == 0)
@@ -56,7 +57,7 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
     return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
 }
 
-[[gnu::flatten]] void composeColourMath(unsigned line, const PaletteRingSlot& colours, u8* destination) {
+[[gnu::flatten]] void composeColourMath(unsigned line, const PaletteRingSlot& colours, Destination destination) {
     const DeferredLineState& state = deferredLines[line];
     const u16 halfMask = outputFormat.card().cardHalfMask;
     const bool subtract = state.colourMathSelect & Cgadsub::subtract;
@@ -65,7 +66,7 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
     const u16 complement = subtract ? outputFormat.card().cardHalfComplement : 0;
     PaletteRingSlot mainHalves, subHalves;
 #pragma GCC unroll 8
-    for (std::size_t i = 0; i < colours.size(); i += sizeof(WordVector) / sizeof(u16)) {
+    for (std::size_t i = 0; i < colours.size(); i += wordLanes) {
         const WordVector halves = (loadLe<WordVector>(&colours[i]) & halfMask) >> 1;
         storeLe(&subHalves[i], halves);
         storeLe(&mainHalves[i], halves ^ complement);
@@ -100,7 +101,7 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
 
 } // namespace
 
-void composeDeferredLine16(unsigned line, bool overlayShown, u8* destination) {
+void composeDeferredLine16(unsigned line, bool overlayShown, Destination destination) {
     const DeferredLineState& state = deferredLines[line];
     PaletteRingSlot colours = deferred::paletteRing[state.paletteSlot];
     if (overlayShown && line >= firstOverlayLine && line <= lastOverlayLine) {

@@ -13,6 +13,18 @@ namespace tavro {
 namespace deferred {
 namespace {
 
+// This is not left to the capture: after a menu, which borrows the planes, the same records are drawn once more.
+void prepareColourMathPlanes(unsigned lineCount) {
+    for (unsigned line = 0; line < lineCount; ++line) {
+        const ColourMathMode mode = deferredLines[line].colourMathMode;
+        if (mode >= ColourMathMode::wholeLine)
+            clearLine(frameLine8(line, Plane::subScreen));
+        // The layers overwrite the mask, so the backdrop is blended whatever CGADSUB says of it.
+        if (mode >= ColourMathMode::masked)
+            std::fill_n(frameLine8(line, Plane::colourMathMask), lineWidth, 0xFF);
+    }
+}
+
 void drawScreen(const ScreenPass& pass) {
     Background bg1(pass, 0), bg2(pass, 1), bg3(pass, 2), bg4(pass, 3);
 
@@ -49,7 +61,9 @@ void renderFrameDeferred() {
     const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
     for (unsigned line = 0; line < lineCount; ++line)
         clearLine(frameLine8(line));
-    if (deferredFrame.allBlank)
+    if (sixteenBit)
+        prepareColourMathPlanes(lineCount);
+    if (deferredFrame.frameAllBlank)
         return;
 
     resolveSprites(lineCount);
@@ -57,7 +71,7 @@ void renderFrameDeferred() {
     // Only a screen with two rows for each line can show both fields.
     const bool showsFields = outputFormat.doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
     const unsigned field = showsFields ? io.interlaceField & 1 : 0;
-    if (!sixteenBit || deferredFrame.colourMathSelectOr & Cgadsub::layers)
+    if (!sixteenBit || deferredFrame.frameColourMathSelectOr & Cgadsub::layers)
         drawScreen({Screen::sub, sixteenBit, lineCount, field});
     drawScreen({Screen::main, sixteenBit, lineCount, field});
 }

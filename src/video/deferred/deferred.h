@@ -4,7 +4,9 @@
 // In both depths it draws colour indices. In 16-bit output they become colours only on their way to the screen.
 #pragma once
 
-#include "base/types.h"
+#include "video/pixel_line.h"
+
+#include <span>
 
 namespace tavro {
 
@@ -28,9 +30,8 @@ void captureLineStateDeferred16();
 // Draws the recorded frame, in the depth of the screen mode.
 void renderFrameDeferred();
 
-// Resolves one line of a 16-bit frame through its palette and colour math into 256 pixels in the card's layout
-// (512 bytes, at any alignment). `overlayShown` says that a message, the frame rate or the clock is drawn over the
-// picture and needs its two colours.
-void composeDeferredLine16(unsigned line, bool overlayShown, u8* destination);
+// Resolves one line of a 16-bit frame through its palette and colour math into pixels in the card's layout.
+// `overlayShown` says that a message, the frame rate or the clock is drawn over the picture and needs its two colours.
+void composeDeferredLine16(unsigned line, bool overlayShown, std::span<u16, lineWidth> destination);
 
 } // namespace tavro

@@ -59,9 +59,11 @@ struct DeferredLineState {
     u16 fixedColour16;
 
     [[nodiscard]] bool interlaced() const { return screenSettings & Setini::interlace; }
+    [[nodiscard]] bool hasOffsetPerTile() const { return bgMode == 2; } // modes 4 and 6 are drawn without
     [[nodiscard]] bool isHiRes() const { return bgMode == 5 || bgMode == 6; }
+    [[nodiscard]] bool isMode7() const { return bgMode == 7; }
     [[nodiscard]] bool hasBg3OnTop() const { return bgMode == 1 && bg3Priority; }
-    [[nodiscard]] bool showsExtbg() const { return bgMode == 7 && (screenSettings & Setini::extbg); }
+    [[nodiscard]] bool showsExtbg() const { return isMode7() && (screenSettings & Setini::extbg); }
 
     // The side of a background's mosaic blocks; 1 without mosaic.
     [[nodiscard]] unsigned mosaicRepeat(unsigned bgIndex) const {
@@ -75,11 +77,11 @@ inline std::array<DeferredLineState, deferredLineCount> deferredLines{};
 
 // Gathered over the lines captured since the frame began, so that whole steps of the drawing can be left out.
 struct DeferredFrameSummary {
-    u8 modesUsed = 0; // a bit for each BG mode
-    u8 colourMathSelectOr = 0;
-    bool allBlank = true;
-    bool usesExtbg = false;
-    bool usesSubPlane = false; // in 8 bits, for hi-res or in-between lines
+    u8 frameModesUsed = 0; // a bit for each BG mode
+    u8 frameColourMathSelectOr = 0;
+    bool frameAllBlank = true;
+    bool frameUsesExtbg = false;
+    bool frameUsesSubPlane = false; // in 8 bits, for hi-res or in-between lines
 };
 
 inline DeferredFrameSummary deferredFrame;

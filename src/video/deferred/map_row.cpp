@@ -43,8 +43,8 @@ MapRow::MapRow(const DeferredLineState& state, unsigned bg, unsigned vertical, b
     fineScroll = layer.hScroll - (column << columnShift);
 
     depth = bgDepthTable[state.bgMode][bg];
-    tileBase = layer.charBase / vramBytesPerTile(depth);
-    pixelTag = state.bgMode == 0 ? bg * coloursPerMode0Background : 0;
+    bgTileBase = layer.charBase / vramBytesPerTile(depth);
+    kernelPixelTag = state.bgMode == 0 ? bg * coloursPerMode0Background : 0;
     tileRow = vertical % tileSide;
 
     wide = layer.largeTiles || hiRes;

@@ -22,9 +22,9 @@ struct MapRow {
     unsigned fineScroll; // the first entry starts this many pixels left of the screen
 
     TileDepth depth;
-    unsigned tileBase;
-    u8 pixelTag;      // in mode 0 each background has 32 colours of its own
-    unsigned tileRow; // 0 to 7
+    unsigned bgTileBase;
+    u8 kernelPixelTag; // in mode 0 each background has 32 colours of its own
+    unsigned tileRow;  // 0 to 7
 
     // An entry may stand for two tiles side by side, and for two more below them, 16 tile numbers on.
     bool wide;

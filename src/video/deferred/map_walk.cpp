@@ -11,10 +11,10 @@ namespace {
 enum class Rows { one, oneForEachColumn, all };
 
 template <TileDepth depth>
-ByteVector paletteOffset(std::size_t entry, std::size_t pixelTag) {
+ByteVector paletteOffset(std::size_t entry, std::size_t kernelPixelTag) {
     const std::size_t palette = (entry & MapEntry::palette) >> MapEntry::paletteShift;
     if constexpr (depth == TileDepth::bpp2)
-        return colourBaseVector(palette * 4 + pixelTag);
+        return colourBaseVector(palette * 4 + kernelPixelTag);
     else if constexpr (depth == TileDepth::bpp4)
         return colourBaseVector(palette * 16);
     else
@@ -26,16 +26,9 @@ ByteVector swapRows(ByteVector pair) {
     return reinterpret_cast<ByteVector>(__builtin_shufflevector(rows, rows, 1, 0));
 }
 
-// Words first and then their bytes: every processor has these, and not all can shuffle bytes.
-ByteVector mirrorRows(ByteVector pair) {
-    auto words = reinterpret_cast<WordVector>(pair);
-    words = __builtin_shufflevector(words, words, 3, 2, 1, 0, 7, 6, 5, 4);
-    return reinterpret_cast<ByteVector>(words << 8 | words >> 8);
-}
-
 template <TileDepth depth, class Sink>
 [[gnu::always_inline]] inline void drawTileRow(unsigned tile, std::size_t tileRow, std::size_t entry,
-                                               std::size_t pixelTag, u8* at, Sink sink) {
+                                               std::size_t kernelPixelTag, u8* at, Sink sink) {
     u64 row = tileCache<depth>.row(tile, tileRow);
     if (entry & (MapEntry::flipX | MapEntry::flipY)) [[unlikely]] {
         if (entry & MapEntry::flipY)
@@ -46,23 +39,21 @@ template <TileDepth depth, class Sink>
     if (row == 0)
         return;
     const ByteVector pixels = joinRows(row, 0);
-    sink.template overlay<OneTileRow>(at, pixels | paletteOffset<depth>(entry, pixelTag), isZero(pixels));
+    sink.template overlay<OneTileRow>(at, pixels | paletteOffset<depth>(entry, kernelPixelTag), isZero(pixels));
 }
 
 template <TileDepth depth, class Sink>
-[[gnu::always_inline]] inline void drawWholeTile(unsigned tile, unsigned entry, std::size_t pixelTag, u8* at,
+[[gnu::always_inline]] inline void drawWholeTile(unsigned tile, unsigned entry, std::size_t kernelPixelTag, u8* at,
                                                  Sink sink) {
     const TileClass tileClass = tileCache<depth>.classes[tile];
     if (tileClass == TileClass::empty)
         return;
 
-    const u8* source = tileCache<depth>.entry(tile);
+    const u8* source = tileCache<depth>.entry(tile) + (entry & MapEntry::flipX ? TileCache<depth>::mirroredOffset : 0);
     ByteVector a = loadBytes(source), b = loadBytes(source + 16), c = loadBytes(source + 32),
                d = loadBytes(source + 48);
     if (entry & MapEntry::flipY)
         std::tie(a, b, c, d) = std::tuple(swapRows(d), swapRows(c), swapRows(b), swapRows(a));
-    if (entry & MapEntry::flipX)
-        std::tie(a, b, c, d) = std::tuple(mirrorRows(a), mirrorRows(b), mirrorRows(c), mirrorRows(d));
 
     const auto forEachRowPair = [&](auto draw) {
         draw(at, a);
@@ -70,7 +61,7 @@ template <TileDepth depth, class Sink>
         draw(at + 4 * framePitch, c);
         draw(at + 6 * framePitch, d);
     };
-    const ByteVector offset = paletteOffset<depth>(entry, pixelTag);
+    const ByteVector offset = paletteOffset<depth>(entry, kernelPixelTag);
     if (tileClass == TileClass::opaque)
         forEachRowPair([&](u8* to, ByteVector pixels) { sink.template copy<TwoTileRows>(to, pixels | offset); });
     else
@@ -82,10 +73,10 @@ template <TileDepth depth, class Sink>
 template <TileDepth depth, bool wide, Rows rows, class Sink>
 [[gnu::flatten, gnu::noinline]] bool walk(const MapRow& row, TilePriority priority, u8* line, Sink sink) {
     // Copies, which the compiler can tell from the pixels.
-    const unsigned tileBase = row.tileBase + row.largeTileHalfOffset;
-    const unsigned flippedTileBase = row.tileBase + row.largeTileHalfOffsetFlipped;
+    const unsigned tileBase = row.bgTileBase + row.largeTileHalfOffset;
+    const unsigned flippedTileBase = row.bgTileBase + row.largeTileHalfOffsetFlipped;
     const unsigned lineTileRow = row.tileRow;
-    const std::size_t pixelTag = row.pixelTag;
+    const std::size_t kernelPixelTag = row.kernelPixelTag;
     const u16* const first = row.entries.data() + row.firstEntry;
     const u16* const end = first + row.entryCount;
 
@@ -102,10 +93,10 @@ template <TileDepth depth, bool wide, Rows rows, class Sink>
             tile %= tileCount(depth);
             tileCache<depth>.refresh(tile);
             if constexpr (rows == Rows::all)
-                drawWholeTile<depth>(tile, entry, pixelTag, to, sink);
+                drawWholeTile<depth>(tile, entry, kernelPixelTag, to, sink);
             else
                 drawTileRow<depth>(tile, rows == Rows::one ? lineTileRow : row.columnTileRows[next - first], entry,
-                                   pixelTag, to, sink);
+                                   kernelPixelTag, to, sink);
         };
         if constexpr (wide) {
             const unsigned tile = (entry & MapEntry::tile) + (entry & MapEntry::flipY ? flippedTileBase : tileBase);

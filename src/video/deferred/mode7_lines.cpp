@@ -34,17 +34,10 @@ struct Mode7Source {
 Mode7Matrix interpolateMode7Matrix(unsigned line, Mode7Matrix matrix) {
     const Mode7Matrix& current = deferredLines[line].mode7Matrix;
     const Mode7Matrix& next = deferredLines[line + 1].mode7Matrix;
-    const Mode7Matrix& afterNext = deferredLines[line + 2].bgMode == 7 ? deferredLines[line + 2].mode7Matrix : current;
+    const Mode7Matrix& afterNext = deferredLines[line + 2].isMode7() ? deferredLines[line + 2].mode7Matrix : current;
     for (const auto word : {&Mode7Matrix::a, &Mode7Matrix::b, &Mode7Matrix::c, &Mode7Matrix::d})
         matrix.*word = interpolateMode7Word(current.*word, next.*word, afterNext.*word);
     return matrix;
-}
-
-Mode7Walk inBetweenWalk(unsigned line, const Mode7Source& source) {
-    const DeferredLineState& state = source.state;
-    return startMode7HalfLineWalk(interpolateMode7Matrix(line, state.mode7Matrix), state.mode7Settings,
-                                  source.verticalAt(source.line) + source.verticalAt(line + 1),
-                                  (state.bg[bg1].hScroll + deferredLines[line + 1].bg[bg1].hScroll) / 2);
 }
 
 // In-between and EXTBG lines have the scanline renderer's mosaic, whose first block is narrower.
@@ -53,6 +46,18 @@ void overlayWithScanlineMosaic(u8* line, const u8* layer, unsigned mosaicRepeat)
         overlayLine(line, layer);
     else
         copyMosaicLine8(line, layer, mosaicRepeat);
+}
+
+void drawMode7InBetweenLine8(unsigned line, const Mode7Source& source, const WindowRunList& runs) {
+    const DeferredLineState& state = source.state;
+    const u16 doubledV = source.verticalAt(source.line) + source.verticalAt(line + 1);
+    const u16 h = (state.bg[bg1].hScroll + deferredLines[line + 1].bg[bg1].hScroll) / 2;
+    const Mode7Matrix matrix = interpolateMode7Matrix(line, state.mode7Matrix);
+
+    std::array<u8, lineWidth> pixels;
+    sampleMode7Line(startMode7HalfLineWalk(matrix, state.mode7Settings, doubledV, h), pixels.data());
+    runs.erase(pixels.data());
+    overlayWithScanlineMosaic(frameLine8(line, Plane::subScreen), pixels.data(), source.mosaicRepeat);
 }
 
 void drawMode7LineDeferred8(unsigned line) {
@@ -67,11 +72,8 @@ void drawMode7LineDeferred8(unsigned line) {
     else
         applyMosaicDeferred(frameLine8(line), pixels.data(), source.mosaicRepeat);
 
-    if (mode7InBetweenLines && deferredLines[line + 1].bgMode == 7) {
-        sampleMode7Line(inBetweenWalk(line, source), pixels.data());
-        runs.erase(pixels.data());
-        overlayWithScanlineMosaic(frameLine8(line, Plane::subScreen), pixels.data(), source.mosaicRepeat);
-    }
+    if (mode7InBetweenLines && deferredLines[line + 1].isMode7())
+        drawMode7InBetweenLine8(line, source, runs);
 }
 
 void drawMode7LineDeferred16(unsigned line, const LineTarget& target) {
@@ -89,7 +91,7 @@ void drawMode7LineDeferredExtbg8(unsigned line) {
     const Mode7Source source(line, true);
     u8* const raw = extbgRawLines[line].data();
     sampleMode7Line(source.walk(), raw);
-    buildWindowRuns(source.state, bg1).erase(raw);
+    buildWindowRuns(source.state, bg1).erase(raw); // unlike a plain line, it takes its windows from the source too
 
     std::array<u8, lineWidth> pixels;
     selectExtbgPixels(pixels.data(), raw, false);
@@ -109,7 +111,7 @@ void drawMode7ExtbgPassDeferred8(unsigned line) {
 
 template <class Draw>
 void forEachExtbgLine(const ScreenPass& pass, u8 layerBit, Draw draw) {
-    if (pass.sixteenBit || !deferredFrame.usesExtbg)
+    if (pass.sixteenBit || !deferredFrame.frameUsesExtbg)
         return;
     for (unsigned line = 1; line < pass.lineCount; ++line)
         if (pass.draws(line, layerBit) && deferredLines[line].showsExtbg())
@@ -126,10 +128,10 @@ i16 interpolateMode7Word(i16 current, i16 next, i16 afterNext) {
 }
 
 void drawMode7Lines(const ScreenPass& pass) {
-    if (!(deferredFrame.modesUsed & 1 << 7))
+    if (!(deferredFrame.frameModesUsed & 1 << 7))
         return;
     for (unsigned line = 1; line < pass.lineCount; ++line) {
-        if (!pass.draws(line, LayerBit::bg1) || deferredLines[line].bgMode != 7)
+        if (!pass.draws(line, LayerBit::bg1) || !deferredLines[line].isMode7())
             continue;
         if (pass.sixteenBit)
             drawMode7LineDeferred16(line, pass.target(line, LayerBit::bg1));
@@ -145,7 +147,8 @@ void drawExtbgLowPriority(const ScreenPass& pass) {
 void drawExtbgHighPriority(const ScreenPass& pass) {
     forEachExtbgLine(pass, LayerBit::bg2, [&](unsigned line) {
         // Without BG1 the low step has left the line out. Its pixels come here instead, and the high ones never.
-        if (pass.draws(line, LayerBit::bg1))
+        const bool extbgLowMarker = pass.draws(line, LayerBit::bg1);
+        if (extbgLowMarker)
             drawMode7ExtbgPassDeferred8(line);
         else
             drawMode7LineDeferredExtbg8(line);

@@ -24,7 +24,7 @@ ByteVector pixelsOf(const SpriteLineEntry& entry) {
     return OneTileRow::load(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
 }
 
-[[gnu::always_inline]] inline void drawColumns(std::span<const Column> ofLine, const LineTarget& target) {
+[[gnu::always_inline]] inline void drawSpriteLineDeferred(std::span<const Column> ofLine, const LineTarget& target) {
     withSink(target, [ofLine, line = target.line]<class Sink>(Sink sink) {
         for (const Column& column : ofLine) {
             const ByteVector colours = OneTileRow::load(column.colours.data());
@@ -66,7 +66,7 @@ void drawSprites(const ScreenPass& pass, SpriteStep step) {
     const u8 modes = (step.inModes0And1 != SpriteStep::none ? modes0And1 : 0) |
                      (step.inModes2To7 != SpriteStep::none ? ~modes0And1 : 0);
     if (videoSwitches.layerDisableMask & LayerBit::obj || !pass.drawsAnywhere(LayerBit::obj) ||
-        !(deferredFrame.modesUsed & modes))
+        !(deferredFrame.frameModesUsed & modes))
         return;
 
     for (unsigned line = 1; line < pass.lineCount; ++line) {
@@ -76,10 +76,10 @@ void drawSprites(const ScreenPass& pass, SpriteStep step) {
             continue;
 
         const std::span ofLine(firstColumns[line][priority], firstColumns[line + 1][priority]);
-        drawColumns(ofLine, pass.target(line, LayerBit::obj));
+        drawSpriteLineDeferred(ofLine, pass.target(line, LayerBit::obj));
         // The odd pixels of a hi-res line and the in-between line of mode 7 show the same sprites.
-        if (bgMode >= 5 && deferredFrame.usesSubPlane && !pass.sixteenBit)
-            drawColumns(ofLine, {frameLine8(line, Plane::subScreen)});
+        if (bgMode >= 5 && deferredFrame.frameUsesSubPlane && !pass.sixteenBit)
+            drawSpriteLineDeferred(ofLine, {frameLine8(line, Plane::subScreen)});
     }
 }
 

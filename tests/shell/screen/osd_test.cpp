@@ -120,6 +120,18 @@ TEST(Osd, ShowsTheTimeOfDayOnceTheGuiHasBeenEntered) {
     EXPECT_EQ(readText(presentBlankFrame(), 224, 216, 8, smallGlyphFor), "01:02:03");
 }
 
+TEST(Osd, BorrowsNoColourOfADeferredFrameForAClockThatIsOff) {
+    prepareScreen(3);
+    options.deferredRendererEnabled = options.guiSeasonalEnabled = true;
+    for (const bool showClock : {false, true}) {
+        guiSettings.showClock = showClock;
+        deferredFrameReady = true;
+        frameLine8(205)[0] = 0x80;
+        presentFrameWithOverlays();
+        EXPECT_EQ(at(takeScreenshot(), 16, 205) != black, showClock);
+    }
+}
+
 TEST(Osd, DrawsTheCrosshairRedWithEveryRenderer) {
     controllerPorts.controllerPortDevice = PortDevice::superScope;
     for (const auto& [mode, deferred] : {std::pair{2, false}, {3, false}, {3, true}}) {

@@ -110,6 +110,17 @@ TEST_F(DeferredBackground, UnchangedTileRowsAreDrawnAsBlocks) {
     EXPECT_EQ(firstMosaicLine(217, 1), 223);
 }
 
+TEST_F(DeferredBackground, ABlockKeepsItsFirstLinesChoiceOfWindowsUnlessTheyMove) {
+    fillMap(0, Tile::solid);
+    io.mainWindowLayers = LayerBit::bg1;
+    renderFrame([](unsigned line) {
+        io.windowSelect[0] = line >= 20 && line < 36 ? 0x2 : 0;
+        io.windowPositions = {10, static_cast<u8>(line < 39 ? 20 : 30)};
+    });
+    for (int line = 16; line < 48; ++line)
+        EXPECT_EQ(transparentRuns(line), line >= 24 && line < 36 ? "10-20" : "") << "line " << line;
+}
+
 TEST_F(DeferredBackground, APatternThatRepeatsWithinEightLinesIsNoBlock) {
     fillMap(0, Tile::solid);
     fillMap(2, withPalette(2 * Tile::solid, 1) | MapEntry::priority); // as a 2-bit tile
@@ -147,6 +158,19 @@ TEST_F(DeferredBackground, MosaicBlocksAreCountedFromTheCorner) {
         }
         EXPECT_FALSE(deferredFrameDrawn);
     }
+}
+
+TEST_F(DeferredBackground, AMosaicLineTakesEverythingFromTheFirstLineOfItsBlock) {
+    fillMap(0, Tile::columnRuler);
+    io.mosaicEnable = io.mainWindowLayers = LayerBit::bg1;
+    io.mosaicSize = 2;
+    io.windowPositions = {2, 3};
+    renderFrame([](unsigned line) {
+        io.bgHScroll[0] = line;
+        io.windowSelect[0] = line == 9 ? 0x2 : 0;
+        io.bgMode = line == 11 ? 3 : 1;
+    });
+    EXPECT_EQ(pixelsAt(11, 0, 7), (Bytes{2, 2, 2, 0, 0, 0, 8}));
 }
 
 TEST_F(DeferredBackground, AMosaicLineDoesNotDisturbTheBlockWhoseRowItShows) {
@@ -222,6 +246,25 @@ TEST_F(DeferredBackground, HiResLinesPutTheirOddPixelsIntoTheSubPlane) {
     renderFrame();
     EXPECT_EQ(pixelsAt(10, 0, 8), (Bytes{6, 6, 8, 8, 7, 7, 0, 0}));
     EXPECT_EQ(pixelsAt(10, 0, 8, Plane::subScreen), Bytes(8));
+}
+
+TEST_F(DeferredBackground, LargeHiResTilesAreTallerButNoWider) {
+    io.bgMode = 5;
+    io.bgLargeTiles[0] = true;
+    io.bgHScroll[0] = 8;
+    outputFormat.hiResOutputLevel = 1;
+    paintTile(Tile::columnRuler + 16, [](int, int y) { return y + 1; });
+    setEntry(0, 1, 1, Tile::columnRuler);
+    setEntry(0, 2, 1, Tile::columnRuler | MapEntry::flipY);
+    renderFrame();
+    EXPECT_EQ(pixelsAt(17, 0, 13), (Bytes{1, 3, 5, 7, 9, 11, 13, 15, 7, 7, 7, 7, 0}));
+    EXPECT_EQ(pixelsAt(25, 0, 13, Plane::subScreen), (Bytes{2, 2, 2, 2, 0, 0, 0, 0, 2, 4, 6, 8, 10}));
+
+    // 16 bits know no hi-res: the same entries are sixteen pixels wide.
+    outputFormat.sixteenBitOutput = true;
+    renderFrame();
+    EXPECT_EQ(pixelsAt(17, 8, 3), (Bytes{1, 2, 3}));
+    EXPECT_EQ(pixelsAt(17, 22, 3), (Bytes{15, 0, 7}));
 }
 
 TEST_F(DeferredBackground, InterlaceGoesByTheLinesOwnMode) {

@@ -1,5 +1,7 @@
 #include "video/deferred/deferred_scene.h"
 
+#include <algorithm>
+
 namespace tavro::test {
 namespace {
 
@@ -30,9 +32,9 @@ protected:
     static void paint(u8 index, Rgb colour) { setColour(index, colour.red | colour.green << 5 | colour.blue << 10); }
 
     static Rgb shown(unsigned line, unsigned x, bool overlayShown = false) {
-        std::array<u8, 2 * pictureWidth> row;
-        composeDeferredLine16(line, overlayShown, row.data());
-        const int pixel = load16(&row[2 * x]);
+        std::array<u16, pictureWidth> row;
+        composeDeferredLine16(line, overlayShown, row);
+        const int pixel = row[x];
         if (outputFormat.vesaMode555)
             return {pixel >> 10 & 31, pixel >> 5 & 31, pixel & 31};
         return {pixel >> 11, pixel >> 6 & 31, pixel & 31};
@@ -43,7 +45,7 @@ protected:
     }
 };
 
-// Colour math drops a component's lowest bit: sums are even and stop at 30, differences are odd and stop at 1.
+// On a 5:5:5 card colour math drops the lowest bits: sums are even and stop at 30, differences are odd and stop at 1.
 TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
     outputFormat.vesaMode555 = true;
     buildColourAddTable555();
@@ -80,6 +82,34 @@ TEST_F(DeferredComposition, AFrameWithoutColourMathLeavesOutTheSubScreen) {
     io.subScreenLayers = LayerBit::bg2;
     renderFrame();
     EXPECT_EQ(stripes(50), (std::vector{front, front, backdrop, backdrop}));
+}
+
+// The sixth bit of green is 0 in both halves, so it is 1 in a difference.
+TEST_F(DeferredComposition, SubtractsOnACardWithSixBitsOfGreen) {
+    io.subScreenLayers = LayerBit::bg2;
+    renderFrame([](unsigned line) { io.colourMathSelect = line < 100 ? 0x81 : 0xC1; });
+    EXPECT_EQ(shown(50, 0), (Rgb{5, 8, 1}));
+    EXPECT_EQ(shown(150, 0), (Rgb{2, 4, 0}));
+}
+
+TEST_F(DeferredComposition, ABlockTakesPartInColourMathAsItsFirstLineDoes) {
+    io.mainScreenLayers |= LayerBit::obj;
+    io.subScreenLayers = LayerBit::bg2;
+    renderFrame([](unsigned line) { io.colourMathSelect = line < 20 ? LayerBit::obj : LayerBit::bg1; });
+    EXPECT_EQ(shown(23, 0), front);
+    EXPECT_EQ(shown(24, 0), (Rgb{31, 12, 12}));
+}
+
+TEST_F(DeferredComposition, AFrameDrawnAgainAfterAMenuIsTheSame) {
+    io.mainScreenLayers |= LayerBit::obj;
+    io.subScreenLayers = LayerBit::bg2;
+    io.colourMathSelect = LayerBit::bg1;
+    renderFrame();
+    for (const u8 leftByTheMenu : {0, 1}) {
+        std::ranges::fill(frameBufferBytes(), leftByTheMenu);
+        renderFrameDeferred();
+        EXPECT_EQ(stripes(50), (std::vector<Rgb>{{31, 12, 12}, front, {18, 6, 14}, backdrop}));
+    }
 }
 
 TEST_F(DeferredComposition, OnlySpritePalettesFromFourUpAreBlended) {

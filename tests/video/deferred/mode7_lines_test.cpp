@@ -1,6 +1,7 @@
 #include "video/deferred/deferred_scene.h"
 #include "video/deferred/mode7_lines.h"
 #include "video/mode7.h"
+#include "video/video.h"
 
 namespace tavro::test {
 namespace {
@@ -53,6 +54,29 @@ TEST_F(DeferredMode7, MosaicRepeatsTheFirstLineAndPixelOfEachBlock) {
     EXPECT_EQ(pixelsAt(5, 0, 7), (Bytes{25, 25, 70, 70, 70, 30, 30}));
 }
 
+TEST_F(DeferredMode7, AMosaicLineHasItsOwnWindowUnlessItShowsExtbg) {
+    io.mosaicEnable = io.mainWindowLayers = LayerBit::bg1;
+    io.mosaicSize = 1;
+    io.windowPositions = {1, 2};
+    const auto windowOnLine9 = [](unsigned line) { io.windowSelect[0] = line == 9 ? 0x2 : 0; };
+    renderFrame(windowOnLine9);
+    EXPECT_EQ(pixelsAt(9, 0, 5), (Bytes{1, 1, 0, 0, 5}));
+
+    io.screenSettings = Setini::extbg;
+    renderFrame(windowOnLine9);
+    EXPECT_EQ(pixelsAt(9, 0, 5), (Bytes{1, 1, 3, 3, 5}));
+}
+
+TEST_F(DeferredMode7, IgnoresTheLayerHotKeyAndKeepsOutOfColourMathWhenAskedTo) {
+    outputFormat.sixteenBitOutput = true;
+    videoSwitches.layerDisableMask = LayerBit::bg1;
+    io.colourMathSelect = LayerBit::bg2;
+    setPlanePixel(1, 0, 0);
+    renderFrame();
+    EXPECT_EQ(pixelsAt(8, 0, 3), (Bytes{1, 0, 3}));
+    EXPECT_EQ(pixelsAt(8, 0, 3, Plane::colourMathMask), (Bytes{0, 0xFF, 0}));
+}
+
 TEST_F(DeferredMode7, ExtbgLiesOnBothSidesOfTheSprites) {
     // Lines without EXTBG put the sprites into the sub plane too, which must not come back as pixels of the plane.
     options.videoModeIndex = 4;
@@ -88,6 +112,16 @@ TEST_F(DeferredMode7, TallScreensGetALineHalfwayToTheNext) {
     EXPECT_EQ(pixelsAt(16, 0, 3, Plane::subScreen), (Bytes{11, 12, 13}));
     EXPECT_EQ(pixelsAt(24, 0, 3, Plane::subScreen), (Bytes{9, 11, 13}));
     EXPECT_EQ(pixelsAt(100, 0, 3, Plane::subScreen), Bytes(3));
+
+    // Upside down, line 8 is row 2 * 253 of the plane and line 9 is two rows before it. The window counts here too.
+    io.bgMode = 7;
+    io.mode7Settings = M7sel::flipY;
+    io.mainWindowLayers = LayerBit::bg1;
+    io.windowSelect[0] = 0x2;
+    io.windowPositions = {1, 2};
+    renderFrame();
+    EXPECT_EQ(pixelsAt(8, 0, 4), (Bytes{17, 0, 0, 20}));
+    EXPECT_EQ(pixelsAt(8, 0, 4, Plane::subScreen), (Bytes{9, 0, 0, 12}));
 
     options.scanlineMode = ScanlineMode::full;
     renderFrame();

@@ -161,9 +161,9 @@ TEST(DeferredRandomScene, AnyRegistersOnAnyLineStayInsideTheFrame) {
         outputFormat.sixteenBitOutput = !outputFormat.sixteenBitOutput;
         renderFrameDeferred();
 
-        std::array<u8, 2 * pictureWidth> row;
+        std::array<u16, pictureWidth> row;
         for (unsigned line = 0; line < io.lastVisibleLine; ++line)
-            composeDeferredLine16(line, seed & 8, row.data());
+            composeDeferredLine16(line, seed & 8, row);
     }
     for (const Plane plane : {Plane::main, Plane::subScreen, Plane::colourMathMask})
         EXPECT_EQ(pixelsAt(overscanLastLine, -frameBorder, 8 * framePitch, plane), Bytes(8 * framePitch, 0x55));
