@@ -1,5 +1,7 @@
 """The benchmark's table."""
 
+from dataclasses import replace
+
 from case import Case
 
 SCANLINE_RENDERER = ["tavro::renderScanline()", "tavro::beginDrawnFrame()"]
@@ -22,6 +24,16 @@ def screen_output(name, arguments, budget=0, output_filter=0):
 
 # superfx.s: 16 polygons of 128 rows, each row 12 opcodes and two for each of its 64.5 pixels on average.
 SUPERFX_INSTRUCTIONS = 16 * 128 * (12 + 2 * 64.5)
+
+# What sound_cpu.s runs in a frame: callgrind's count of the calls to the SPC700's handlers.
+SOUND_CPU_INSTRUCTIONS = 10_631
+
+
+def sound_cpu(switched_off):
+    """The switch is a byte of the GUI's settings file."""
+    return Case("sound: SPC700 instructions", "bench/sound_cpu.smc",
+                settings={"TGUICFG.DAT": bytes(0x91A) + bytes([switched_off])})
+
 
 def whole_program(name, mode, budget, output_filter=0):
     """The demo's first scene, every frame drawn, with its tune."""
@@ -56,8 +68,9 @@ CASES = [
     screen_output("mode 5, 2xSaI", "-v 5", 6_000_000, output_filter=1),
     screen_output("mode 5, Super Eagle", "-v 5", 6_000_000, output_filter=2),
     Case("sound: eight voices with echo", "bench/eight_voices.smc", "-s -z -r 5", 400_000, within=["*soundCardInterrupt*"]),
-    # Of the 35 for an instruction, five are left for the dispatch, which is part of the main CPU's loop.
-    Case("sound: SPC700 instructions", "bench/sound_cpu.smc", "", 30, within=["*spc::*::run<*"], per=10_631),
+    # The dispatch has no function of its own, so this is all that the sound CPU adds to the program: its
+    # instructions, their dispatch, their pacing by the 65816, and the timers.
+    replace(sound_cpu(switched_off=False), budget=35, per=SOUND_CPU_INSTRUCTIONS, minus=sound_cpu(switched_off=True)),
 ]
 
 

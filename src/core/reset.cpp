@@ -14,7 +14,6 @@
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
 #include "sound/sound.h"
-#include "sound/spc/sound_cpu.h"
 #include "video/video.h"
 
 #include <algorithm>
@@ -97,7 +96,7 @@ void clearEmulationMemory() {
 
 void fillSramAndSoundCpuRam() {
     std::ranges::fill(sram, 0xFF);
-    std::fill_n(soundCpuRam.begin(), bootRomAddress, 0xFF);
+    restartSoundCpu();
 }
 
 void restoreInitialIoState() {

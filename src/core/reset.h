@@ -6,7 +6,7 @@ namespace tavro {
 // At start-up, before any cartridge is loaded: the ROM buffer reads $FF, and so do the memories below.
 void clearEmulationMemory();
 
-// Before each cartridge is loaded: its SRAM and the sound CPU's RAM read $FF.
+// Before each cartridge is loaded: its SRAM reads $FF, and so does the sound CPU's RAM beyond page 0.
 void fillSramAndSoundCpuRam();
 
 // After a cartridge is loaded and before its reset: nothing of the last game stays in the registers.

@@ -1,4 +1,5 @@
 #include "sound/rig.h"
+#include "sound/state.h"
 #include "support/headless.h"
 
 namespace tavro::test {
@@ -9,6 +10,17 @@ const Arguments withSound{"-s", "-z", "-r", "5", "-k", "100", "game.smc"};
 std::vector<i16> between(const Recording& sound, double start, double end) {
     const auto left = sound.channel(0);
     return {&left.at(start * sound.rate), &left.at(end * sound.rate)};
+}
+
+TEST(SoundCartridge, FindsPageZeroClearWhenNamedOnTheCommandLine) {
+    Headless tavro;
+    tavro.addCartridge("platform/pad_colour");
+    tavro.play("wait 5\n tap f2", withSound);
+    const Bytes state = tavro.read("game.TST");
+    ASSERT_GT(state.size(), soundStateSize);
+    const ByteView ram = ByteView(state).last(soundStateSize);
+    EXPECT_EQ(std::ranges::count(ram.first(0xEF), 0), 0xEF);
+    EXPECT_EQ(ram[0x100], 0xFF);
 }
 
 TEST(SoundCartridge, UploadsTwiceThroughTheBootRom) {

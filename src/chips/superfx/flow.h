@@ -128,6 +128,8 @@ Pipeline alt(Pipeline pipe) {
 // ---- Branches and jumps
 
 [[nodiscard]] inline i32 superFxInstructionCountdown() { return slice.left + slice.countdownBias; }
+
+// Makes the running instruction the last.
 inline void leaveSuperFxSlice() { slice.unspent = std::exchange(slice.left, 1) - 1; }
 
 // After BRA the branches come in pairs: the even opcode is taken when its flag is clear, the odd one when it is set.
@@ -210,6 +212,7 @@ Pipeline stop(Pipeline pipe) {
     superFxIrqDelayCounter =
         static_cast<i32>(i64{superFxIrqDelayCounter} + superFxInstructionCountdown() - (unlimitedBudget + 1));
     if constexpr (nested) {
+        // The second STOP is sure of its turn, and finds the countdown at 0.
         pipe.opcode = 0x00;
         ++slice.left;
         slice.countdownBias = 1 - slice.left;

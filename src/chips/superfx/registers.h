@@ -22,6 +22,7 @@ constexpr u8 cfgrIrqMask = 0x80;
 constexpr u8 clsrFastClock = 0x01;
 constexpr u8 scmrRamAccess = 0x08;
 constexpr u8 scmrRomAccess = 0x10;
+constexpr unsigned firstRamBank = 0x70;
 constexpr unsigned ramBankCount = 4;
 
 // MERGE keeps its sign here in `signZero`, where only BPL and BMI look.
@@ -66,8 +67,8 @@ inline constexpr auto bankPointerTable = [] {
             table[bank] = low * bankSize;
         else if (low < 0x60)
             table[bank] = bankSize / 2 + (low - 0x40) * 2 * bankSize;
-        else if (low >= 0x70 && low < 0x70 + ramBankCount)
-            table[bank] = chipRamPointer - romBufferPointer + (low - 0x70) * bankSize;
+        else if (low >= firstRamBank && low < firstRamBank + ramBankCount)
+            table[bank] = chipRamPointer - romBufferPointer + (low - firstRamBank) * bankSize;
     }
     return table;
 }();

@@ -21,16 +21,24 @@ i32 allowance = fullAllowance;
 
 void topUpAllowance() { allowance = std::min(allowance + allowanceEachLine, fullAllowance); }
 
-// `limit` is doubled by the fast clock; 0 is none.
-void runJob(i32 limit) {
-    const u8 accessNeeded = (fx.pbr & 0x7F) < 0x70 ? scmrRomAccess : scmrRamAccess;
-    if (!(fx.sfr & Sfr::go) || !(fx.scmr & accessNeeded) || allowance <= 0)
-        return;
-    const i32 budget = limit == 0 ? unlimitedBudget : fx.clsr & clsrFastClock ? 2 * limit : limit;
-    allowance -= runSuperFxSlice(budget, allowance);
+// The instructions in a limited slice. The fast clock doubles them.
+constexpr i32 lineEndLimit = 350;
+constexpr i32 singleStepLimit = 400;
+
+i32 superFxSliceBudget(bool limited, i32 limit) {
+    if (!limited)
+        return unlimitedBudget;
+    return fx.clsr & clsrFastClock ? 2 * limit : limit;
 }
 
-void runJobAtFullSpeed() { runJob(quirks.superFxSpeedLimitFlag ? 350 : 0); }
+void runJob(i32 budget) {
+    const u8 accessNeeded = (fx.pbr & 0x7F) < firstRamBank ? scmrRomAccess : scmrRamAccess;
+    if (fx.sfr & Sfr::go && fx.scmr & accessNeeded && allowance > 0)
+        allowance -= runSuperFxSlice(budget, allowance);
+}
+
+// Most games have a job run to its end at once; a few would then play too fast.
+void runLineSlice() { runJob(superFxSliceBudget(quirks.superFxSpeedLimitFlag, lineEndLimit)); }
 
 u8 readSuperFxStatusLow() {
     constexpr u16 storedBits = 0x8F60;
@@ -89,7 +97,7 @@ void writeControlRegister(u16 address, u8 value) {
     switch (address) {
     case 0x3030:
         setLowByte(fx.sfr, value);
-        runJobAtFullSpeed();
+        runLineSlice();
         break;
     case 0x3031: setHighByte(fx.sfr, value); break;
     case 0x3033: fx.bramr = value & ~1; break;
@@ -168,13 +176,13 @@ void installSuperFxWriteHandlers() {
 
 void runSuperFxSliceMainLoop() {
     topUpAllowance();
-    runJobAtFullSpeed();
+    runLineSlice();
 }
 
 // Under the debugger it is the other way round: only the games that are otherwise limited run their jobs out.
 void runSuperFxSliceStepLoop() {
     topUpAllowance();
-    runJob(quirks.superFxSpeedLimitFlag ? 0 : 400);
+    runJob(superFxSliceBudget(!quirks.superFxSpeedLimitFlag, singleStepLimit));
 }
 
 void writeSuperFxState(ByteSpan block) {

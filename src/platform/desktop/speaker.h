@@ -1,7 +1,7 @@
 // The host's audio device behind the sound card. Without one, the card plays into nothing.
 #pragma once
 
-#include "base/types.h"
+#include "platform/audio_reserve.h"
 
 #include <SDL.h>
 
@@ -18,12 +18,10 @@ public:
 
 private:
     void close();
-    void queue(std::span<const i16> samples);
 
     SDL_AudioDeviceID device = 0;
-    int rate = 0;
-    int channels = 0;
-    double averageBacklog = 0; // in frames
+    SDL_AudioSpec format{};
+    AudioReserve reserve;
 };
 
 } // namespace tavro::platform

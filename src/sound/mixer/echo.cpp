@@ -70,7 +70,7 @@ void runEchoInFormat(const MixBuffer& send) {
 bool isEchoOn() { return !config.echoDisabled && !(dspRegisterFile[DspRegister::flags] & DspFlags::echoOff); }
 
 void updateEchoLength() {
-    echoSettings.echoLength = timeTables.echoDelayTimes[dspRegisterFile[DspRegister::echoDelay] & 0x0F];
+    echoSettings.echoLength = envelopeTimeTables.echoDelayTimes[dspRegisterFile[DspRegister::echoDelay] & 0x0F];
 }
 
 void clearEcho() {

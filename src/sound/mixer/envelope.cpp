@@ -44,13 +44,13 @@ struct EnvelopeRegisters {
 
     [[nodiscard]] bool usesAdsr() const { return adsr1 & adsrEnabled; }
     [[nodiscard]] bool hasAttack() const { return (adsr1 & 0x0F) != 0x0F; }
-    [[nodiscard]] u32 attackTime() const { return timeTables.attackTimes[adsr1 & 0x0F]; }
-    [[nodiscard]] u32 decayTime() const { return timeTables.decayTimes[adsr1 >> 4 & 7]; }
-    [[nodiscard]] u32 sustainTime() const { return timeTables.sustainTimes[adsr2 & 0x1F]; }
+    [[nodiscard]] u32 attackTime() const { return envelopeTimeTables.attackTimes[adsr1 & 0x0F]; }
+    [[nodiscard]] u32 decayTime() const { return envelopeTimeTables.decayTimes[adsr1 >> 4 & 7]; }
+    [[nodiscard]] u32 sustainTime() const { return envelopeTimeTables.sustainTimes[adsr2 & 0x1F]; }
     [[nodiscard]] unsigned sustainLevel() const { return adsr2 >> 5; }
     [[nodiscard]] GainMode gainMode() const { return static_cast<GainMode>(gain >> 5); }
-    [[nodiscard]] u32 linearTime() const { return timeTables.gainLinearTimes[gain & 0x1F]; }
-    [[nodiscard]] u32 exponentialTime() const { return timeTables.gainExponentialDecreaseTimes[gain & 0x1F]; }
+    [[nodiscard]] u32 linearTime() const { return envelopeTimeTables.gainLinearTimes[gain & 0x1F]; }
+    [[nodiscard]] u32 exponentialTime() const { return envelopeTimeTables.gainExponentialDecreaseTimes[gain & 0x1F]; }
 };
 
 // Where a phase starts: where key-on would start it, or at the level the voice has reached.

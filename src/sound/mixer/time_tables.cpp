@@ -29,11 +29,11 @@ void scaleTimeTableToRate(std::span<u32> times, u32 mixingRate) {
 
 } // namespace
 
-constinit TimeTables timeTables = timesAtBaseRate;
+constinit TimeTables envelopeTimeTables = timesAtBaseRate;
 
 void scaleTimeTablesToRate(u32 mixingRate) {
-    timeTables = timesAtBaseRate;
-    auto& [echoDelay, attack, decay, sustain, linear, exponential] = timeTables;
+    envelopeTimeTables = timesAtBaseRate;
+    auto& [echoDelay, attack, decay, sustain, linear, exponential] = envelopeTimeTables;
     for (const auto times :
          std::initializer_list<std::span<u32>>{echoDelay, attack, decay, sustain, linear, exponential})
         scaleTimeTableToRate(times, mixingRate);

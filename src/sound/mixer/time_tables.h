@@ -18,7 +18,7 @@ struct TimeTables {
     std::array<u32, 32> gainExponentialDecreaseTimes;
 };
 
-extern TimeTables timeTables;
+extern TimeTables envelopeTimeTables;
 
 void scaleTimeTablesToRate(u32 mixingRate);
 

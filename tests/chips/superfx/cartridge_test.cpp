@@ -2,6 +2,7 @@
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace tavro::test {
 namespace {
@@ -70,6 +71,21 @@ TEST(SuperFxCartridge, ResumesInMidJobAndKeepsItsBattery) {
     // Too soon for a job that started at reset; the message covers none of the picture.
     tavro.play("wait 1\n down f4\n wait 13\n screen shot.png", sixteenBits);
     EXPECT_EQ(wrongPixels(tavro.picture("shot.png"), 256), 0);
+}
+
+TEST(SuperFxCartridge, EndlessAndRandomJobsLetKeysAndQuittingWork) {
+    constexpr std::size_t job = 0x4000;
+    std::mt19937 random(3);
+    const Bytes jobs[] = {{0xFF, 0x00, 0xC0, 0x01}, {0x05, 0xFE, 0x01}, {}, {}}; // IWT R15 and BRA to themselves
+    for (const Bytes& program : jobs) {
+        Bytes image = cartridgeImage("superfx/runaway");
+        std::generate_n(&image[job], 0x3000, std::ref(random));
+        std::ranges::copy(program, &image[job]);
+        Headless tavro;
+        tavro.write("game.smc", image);
+        tavro.play("wait 2\n down f2\n wait 3");
+        EXPECT_EQ(tavro.read("game.TST").size(), 398'643u);
+    }
 }
 
 } // namespace

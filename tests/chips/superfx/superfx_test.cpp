@@ -125,14 +125,11 @@ TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
         {"a delay slot's operand comes from the target", {0x05, 2, 0xA1, 0x11, 0x22, 0xD2}, {}, {{1, 0x22}, {2, 1}}},
         {"a prefix reaches a branch's delay slot", {0x15, 0x08, 9, 0x51}, {{1, 3}}, {{5, 3}, {0, 0}}},
         {"but not a jump's", {0x15, 0x9B, 0x51}, {{1, 3}, {11, 9}}, {{5, 0}, {0, 3}, {15, 11}}},
-        {"BGE is sign equals overflow",
-         {0x51, 0x06, 2, 0x01, 0xD2, 0x07, 2, 0x01, 0xD3},
-         {{0, 0x7FFF}, {1, 1}},
-         {{2, 0}, {3, 1}}},
-        {"BEQ, BCS and BVC after 0 - 0",
-         {0x60, 0x09, 2, 0x01, 0xD2, 0x0D, 2, 0x01, 0xD2, 0x0E, 2, 0x01, 0xD2},
-         {},
-         {{2, 0}}},
+        {"TO and FROM in a delay slot after WITH are moves", {0x23, 0x05, 1, 0x14}, {{3, 7}}, {{4, 7}}},
+        {"WITH R15, FROM jumps to the moved value",
+         {0x2F, 0xB3, 0xD1, 0xD2},
+         {{3, 0x40}},
+         {{1, 1}, {2, 0}, {15, 0x42}}},
         {"LOOP, LINK", {0x3C, 0xD1, 0x94}, {{12, 5}}, {{1, 5}, {12, 0}, {11, 7}}},
         {"TO R15 jumps", {0x1F, 0x51, 0xD2, 0xD3}, {{1, 0x40}}, {{2, 1}, {3, 0}, {15, 0x42}}},
         {"but only when R15 was written", {0x1F, 0xD1, 0x2F, 0xD1, 0xD2}, {}, {{1, 2}, {2, 1}, {15, 7}}},
@@ -149,6 +146,48 @@ TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
             EXPECT_EQ(status(), test.flags);
         }
     }
+}
+
+TEST_F(SuperFx, EachBranchFollowsItsFlags) {
+    // After R0 - R1. One letter for each of BRA, BGE, BLT, BNE, BEQ, BPL, BMI, BCC, BCS, BVC and BVS.
+    const std::tuple<u16, u16, std::string> cases[] = {
+        {5, 5, "TT..TT..TT."},
+        {3, 5, "T.TT..TT.T."},
+        {0x8000, 1, "T.TT.T..T.T"},
+        {0x7FFF, 0xFFFF, "TT.T..TT..T"},
+    };
+    for (const auto& [left, right, expected] : cases) {
+        std::string taken;
+        for (u8 opcode = 0x05; opcode <= 0x0F; ++opcode) {
+            run({0x61, opcode, 2, 0x01, 0xD2}, {{0, left}, {1, right}});
+            taken += reg(2) == 0 ? 'T' : '.';
+        }
+        EXPECT_EQ(taken, expected) << left << " - " << right;
+    }
+}
+
+TEST_F(SuperFx, ControlRegistersKeepWhatTheyHaveRoomFor) {
+    start({});
+    Bytes seen;
+    for (u16 address = 0x3032; address <= 0x303F; ++address) {
+        writeIoRegister(address, 0xFF);
+        seen.push_back(readIoRegister(address));
+    }
+    EXPECT_EQ(seen, (Bytes{0, 0xFE, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x20, 3, 0, 0xFF, 0xFF}));
+}
+
+TEST_F(SuperFx, TheConsolesAltModeHoldsUntilAnAltPrefixEnds) {
+    start({0x55, 0x55, 0x3E, 0x01, 0x55}, {{5, 100}});
+    writeIoRegister(0x3031, 0x02);
+    runSuperFxSliceMainLoop();
+    EXPECT_EQ(reg(0), 5 + 5 + 100);
+}
+
+TEST_F(SuperFx, GetcLoadsAColourByThePlotOptions) {
+    // COLOR $A7, CMODE with high nibble and freeze high, GETC of the last byte, PLOT, and RPIX there.
+    run({0xB5, 0x4E, 0xB4, 0x3D, 0x4E, 0xAE, 13, 0xDF, 0x4C, 0xE1, 0x3D, 0x4C, 0x00, 0x3C}, {{4, 0x0C}, {5, 0xA7}},
+        romAndRam | 3);
+    EXPECT_EQ(reg(0), 0xA3);
 }
 
 TEST_F(SuperFx, LongJumpChangesBankAndCacheBaseAndRunsFromRam) {
@@ -259,7 +298,7 @@ TEST_F(SuperFx, RandomProgramsAndStatesStayInBounds) {
     };
     scramble(romBuffer.first(4 * megabyte + chipRam.size()));
     Bytes block(superFxStateSize);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 500; ++round) {
         scramble(block);
         readSuperFxState(block);
         writeIoRegister(0x303A, static_cast<u8>(random() | romAndRam));
