@@ -89,6 +89,12 @@ TEST_F(DeferredBackground, TheSubScreenShowsThroughTheMainScreen) {
     videoSwitches.layerDisableMask = LayerBit::bg1;
     renderFrame();
     EXPECT_EQ(pixelsAt(50, 5, 4), (Bytes{14, 15, 0, 9}));
+
+    // Even the foremost sprite stays behind the main screen.
+    io.subScreenLayers = LayerBit::obj;
+    setSprite(0, 4, 49, Tile::solid, 0x30);
+    renderFrame();
+    EXPECT_EQ(pixelsAt(50, 5, 4), (Bytes{14, 15, 0x81, 9}));
 }
 
 // A block is drawn from its first line's record, so mosaic that starts inside one shows where the blocks are.
@@ -207,6 +213,11 @@ TEST_F(DeferredBackground, OffsetPerTileMovesEveryColumnButTheFirst) {
         return std::vector{pixelAt(16, 0), pixelAt(16, 8), pixelAt(16, 16), pixelAt(16, 24), pixelAt(16, 32)};
     };
     EXPECT_EQ(columns(), (std::vector{0x01, 0x31, 0x24, 0x46, 0x41}));
+    io.mosaicEnable = LayerBit::bg1;
+    io.mosaicSize = 7;
+    renderFrame();
+    EXPECT_EQ(pixelAt(19, 16), 0x24); // the vertical offset is added to the mosaic block's first line
+    io.mosaicEnable = 0;
     io.windowSelect[0] = 0x2;
     io.windowPositions = {30, 40};
     io.mainWindowLayers = LayerBit::bg1;
@@ -283,6 +294,12 @@ TEST_F(DeferredBackground, InterlaceGoesByTheLinesOwnMode) {
             }
         }
     }
+
+    // With every other row dark there is room for one field only.
+    options.scanlineMode = ScanlineMode::full;
+    io.bgMode = 5;
+    renderFrame();
+    EXPECT_EQ(pixelAt(101, 0), rowColour(202));
 }
 
 TEST_F(DeferredBackground, SpritesOfOnePriorityAreDrawnAtThatPlaceOnly) {

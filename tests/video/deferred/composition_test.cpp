@@ -78,6 +78,16 @@ TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
         ASSERT_EQ(stripes(line), bands[line / 25].expected) << bands[line / 25].name << ", line " << line;
 }
 
+TEST_F(DeferredComposition, BlackAndTheBackdropAddUpWithoutLosingABit) {
+    io.colourMathSelect = LayerBit::backdrop;
+    renderFrame([](unsigned line) {
+        paint(0, line < 100 ? Rgb{1, 3, 5} : Rgb{});
+        io.fixedColour = line < 100 ? FixedColour{} : FixedColour{7, 7, 7};
+    });
+    EXPECT_EQ(shown(50, 24), (Rgb{1, 3, 5}));
+    EXPECT_EQ(shown(150, 24), (Rgb{7, 7, 7}));
+}
+
 TEST_F(DeferredComposition, AFrameWithoutColourMathLeavesOutTheSubScreen) {
     io.subScreenLayers = LayerBit::bg2;
     renderFrame();
@@ -98,6 +108,11 @@ TEST_F(DeferredComposition, ABlockTakesPartInColourMathAsItsFirstLineDoes) {
     renderFrame([](unsigned line) { io.colourMathSelect = line < 20 ? LayerBit::obj : LayerBit::bg1; });
     EXPECT_EQ(shown(23, 0), front);
     EXPECT_EQ(shown(24, 0), (Rgb{31, 12, 12}));
+
+    // But no block is formed where colour math begins.
+    renderFrame([](unsigned line) { io.colourMathSelect = line < 20 ? 0 : LayerBit::bg1; });
+    EXPECT_EQ(shown(19, 0), front);
+    EXPECT_EQ(shown(20, 0), (Rgb{31, 12, 12}));
 }
 
 TEST_F(DeferredComposition, AFrameDrawnAgainAfterAMenuIsTheSame) {

@@ -100,10 +100,12 @@ TEST_F(DeferredMode7, ExtbgLiesOnBothSidesOfTheSprites) {
 TEST_F(DeferredMode7, TallScreensGetALineHalfwayToTheNext) {
     options.videoModeIndex = 9;
     io.mode7Matrix.d = 0x200;
+    io.mainScreenLayers |= LayerBit::obj;
+    setSprite(0, 1, 59, spriteTile, 0x10);
     renderFrame([](unsigned line) {
         io.bgMode = line <= 100 ? 7 : 1;
         io.bgHScroll[0] = line == 17 ? 4 : 0;
-        io.mode7Matrix.a = line == 25 ? 0x300 : 0x100;
+        io.mode7Matrix.a = line == 25 || line == 41 ? 0x300 : line == 42 ? 0x200 : 0x100;
     });
     ASSERT_TRUE(mode7InBetweenLines);
     EXPECT_EQ(pixelsAt(8, 0, 3), (Bytes{1, 2, 3}));
@@ -111,6 +113,8 @@ TEST_F(DeferredMode7, TallScreensGetALineHalfwayToTheNext) {
     EXPECT_EQ(pixelsAt(9, 0, 3), (Bytes{17, 18, 19}));
     EXPECT_EQ(pixelsAt(16, 0, 3, Plane::subScreen), (Bytes{11, 12, 13}));
     EXPECT_EQ(pixelsAt(24, 0, 3, Plane::subScreen), (Bytes{9, 11, 13}));
+    EXPECT_EQ(pixelsAt(40, 0, 3, Plane::subScreen), (Bytes{9, 14, 11})); // 1 + 2 * 2 / 1 columns a pixel
+    EXPECT_EQ(pixelsAt(60, 0, 3, Plane::subScreen), (Bytes{9, 0x81, 0x81}));
     EXPECT_EQ(pixelsAt(100, 0, 3, Plane::subScreen), Bytes(3));
 
     // Upside down, line 8 is row 2 * 253 of the plane and line 9 is two rows before it. The window counts here too.
