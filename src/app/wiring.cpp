@@ -9,6 +9,8 @@
 #include "shell/screen/chat_line.h"
 #include "shell/screen/osd.h"
 #include "shell/screen/page_flipping.h"
+#include "tools/cheats/cheat_table.h"
+#include "tools/cheats/cheats.h"
 
 namespace tavro {
 namespace {
@@ -20,6 +22,7 @@ class ProgramChores final : public FrameChores {
     void haltRomForLowMemory() override { tavro::haltRomForLowMemory(); }
     bool chatLineBeingTyped() override { return chatLine.typing; }
     void readControllers() override { tavro::readControllers(); }
+    void applyCheatsAtVblank() override { cheatTable.applyAtVblank(); }
     void runFrameOsdHook() override { tavro::runFrameOsdHook(); }
 };
 
@@ -28,6 +31,7 @@ class ProgramChores final : public FrameChores {
 void wireProgram() {
     static ProgramChores chores;
     frameChores = &chores;
+    installCheats();
 }
 
 void closeToolsAndLink() { shellHooks->stopMovie(); }

@@ -4,6 +4,7 @@
 #include "base/types.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,14 @@ namespace tavro {
             return std::nullopt;
     }
     return value >= lowest ? std::optional(static_cast<int>(value)) : std::nullopt;
+}
+
+// The value of one or more digits of that base, in either case, if it fits in 32 bits.
+[[nodiscard]] inline std::optional<u32> textToNumber(std::string_view text, int base) {
+    u32 value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    return error == std::errc{} && stop == end ? std::optional(value) : std::nullopt;
 }
 
 // The low `digits` hexadecimal digits of `value`, in upper case.

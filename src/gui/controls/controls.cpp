@@ -69,6 +69,7 @@ void draw(const ListBox& box, const Painter& painter) {
 }
 
 void draw(const Drawing& drawing, const Painter& painter) { drawing.draw(painter); }
+void draw(const Hotspot&, const Painter&) {}
 
 // Presses. Each says whether the press was its own.
 
@@ -105,6 +106,11 @@ bool press(const Slider& slider, Point at) {
 }
 
 bool press(const ListBox& box, Point at) { return box.list->press(at, box.touched, box.doubleClick); }
+
+bool press(const Hotspot& spot, Point at) {
+    pressArea(spot.area, at, spot.press);
+    return false;
+}
 
 // Typed characters. Each says whether the character was its own.
 

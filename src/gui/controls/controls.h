@@ -122,7 +122,13 @@ struct Drawing {
     std::function<void(const Painter&)> draw;
 };
 
-using Control = std::variant<Label, CheckBox, RadioButton, PushButton, ValueBox, TextField, Slider, ListBox, Drawing>;
+// Unseen. It hears of a press in `area`, which then goes on to the controls after it.
+struct Hotspot {
+    Rect area;
+    Action press;
+};
+
+using Control = std::variant<Label, CheckBox, RadioButton, PushButton, ValueBox, TextField, Slider, ListBox, Drawing, Hotspot>;
 using Controls = std::vector<Control>;
 
 [[nodiscard]] inline Label heading(Point at, std::string text) { return {at, std::move(text), Ink::heading}; }

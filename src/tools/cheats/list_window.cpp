@@ -1,0 +1,148 @@
+#include "tools/cheats/list_window.h"
+
+#include "gui/modal.h"
+#include "gui/session.h"
+#include "settings/gui_settings.h"
+#include "tools/cheats/cheat_codes.h"
+#include "tools/cheats/cheat_file.h"
+#include "tools/cheats/cheat_table.h"
+
+#include <utility>
+
+namespace tavro::gui {
+namespace {
+
+constexpr int addRow = 0; // of the CODES menu
+
+std::string rowText(int index) {
+    const CheatEntry& entry = cheatTable.entries()[index];
+    const char* const state = cheatTable.isCopySource(index) ? "SRC"
+                              : entry.disabled               ? "OFF"
+                              : entry.copyHead               ? "RPL"
+                                                             : "ON ";
+    return hexToText(entry.address, 6) + ' ' + hexToText(entry.value, 2) + ' ' + hexToText(entry.saved, 2) + ' ' +
+           state + ' ' + entry.description;
+}
+
+void saveOrComplain() {
+    if (!saveCheatFile())
+        showGuiMessage("SAUVEGARDE IMPOSSIBLE.");
+}
+
+void showInvalidCodeNotice() {
+    showNotice({{75, 95, 192, 143},
+                {{100, "INVALID CODE!  YOU"},
+                 {108, "MUST ENTER A VALID"},
+                 {116, "GAME GENIE,PAR, OR"},
+                 {124, "GOLD FINGER CODE."},
+                 {134, "PRESS ANY KEY."}},
+                80});
+    waitForAnyPress();
+}
+
+} // namespace
+
+Controls CheatListWindow::controls() {
+    followTable();
+    const auto label = [](Point at, std::string text) { return Label{at, std::move(text), Ink::softLabel}; };
+    const auto button = [](int x, std::string text, Action action, char shortcut = 0) {
+        return PushButton{
+            .area = {x, 113, x + 42, 124}, .text = std::move(text), .action = std::move(action), .shortcut = shortcut};
+    };
+    const Action toggle = onSelection([](std::size_t index) { cheatTable.toggle(index); });
+    CheckBox autoLoad = checkBox({11, 186}, "AUTO-CHARG.FICHIER CHT AU DEBUT ", guiSettings.autoLoadCheatFile);
+    autoLoad.ink = Ink::softLabel;
+
+    return {
+        label({5, 12}, "ADRESSE CV PV TGL DESCRIPTION"),
+        Hotspot{{5, 20, 230, 110}, [this] { focus = Focus::list; }},
+        ListBox{.list = &list, .columns = {{12, rowText}}, .showsCursor = focus == Focus::list, .doubleClick = toggle},
+
+        // The fields come before the buttons, whose letters they take while they are active.
+        label({5, 131}, "INSEREZ LA :"),
+        field({82, 129, 173, 136}, cheatCodeInput, longestCheatCode, Focus::code),
+        label({5, 142}, "DESCRIPTION:"),
+        field({82, 140, 197, 147}, cheatDescriptionInput, CheatEntry::longestDescription, Focus::description),
+        PushButton{{212, 134, 236, 145}, "AJ.", [this] { addCheatCode(); }},
+
+        button(5, "SUPPR.", onSelection([](std::size_t index) { cheatTable.remove(index); }), 'R'),
+        button(52, "ON/OFF", toggle, 'T'),
+        button(99, "SUV.", saveOrComplain, 'S'),
+        button(146, "CHAR", loadCheatFile, 'L'),
+        button(193, "FIX", onSelection([](std::size_t index) { cheatTable.fix(index); })),
+
+        label({10, 153}, "VALID CODES : GAME GENIE, PAR, ET  GF"),
+        label({10, 163}, "NOTE : VOUS DEVREZ PEUT-ETRE RELANCER"),
+        label({10, 171}, " UNE FOIS LE CODE ENTRE .N'OUBLIEZ   "),
+        label({10, 179}, "PAS D'INSERER LE \"-\" POUR LES CODES "),
+        autoLoad,
+    };
+}
+
+void CheatListWindow::chosenFromMenu(int row) { focus = row == addRow ? Focus::code : Focus::list; }
+
+bool CheatListWindow::key(KeyInput key) {
+    followTable();
+    const bool enter = key.navigation == Navigation::enter;
+    if (focus == Focus::list)
+        list.navigate(key.navigation);
+    else if (focus == Focus::code && (enter || key.character == '\t'))
+        finishCode();
+    else if (focus == Focus::description && enter)
+        addCheatCode();
+    return enter;
+}
+
+// The buttons, the search and a change of game all change the table's length.
+void CheatListWindow::followTable() {
+    list.setCount(static_cast<int>(cheatTable.entries().size()));
+    list.moveTo(std::min(list.top(), list.count() - cheatListRows), list.cursor());
+}
+
+Action CheatListWindow::onSelection(std::function<void(std::size_t)> operation) {
+    return [this, operation = std::move(operation)] {
+        if (list.count() != 0)
+            operation(list.cursor());
+    };
+}
+
+TextField CheatListWindow::field(Rect box, std::string& text, std::size_t limit, Focus own) {
+    return {box, text, limit, focus == own, [&text](const std::string& typed) { text = typed; }, [this, own] { focus = own; }};
+}
+
+// Two characters are not a code, but a new value for the selected entry.
+void CheatListWindow::finishCode() {
+    if (cheatCodeInput.size() == 2) {
+        const std::optional<u32> value = textToNumber(std::exchange(cheatCodeInput, {}), 16);
+        if (value && list.count() != 0)
+            cheatTable.setValue(list.cursor(), static_cast<u8>(*value));
+    } else if (!cheatCodeInput.empty()) {
+        focus = Focus::description;
+    }
+}
+
+void CheatListWindow::addCheatCode() {
+    if (cheatTable.full() || cheatCodeInput.empty())
+        return;
+
+    const auto entries = decodeCheatCode(cheatCodeInput, cheatDescriptionInput);
+    if (!entries) {
+        cheatCodeInput = toUpper(cheatCodeInput);
+        if (cheatCodeInput.ends_with(copyMark))
+            cheatCodeInput.pop_back();
+        showInvalidCodeNotice();
+        focus = Focus::code;
+        return;
+    }
+
+    cheatTable.add(*entries);
+    if (!cheatTable.entries().empty()) {
+        focus = Focus::code;
+        followTable();
+        list.navigate(Navigation::end);
+    }
+    cheatCodeInput.clear();
+    cheatDescriptionInput.clear();
+}
+
+} // namespace tavro::gui

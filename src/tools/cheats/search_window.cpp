@@ -1,0 +1,316 @@
+#include "tools/cheats/search_window.h"
+
+#include "core/messages.h"
+#include "gui/menus.h"
+#include "platform/files.h"
+#include "settings/directories.h"
+#include "settings/gui_settings.h"
+#include "tools/cheats/cheat_codes.h"
+#include "tools/cheats/cheat_table.h"
+
+namespace tavro::gui {
+namespace {
+
+using Comparison = CheatSearch::Comparison;
+
+constexpr std::size_t mostDigits = 10;
+
+std::string workFilePath() { return platform::joinPath(saveDirectory, "tmpchtsr.___"); }
+
+int numberBase() { return guiSettings.cheatSearchHex ? 16 : 10; }
+
+Label label(Point at, std::string text) { return {at, std::move(text), Ink::softLabel}; }
+
+RadioButton choice(int y, std::string text, auto& setting, auto value, char shortcut) {
+    RadioButton radio = radioButton({11, y}, std::move(text), setting, value, {14, 2});
+    radio.shortcut = shortcut;
+    radio.ink = Ink::softLabel;
+    return radio;
+}
+
+PushButton button(int left, int right, std::string text, Action action, char shortcut, int top = 140) {
+    return {{left, top, right, top + 12}, std::move(text), std::move(action), {4, 4}, false, shortcut};
+}
+
+void append(Controls& controls, const Controls& more) { controls.insert(controls.end(), more.begin(), more.end()); }
+
+} // namespace
+
+// The pages
+
+Window::Frame CheatSearchWindow::frame() {
+    static constexpr Point sizeByStep[] = {{170, 150}, {180, 150}, {185, 150}, {170, 165}};
+    const Point size = sizeByStep[static_cast<int>(step)];
+    return {"CHERCHE CODE", size.x, size.y};
+}
+
+Controls CheatSearchWindow::controls() {
+    switch (step) {
+    case Step::setUp: return setUpPage();
+    case Step::pass: return passPage();
+    case Step::results: return resultsPage();
+    case Step::newCheat: break;
+    }
+    return newCheatPage();
+}
+
+Controls CheatSearchWindow::setUpPage() {
+    return {
+        label({5, 15}, "CHOIX TAILLE ET FORMAT:"),
+        choice(28, "1 OCTET [0..255]", guiSettings.cheatSearchSize, 0, '1'),
+        choice(38, "2 OCTETS[0..65535]", guiSettings.cheatSearchSize, 1, '2'),
+        choice(48, "3 OCTETS[0..16777215]", guiSettings.cheatSearchSize, 2, '3'),
+        choice(58, "4 OCTETS[0..4294967295]", guiSettings.cheatSearchSize, 3, '4'),
+        choice(73, "DEC (BASE 10)", guiSettings.cheatSearchHex, false, 'D'),
+        choice(83, "HEX (BASE 16)", guiSettings.cheatSearchHex, true, 'H'),
+        label({5, 100}, "CHOIX DE LA RECH. :"),
+        choice(113, "VALEUR EXACTE     ", guiSettings.cheatSearchByCompare, false, 'E'),
+        choice(123, "PAR COMPARAISON   ", guiSettings.cheatSearchByCompare, true, 'C'),
+        button(95, 140, "DEBUT", [this] { startCheatSearch(); }, 'S'),
+    };
+}
+
+Controls CheatSearchWindow::passPage() {
+    Controls page{
+        label({12, 125}, "# DE CHOIX  :"),
+        label({97, 125}, std::to_string(search.candidates().size())),
+        button(10, 60, "=>DEBUT", [this] { closeSearch(); }, 'R'),
+        button(70, 110, "VOIR", [this] { showResults(); }, 'V'),
+    };
+    if (!passTaken)
+        page.push_back(button(120, 170, "GO !  ", [this] { runCheatSearchPass(); }, 'S'));
+    append(page, passQuestion()); // last, since its field would take the buttons' letters
+    return page;
+}
+
+Controls CheatSearchWindow::passQuestion() {
+    if (passTaken)
+        return {
+            label({5, 20}, "MAINTENANT REOUTOURNEZ "),
+            label({5, 30}, "AU JEU ET REVENEZ  "),
+            label({5, 40}, "LORS DE LA NOU-"),
+            label({5, 50}, "VELLE DONNEE       "),
+        };
+    if (!guiSettings.cheatSearchByCompare)
+        return {label({5, 20}, "ENTRER VAL.:"), valueField({10, 40, 81, 47}, true), label({5, 65}, "VAL MAX : "), largestValueLabel(65)};
+    return {
+        label({5, 15}, "CHOIX COMPARAISON:"),
+        choice(33, "NOUVELLE VAL.> VAL. PREC", comparison, Comparison::greater, '<'),
+        choice(43, "NOUVELLE VAL.< VAL. PREC", comparison, Comparison::smaller, '>'),
+        choice(53, "NOUVELLE VAL.= VAL. PREC", comparison, Comparison::equal, '='),
+        choice(63, "NOUVELLE VAL.!= VAL. PREC", comparison, Comparison::different, 'N'),
+    };
+}
+
+Controls CheatSearchWindow::resultsPage() {
+    const auto offset = [this](int row) { return search.candidates()[row]; };
+    ListBox box{&results,
+                {{10, [offset](int row) { return hexToText(CheatSearch::workRamAddress + offset(row), 6); }},
+                 {52, [this, offset](int row) { return valueText(search.valueNow(offset(row))); }}}};
+    const bool roomForBoth = valueText(search.largestValue()).size() < mostDigits;
+    if (roomForBoth)
+        box.columns.push_back({112, [this, offset](int row) { return valueText(search.valueBefore(offset(row))); }});
+
+    return {
+        label({10, 12}, roomForBoth ? "VAL. ADRESSE    VAL.PRE" : "VAL. ADRESSE"),
+        box,
+        button(70, 130, "RETOUR", [this] { step = Step::pass; }, 'R'),
+        button(140, 180, "AJ.", [this] { beginCheat(); }, 'A'),
+    };
+}
+
+Controls CheatSearchWindow::newCheatPage() {
+    CheckBox highByteOnly = checkBox({8, 139}, "OCTET SUPER. SEUL  ", guiSettings.cheatHighByteOnly);
+    highByteOnly.ink = Ink::softLabel;
+    Controls page{
+        // In this order, R is typed into the description but leads back from the value.
+        label({5, 45}, "DESCRIPTION DU CODE :   "),
+        TextField{{10, 55, 126, 62}, description, CheatEntry::longestDescription, descriptionActive,
+                  [this](const std::string& typed) { description = typed; }, [this] { descriptionActive = true; }, {2, 1}},
+        button(60, 120, "RETOUR", [this] { step = Step::results; }, 'R', 155),
+        button(130, 160, "AJ.", [this] { addCheatFromSearchResult(); }, 0, 155),
+        label({5, 20}, "NOUVELLE VAL.  :"),
+        valueField({10, 30, 81, 37}, !descriptionActive),
+        label({5, 130}, "VAL MAX : "),
+        largestValueLabel(130),
+        highByteOnly,
+        label({5, 70}, "PAR CODE EQUIVALENT:"),
+        ValueBox{{10, 80, 81, 120}},
+    };
+    for (int y = 83; const CheatEntry& cheat : typedCheats()) {
+        page.push_back(Label{{12, y}, parCodeOf(cheat), Ink::value});
+        y += 10;
+    }
+    return page;
+}
+
+TextField CheatSearchWindow::valueField(Rect box, bool active) {
+    const auto takeDigits = [this](const std::string& typed) {
+        if (typed.empty() || textToNumber({&typed.back(), 1}, numberBase()))
+            typedDigits = toUpper(typed);
+    };
+    return {.box = box,
+            .text = typedDigits,
+            .limit = mostDigits,
+            .active = active,
+            .edit = takeDigits,
+            .press = [this] { descriptionActive = false; },
+            .textOffset = {2, 1},
+            .ink = typedValueOverflows() ? Ink::warning : Ink::value};
+}
+
+Label CheatSearchWindow::largestValueLabel(int y) const { return label({71, y}, valueText(search.largestValue())); }
+
+// The keys that are no control's shortcut
+
+bool CheatSearchWindow::key(KeyInput key) {
+    switch (step) {
+    case Step::pass: return passKey(key);
+    case Step::results: return resultsKey(key);
+    case Step::newCheat: return newCheatKey(key);
+    case Step::setUp: break;
+    }
+    if (key.navigation != Navigation::enter)
+        return false;
+    startCheatSearch();
+    return true;
+}
+
+bool CheatSearchWindow::passKey(KeyInput key) {
+    const int line = static_cast<int>(comparison);
+    if (passTaken)
+        return false;
+    if (key.navigation == Navigation::enter)
+        runCheatSearchPass();
+    else if (key.navigation == Navigation::up && comparison != Comparison::greater)
+        comparison = static_cast<Comparison>(line - 1);
+    else if (key.navigation == Navigation::down && comparison != Comparison::different)
+        comparison = static_cast<Comparison>(line + 1);
+    else if (const std::size_t twin = std::string_view(",.+").find(key.character); twin != std::string_view::npos)
+        comparison = static_cast<Comparison>(twin); // these share their keys with < > and =
+    else
+        return false;
+    return true;
+}
+
+bool CheatSearchWindow::resultsKey(KeyInput key) {
+    if (key.navigation == Navigation::escape)
+        step = Step::pass;
+    else if (key.navigation == Navigation::enter)
+        beginCheat();
+    else
+        results.navigate(key.navigation);
+    return key.navigation != Navigation::none;
+}
+
+bool CheatSearchWindow::newCheatKey(KeyInput key) {
+    if (key.navigation == Navigation::escape)
+        step = Step::results;
+    else if (key.character == '\t')
+        descriptionActive = !descriptionActive;
+    else if (key.navigation != Navigation::enter)
+        return false;
+    else if (descriptionActive)
+        addCheatFromSearchResult();
+    else
+        descriptionActive = !typedValueOverflows();
+    return true;
+}
+
+// The steps
+
+void CheatSearchWindow::startCheatSearch() {
+    search.start(guiSettings.cheatSearchSize + 1);
+    step = Step::pass;
+    passTaken = guiSettings.cheatSearchByCompare; // there is nothing to compare with yet
+    comparison = Comparison::greater;
+    typedDigits.clear();
+}
+
+void CheatSearchWindow::runCheatSearchPass() {
+    if (guiSettings.cheatSearchByCompare)
+        search.keep(comparison);
+    else if (const std::optional<u32> value = typedValue())
+        search.keepValue(*value);
+    else
+        return;
+    typedDigits.clear();
+    passTaken = true;
+}
+
+void CheatSearchWindow::showResults() {
+    step = Step::results;
+    results.setCount(static_cast<int>(search.candidates().size()));
+    results.moveTo(0, 0);
+}
+
+void CheatSearchWindow::beginCheat() {
+    if (results.count() == 0)
+        return;
+    step = Step::newCheat;
+    selectedOffset = search.candidates()[results.cursor()];
+    typedDigits.clear();
+    description.clear();
+    descriptionActive = false;
+}
+
+void CheatSearchWindow::addCheatFromSearchResult() {
+    if (!typedValue())
+        return;
+    step = Step::results;
+    if (cheatTable.add(typedCheats())) {
+        const auto keptMenus = menus;
+        openGuiWindow(WindowId::cheatList);
+        menus = keptMenus;
+    }
+}
+
+void CheatSearchWindow::closeSearch() {
+    step = Step::setUp;
+    passTaken = false;
+}
+
+void CheatSearchWindow::guiEntered() {
+    passTaken = false;
+    if (step == Step::setUp)
+        return;
+    const std::optional<Bytes> stored = platform::readFile(workFilePath(), CheatSearch::workAreaSize);
+    if (!stored || !search.restoreWorkArea(*stored))
+        closeSearch();
+    results.setCount(static_cast<int>(search.candidates().size()));
+}
+
+void CheatSearchWindow::returningToGame() {
+    if (step == Step::setUp)
+        return;
+    if (step == Step::results)
+        step = Step::pass;
+    search.gameResumes();
+    if (!platform::replaceFile(workFilePath(), search.workArea())) {
+        closeSearch(); // or it would go on from an older file
+        showMessage("UNABLE TO SAVE SEARCH.");
+    }
+}
+
+// Numbers
+
+std::string CheatSearchWindow::valueText(u32 value) const {
+    return guiSettings.cheatSearchHex ? hexToText(value, 2 * search.valueSize()) : std::to_string(value);
+}
+
+std::optional<u32> CheatSearchWindow::typedValue() const {
+    const std::optional<u32> value = textToNumber(typedDigits, numberBase());
+    return value <= search.largestValue() ? value : std::nullopt;
+}
+
+std::vector<CheatEntry> CheatSearchWindow::typedCheats() const {
+    const std::optional<u32> value = typedValue();
+    if (!value)
+        return {};
+    auto cheats = cheatsForValue(selectedOffset, *value, search.valueSize(), guiSettings.cheatHighByteOnly);
+    for (CheatEntry& cheat : cheats)
+        cheat.description = description;
+    return cheats;
+}
+
+} // namespace tavro::gui
