@@ -112,6 +112,12 @@ T readRomByHalf(u8 bank, u16 address) {
     return loadLe<T>(bankBase(bank, address) + address);
 }
 
+template <class T>
+void writeRomByHalf(u8 bank, u16 address, T value) {
+    for (std::size_t i = 0; romWritable && i < sizeof value; ++i)
+        patchMemory(bankBase(bank, address) + address + i, value >> 8 * i);
+}
+
 struct SramBank {
     static unsigned index(u8 bank, u16 address) { return bank % 8 * 0x8000 + address; }
 
@@ -169,7 +175,7 @@ struct BitmapBank {
 
 const BankHandlers systemBankHandlers{readByteSystemBank, readWordSystemBank, writeByteSystemBank, writeWordSystemBank};
 const BankHandlers romBankHandlers{readByteRomBank, readRom<u16>, writeRom<u8>, writeRom<u16>};
-const BankHandlers romBankByHalfHandlers{readRomByHalf<u8>, readRomByHalf<u16>, writeRom<u8>, writeRom<u16>};
+const BankHandlers romBankByHalfHandlers{readRomByHalf<u8>, readRomByHalf<u16>, writeRomByHalf<u8>, writeRomByHalf<u16>};
 const BankHandlers sramBankHandlers = handlersOf<SramBank>;
 const BankHandlers workRamBankHandlers = handlersOf<RamBank<workRam>>;
 const BankHandlers chipRamBankHandlers = handlersOf<RamBank<chipRam>>;

@@ -7,6 +7,7 @@
 #include "tools/cheats/cheat_file.h"
 #include "tools/cheats/cheat_table.h"
 
+#include <algorithm>
 #include <random>
 
 namespace tavro::test {

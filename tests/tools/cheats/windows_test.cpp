@@ -1,4 +1,5 @@
 // The two windows, worked by hand over a stopped game, and what a change of game does to them.
+#include "core/memory.h"
 #include "core/messages.h"
 #include "gui/desk.h"
 #include "gui/extension.h"
