@@ -175,7 +175,8 @@ struct BitmapBank {
 
 const BankHandlers systemBankHandlers{readByteSystemBank, readWordSystemBank, writeByteSystemBank, writeWordSystemBank};
 const BankHandlers romBankHandlers{readByteRomBank, readRom<u16>, writeRom<u8>, writeRom<u16>};
-const BankHandlers romBankByHalfHandlers{readRomByHalf<u8>, readRomByHalf<u16>, writeRomByHalf<u8>, writeRomByHalf<u16>};
+const BankHandlers romBankByHalfHandlers{readRomByHalf<u8>, readRomByHalf<u16>, writeRomByHalf<u8>,
+                                         writeRomByHalf<u16>};
 const BankHandlers sramBankHandlers = handlersOf<SramBank>;
 const BankHandlers workRamBankHandlers = handlersOf<RamBank<workRam>>;
 const BankHandlers chipRamBankHandlers = handlersOf<RamBank<chipRam>>;

@@ -128,10 +128,12 @@ struct Hotspot {
     Action press;
 };
 
-using Control = std::variant<Label, CheckBox, RadioButton, PushButton, ValueBox, TextField, Slider, ListBox, Drawing, Hotspot>;
+using Control =
+    std::variant<Label, CheckBox, RadioButton, PushButton, ValueBox, TextField, Slider, ListBox, Drawing, Hotspot>;
 using Controls = std::vector<Control>;
 
 [[nodiscard]] inline Label heading(Point at, std::string text) { return {at, std::move(text), Ink::heading}; }
+[[nodiscard]] inline Label softLabel(Point at, std::string text) { return {at, std::move(text), Ink::softLabel}; }
 
 [[nodiscard]] constexpr CheckBox::Tick tickIf(bool on) { return on ? CheckBox::Tick::on : CheckBox::Tick::off; }
 

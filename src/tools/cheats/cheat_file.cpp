@@ -98,7 +98,8 @@ std::vector<CheatEntry> decodeCheatFile(ByteView file) {
 }
 
 bool saveCheatFile() {
-    return cheatTable.entries().empty() || platform::replaceFile(cheatFilePath(), encodeCheatFile(cheatTable.entries()));
+    return cheatTable.entries().empty() ||
+           platform::replaceFile(cheatFilePath(), encodeCheatFile(cheatTable.entries()));
 }
 
 void loadCheatFile() {

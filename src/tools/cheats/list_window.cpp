@@ -1,7 +1,6 @@
 #include "tools/cheats/list_window.h"
 
 #include "gui/modal.h"
-#include "gui/session.h"
 #include "settings/gui_settings.h"
 #include "tools/cheats/cheat_codes.h"
 #include "tools/cheats/cheat_file.h"
@@ -24,9 +23,12 @@ std::string rowText(int index) {
            state + ' ' + entry.description;
 }
 
+// A notice, because the GUI's message line would lie across this window's last text.
 void saveOrComplain() {
-    if (!saveCheatFile())
-        showGuiMessage("SAUVEGARDE IMPOSSIBLE.");
+    if (saveCheatFile())
+        return;
+    showNotice({{57, 95, 198, 123}, {{100, "SAUVEGARDE IMPOSSIBLE."}, {114, "PRESS ANY KEY."}}, 62});
+    waitForAnyPress();
 }
 
 void showInvalidCodeNotice() {
@@ -44,7 +46,6 @@ void showInvalidCodeNotice() {
 
 Controls CheatListWindow::controls() {
     followTable();
-    const auto label = [](Point at, std::string text) { return Label{at, std::move(text), Ink::softLabel}; };
     const auto button = [](int x, std::string text, Action action, char shortcut = 0) {
         return PushButton{
             .area = {x, 113, x + 42, 124}, .text = std::move(text), .action = std::move(action), .shortcut = shortcut};
@@ -54,14 +55,14 @@ Controls CheatListWindow::controls() {
     autoLoad.ink = Ink::softLabel;
 
     return {
-        label({5, 12}, "ADRESSE CV PV TGL DESCRIPTION"),
+        softLabel({5, 12}, "ADRESSE CV PV TGL DESCRIPTION"),
         Hotspot{{5, 20, 230, 110}, [this] { focus = Focus::list; }},
         ListBox{.list = &list, .columns = {{12, rowText}}, .showsCursor = focus == Focus::list, .doubleClick = toggle},
 
         // The fields come before the buttons, whose letters they take while they are active.
-        label({5, 131}, "INSEREZ LA :"),
+        softLabel({5, 131}, "INSEREZ LA :"),
         field({82, 129, 173, 136}, cheatCodeInput, longestCheatCode, Focus::code),
-        label({5, 142}, "DESCRIPTION:"),
+        softLabel({5, 142}, "DESCRIPTION:"),
         field({82, 140, 197, 147}, cheatDescriptionInput, CheatEntry::longestDescription, Focus::description),
         PushButton{{212, 134, 236, 145}, "AJ.", [this] { addCheatCode(); }},
 
@@ -71,10 +72,10 @@ Controls CheatListWindow::controls() {
         button(146, "CHAR", loadCheatFile, 'L'),
         button(193, "FIX", onSelection([](std::size_t index) { cheatTable.fix(index); })),
 
-        label({10, 153}, "VALID CODES : GAME GENIE, PAR, ET  GF"),
-        label({10, 163}, "NOTE : VOUS DEVREZ PEUT-ETRE RELANCER"),
-        label({10, 171}, " UNE FOIS LE CODE ENTRE .N'OUBLIEZ   "),
-        label({10, 179}, "PAS D'INSERER LE \"-\" POUR LES CODES "),
+        softLabel({10, 153}, "VALID CODES : GAME GENIE, PAR, ET  GF"),
+        softLabel({10, 163}, "NOTE : VOUS DEVREZ PEUT-ETRE RELANCER"),
+        softLabel({10, 171}, " UNE FOIS LE CODE ENTRE .N'OUBLIEZ   "),
+        softLabel({10, 179}, "PAS D'INSERER LE \"-\" POUR LES CODES "),
         autoLoad,
     };
 }
@@ -107,7 +108,12 @@ Action CheatListWindow::onSelection(std::function<void(std::size_t)> operation) 
 }
 
 TextField CheatListWindow::field(Rect box, std::string& text, std::size_t limit, Focus own) {
-    return {box, text, limit, focus == own, [&text](const std::string& typed) { text = typed; }, [this, own] { focus = own; }};
+    return {box,
+            text,
+            limit,
+            focus == own,
+            [&text](const std::string& typed) { text = typed; },
+            [this, own] { focus = own; }};
 }
 
 // Two characters are not a code, but a new value for the selected entry.

@@ -19,8 +19,6 @@ std::string workFilePath() { return platform::joinPath(saveDirectory, "tmpchtsr.
 
 int numberBase() { return guiSettings.cheatSearchHex ? 16 : 10; }
 
-Label label(Point at, std::string text) { return {at, std::move(text), Ink::softLabel}; }
-
 RadioButton choice(int y, std::string text, auto& setting, auto value, char shortcut) {
     RadioButton radio = radioButton({11, y}, std::move(text), setting, value, {14, 2});
     radio.shortcut = shortcut;
@@ -56,29 +54,33 @@ Controls CheatSearchWindow::controls() {
 
 Controls CheatSearchWindow::setUpPage() {
     return {
-        label({5, 15}, "CHOIX TAILLE ET FORMAT:"),
+        softLabel({5, 15}, "CHOIX TAILLE ET FORMAT:"),
         choice(28, "1 OCTET [0..255]", guiSettings.cheatSearchSize, 0, '1'),
         choice(38, "2 OCTETS[0..65535]", guiSettings.cheatSearchSize, 1, '2'),
         choice(48, "3 OCTETS[0..16777215]", guiSettings.cheatSearchSize, 2, '3'),
         choice(58, "4 OCTETS[0..4294967295]", guiSettings.cheatSearchSize, 3, '4'),
         choice(73, "DEC (BASE 10)", guiSettings.cheatSearchHex, false, 'D'),
         choice(83, "HEX (BASE 16)", guiSettings.cheatSearchHex, true, 'H'),
-        label({5, 100}, "CHOIX DE LA RECH. :"),
+        softLabel({5, 100}, "CHOIX DE LA RECH. :"),
         choice(113, "VALEUR EXACTE     ", guiSettings.cheatSearchByCompare, false, 'E'),
         choice(123, "PAR COMPARAISON   ", guiSettings.cheatSearchByCompare, true, 'C'),
-        button(95, 140, "DEBUT", [this] { startCheatSearch(); }, 'S'),
+        button(
+            95, 140, "DEBUT", [this] { startCheatSearch(); }, 'S'),
     };
 }
 
 Controls CheatSearchWindow::passPage() {
     Controls page{
-        label({12, 125}, "# DE CHOIX  :"),
-        label({97, 125}, std::to_string(search.candidates().size())),
-        button(10, 60, "=>DEBUT", [this] { closeSearch(); }, 'R'),
-        button(70, 110, "VOIR", [this] { showResults(); }, 'V'),
+        softLabel({12, 125}, "# DE CHOIX  :"),
+        softLabel({97, 125}, std::to_string(search.candidates().size())),
+        button(
+            10, 60, "=>DEBUT", [this] { closeSearch(); }, 'R'),
+        button(
+            70, 110, "VOIR", [this] { showResults(); }, 'V'),
     };
     if (!passTaken)
-        page.push_back(button(120, 170, "GO !  ", [this] { runCheatSearchPass(); }, 'S'));
+        page.push_back(button(
+            120, 170, "GO !  ", [this] { runCheatSearchPass(); }, 'S'));
     append(page, passQuestion()); // last, since its field would take the buttons' letters
     return page;
 }
@@ -86,15 +88,16 @@ Controls CheatSearchWindow::passPage() {
 Controls CheatSearchWindow::passQuestion() {
     if (passTaken)
         return {
-            label({5, 20}, "MAINTENANT REOUTOURNEZ "),
-            label({5, 30}, "AU JEU ET REVENEZ  "),
-            label({5, 40}, "LORS DE LA NOU-"),
-            label({5, 50}, "VELLE DONNEE       "),
+            softLabel({5, 20}, "MAINTENANT REOUTOURNEZ "),
+            softLabel({5, 30}, "AU JEU ET REVENEZ  "),
+            softLabel({5, 40}, "LORS DE LA NOU-"),
+            softLabel({5, 50}, "VELLE DONNEE       "),
         };
     if (!guiSettings.cheatSearchByCompare)
-        return {label({5, 20}, "ENTRER VAL.:"), valueField({10, 40, 81, 47}, true), label({5, 65}, "VAL MAX : "), largestValueLabel(65)};
+        return {softLabel({5, 20}, "ENTRER VAL.:"), valueField({10, 40, 81, 47}, true),
+                softLabel({5, 65}, "VAL MAX : "), largestValueLabel(65)};
     return {
-        label({5, 15}, "CHOIX COMPARAISON:"),
+        softLabel({5, 15}, "CHOIX COMPARAISON:"),
         choice(33, "NOUVELLE VAL.> VAL. PREC", comparison, Comparison::greater, '<'),
         choice(43, "NOUVELLE VAL.< VAL. PREC", comparison, Comparison::smaller, '>'),
         choice(53, "NOUVELLE VAL.= VAL. PREC", comparison, Comparison::equal, '='),
@@ -112,10 +115,12 @@ Controls CheatSearchWindow::resultsPage() {
         box.columns.push_back({112, [this, offset](int row) { return valueText(search.valueBefore(offset(row))); }});
 
     return {
-        label({10, 12}, roomForBoth ? "VAL. ADRESSE    VAL.PRE" : "VAL. ADRESSE"),
+        softLabel({10, 12}, roomForBoth ? "VAL. ADRESSE    VAL.PRE" : "VAL. ADRESSE"),
         box,
-        button(70, 130, "RETOUR", [this] { step = Step::pass; }, 'R'),
-        button(140, 180, "AJ.", [this] { beginCheat(); }, 'A'),
+        button(
+            70, 130, "RETOUR", [this] { step = Step::pass; }, 'R'),
+        button(
+            140, 180, "AJ.", [this] { beginCheat(); }, 'A'),
     };
 }
 
@@ -124,17 +129,24 @@ Controls CheatSearchWindow::newCheatPage() {
     highByteOnly.ink = Ink::softLabel;
     Controls page{
         // In this order, R is typed into the description but leads back from the value.
-        label({5, 45}, "DESCRIPTION DU CODE :   "),
-        TextField{{10, 55, 126, 62}, description, CheatEntry::longestDescription, descriptionActive,
-                  [this](const std::string& typed) { description = typed; }, [this] { descriptionActive = true; }, {2, 1}},
-        button(60, 120, "RETOUR", [this] { step = Step::results; }, 'R', 155),
-        button(130, 160, "AJ.", [this] { addCheatFromSearchResult(); }, 0, 155),
-        label({5, 20}, "NOUVELLE VAL.  :"),
+        softLabel({5, 45}, "DESCRIPTION DU CODE :   "),
+        TextField{{10, 55, 126, 62},
+                  description,
+                  CheatEntry::longestDescription,
+                  descriptionActive,
+                  [this](const std::string& typed) { description = typed; },
+                  [this] { descriptionActive = true; },
+                  {2, 1}},
+        button(
+            60, 120, "RETOUR", [this] { step = Step::results; }, 'R', 155),
+        button(
+            130, 160, "AJ.", [this] { addCheatFromSearchResult(); }, 0, 155),
+        softLabel({5, 20}, "NOUVELLE VAL.  :"),
         valueField({10, 30, 81, 37}, !descriptionActive),
-        label({5, 130}, "VAL MAX : "),
+        softLabel({5, 130}, "VAL MAX : "),
         largestValueLabel(130),
         highByteOnly,
-        label({5, 70}, "PAR CODE EQUIVALENT:"),
+        softLabel({5, 70}, "PAR CODE EQUIVALENT:"),
         ValueBox{{10, 80, 81, 120}},
     };
     for (int y = 83; const CheatEntry& cheat : typedCheats()) {
@@ -159,7 +171,7 @@ TextField CheatSearchWindow::valueField(Rect box, bool active) {
             .ink = typedValueOverflows() ? Ink::warning : Ink::value};
 }
 
-Label CheatSearchWindow::largestValueLabel(int y) const { return label({71, y}, valueText(search.largestValue())); }
+Label CheatSearchWindow::largestValueLabel(int y) const { return softLabel({71, y}, valueText(search.largestValue())); }
 
 // The keys that are no control's shortcut
 

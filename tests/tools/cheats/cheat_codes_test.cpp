@@ -39,12 +39,14 @@ TEST(CheatCodes, GameGenieUnscramblesEveryBit) {
 
     constexpr u8 values[] = {4, 6, 0xD, 0xE, 2, 7, 8, 3, 0xB, 5, 0xC, 9, 0xA, 0, 0xF, 1};
     for (int digit = 0; digit < 16; ++digit)
-        EXPECT_EQ(decodeCheatCode("0123456789ABCDEF"[digit] + std::string("DDD-DDDD"))->at(0).value, values[digit] << 4);
+        EXPECT_EQ(decodeCheatCode("0123456789ABCDEF"[digit] + std::string("DDD-DDDD"))->at(0).value,
+                  values[digit] << 4);
 }
 
 TEST(CheatCodes, MalformedOnesAreRefused) {
-    for (const char* code : {"", "R", "7E0DBE0", "7E0DBE0G", "-E0DBE05", "0x0DBE05", " E0DBE05", "7E0DBE0505", "C2A83D0F0",
-                             "C2A-83D0F", "C2A8-3D0G", "1234XAABBCC000", "12345AAGGCC000", "12345AABBCC002", "12345AABBCC00R"})
+    for (const char* code :
+         {"", "R", "7E0DBE0", "7E0DBE0G", "-E0DBE05", "0x0DBE05", " E0DBE05", "7E0DBE0505", "C2A83D0F0", "C2A-83D0F",
+          "C2A8-3D0G", "1234XAABBCC000", "12345AAGGCC000", "12345AABBCC002", "12345AABBCC00R"})
         EXPECT_EQ(decodeCheatCode(code), std::nullopt) << code;
 }
 

@@ -186,8 +186,9 @@ TEST_F(Cheats, LoadingAnOldFileUndoesTheTableFirst) {
     EXPECT_EQ(romBuffer[0x8123], 1);
     EXPECT_EQ(workRam[0x10], 0x55);
     EXPECT_EQ(workRam[0x20], 1);
-    const CheatEntry expected[] = {{.address = 0x7E0010, .value = 0x55, .saved = 1, .description = "twelve chars"},
-                                   {.address = 0x7E0020, .value = 0x66, .saved = 9, .disabled = true, .description = "off"}};
+    const CheatEntry expected[] = {
+        {.address = 0x7E0010, .value = 0x55, .saved = 1, .description = "twelve chars"},
+        {.address = 0x7E0020, .value = 0x66, .saved = 9, .disabled = true, .description = "off"}};
     EXPECT_TRUE(std::ranges::equal(cheatTable.entries(), expected));
 }
 
@@ -195,9 +196,10 @@ TEST(CheatFile, TakesOnlyWhatFits) {
     EXPECT_TRUE(decodeCheatFile(Bytes(17)).empty());
     EXPECT_EQ(decodeCheatFile(Bytes(7140)).size(), 255);
 
-    const auto entries = decodeCheatFile(joined({record({0x02, 0, 0x00, 0x00, 0x01, 0, 0xFE, 0xFC}, "past SRAM", 28),
-                                                 record({0x01, 0, 0x00, 0x10, 0x60, 0, 0, 0}, "past ROM", 28),
-                                                 record({0x02, 0, 0xFF, 0xFF, 0x00, 0, 0, 0}, "twenty letters, no 0", 28)}));
+    const auto entries =
+        decodeCheatFile(joined({record({0x02, 0, 0x00, 0x00, 0x01, 0, 0xFE, 0xFC}, "past SRAM", 28),
+                                record({0x01, 0, 0x00, 0x10, 0x60, 0, 0, 0}, "past ROM", 28),
+                                record({0x02, 0, 0xFF, 0xFF, 0x00, 0, 0, 0}, "twenty letters, no 0", 28)}));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].description, "twenty letters, no");
 }

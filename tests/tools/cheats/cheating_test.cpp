@@ -32,11 +32,11 @@ protected:
 
 TEST_F(Cheating, ACodeOfEachFormChangesTheGameUntilItIsSwitchedOff) {
     GuiScript script;
-    script.wait(20).screen("before.png").enterGui().open(WindowId::cheatList).screen("empty.png");
-    script.type("7e01231f").tap("enter").type("many lives").screen("typing.png").tap("enter");
+    script.wait(20).screen("before.png").enterGui().open(WindowId::cheatList);
+    script.type("7e01231f").tap("enter").type("many lives").tap("enter");
     script.type("FE6D-DD0D").tap("enter", 2).type("0000210XXXX000").tap("enter", 2).screen("list.png");
     script.leaveGui().tap("enter", 3).screen("cheated.png");
-    script.enterGui().open(WindowId::cheatList, 1).type("t").tap("up").type("t").tap("up").type("t").screen("off.png");
+    script.enterGui().open(WindowId::cheatList, 1).type("t").tap("up").type("t").tap("up").type("t");
     play(script.leaveGui().screen("after.png"));
 
     EXPECT_EQ(game("before.png"), honest);
@@ -49,8 +49,8 @@ TEST_F(Cheating, ACodeOfEachFormChangesTheGameUntilItIsSwitchedOff) {
 
 TEST_F(Cheating, ACounterFoundOverTwoVisitsIsFrozen) {
     GuiScript script;
-    script.enterGui().open(WindowId::cheatSearch).screen("set-up.png").click({110, 145});
-    script.type("200").screen("value.png").type("0").screen("too-large.png").tap("backspace", 2).tap("enter").screen("go-and-play.png");
+    script.enterGui().open(WindowId::cheatSearch).click({110, 145});
+    script.type("20").tap("enter");
     script.leaveGui().tap("enter", 3).screen("lost.png").enterGui();
     script.type("17").click({140, 145}).click({90, 145}).screen("results.png").click({160, 145});
     script.type("30").tap("tab").type("lives").screen("new-cheat.png").click({145, 160}).screen("added.png");
@@ -67,7 +67,7 @@ TEST_F(Cheating, SavedCheatsComeBackWithTheGame) {
     GuiScript script;
     script.enterGui().open(WindowId::cheatList).type("FE6D-DD0D").tap("enter", 2).click({14, 191});
     script.add("refuse fileWrite").click({120, 118}).screen("refused.png").add("allow fileWrite");
-    play(script.click({120, 118}));
+    play(script.tap("space").click({120, 118}));
     EXPECT_TRUE(shows("refused.png", "SAUVEGARDE IMPOSSIBLE."));
 
     tavro.play(GuiScript().tap("enter", 2).wait(20).screen("again.png"), {"-v", "3"});

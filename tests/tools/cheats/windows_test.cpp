@@ -129,8 +129,8 @@ TEST_F(CheatWindows, ADoubleClickOnARowSwitchesItFromAnyField) {
 
 TEST_F(CheatWindows, SearchByComparisonWaitsForTheGame) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"", "7E0010|120|119|RETOUR"},    {"n,", "7E0010|120|119|RETOUR"}, {".", "7E0020|118|119|RETOUR"},
-        {">", "7E0020|118|119|RETOUR"},   {"+", "PRE|7E0000|119|119|"},    {"n", "7E0010|120|119|7E0020|118|119|RETOUR"}};
+        {"", "7E0010|120|119|RETOUR"},  {"n,", "7E0010|120|119|RETOUR"}, {".", "7E0020|118|119|RETOUR"},
+        {">", "7E0020|118|119|RETOUR"}, {"+", "PRE|7E0000|119|119|"},    {"n", "7E0010|120|119|7E0020|118|119|RETOUR"}};
     open(WindowId::cheatSearch);
     for (const auto& [keys, results] : cases) {
         workRam[0x10] = workRam[0x20] = 119;
@@ -147,7 +147,8 @@ TEST_F(CheatWindows, SearchByComparisonWaitsForTheGame) {
 
     enter();
     play();
-    for (const Navigation arrow : {Navigation::up, Navigation::down, Navigation::down, Navigation::down, Navigation::down})
+    for (const Navigation arrow :
+         {Navigation::up, Navigation::down, Navigation::down, Navigation::down, Navigation::down})
         key(arrow);
     type("sva"); // nothing differs, so there is nothing to add
     EXPECT_TRUE(shows("VAL.PRE|RETOUR"));
