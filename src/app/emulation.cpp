@@ -1,6 +1,7 @@
 #include "app/emulation.h"
 
 #include "core/keyboard.h"
+#include "core/scheduler/hot_keys.h"
 #include "core/scheduler/run_loop.h"
 #include "core/session.h"
 #include "platform/console.h"

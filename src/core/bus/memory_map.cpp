@@ -16,6 +16,9 @@ using namespace bus;
 constexpr u8 largeRomSizeCode = 0x0D;
 constexpr std::size_t halfBank = bankSize / 2;
 
+// Kept, because rearranging the image can take away the header that it was chosen by.
+RomLayout currentLayout = RomLayout::loRom;
+
 void install(unsigned firstBank, unsigned lastBank, const BankHandlers& handlers) {
     for (unsigned bank = firstBank; bank <= lastBank; ++bank) {
         bankReadByteTable[bank] = handlers.readByte;
@@ -40,6 +43,8 @@ RomLayout chooseLayout() {
         return RomLayout::large;
     return loRom ? RomLayout::loRom : RomLayout::hiRom;
 }
+
+bool hasBankRegisters(RomLayout layout) { return layout == RomLayout::sa1 || layout == RomLayout::sdd1; }
 
 // The base that shows the image's nth 32 KB at $8000, and the one that shows its nth 64 KB from $0000.
 u8* chunk(unsigned n) { return romBufferPointer - halfBank + n * halfBank; }
@@ -94,11 +99,10 @@ void patchKnownComparison() {
 } // namespace
 
 void decideMultitap() {
-    const RomLayout layout = chooseLayout();
-    controllerPorts.multitapEnabled =
-        layout != RomLayout::superFx && layout != RomLayout::sa1 && layout != RomLayout::sdd1 &&
-        !config.multitapShareFlag &&
-        (guiSettings.inputDevicePlayer3 != InputDevice::none || guiSettings.inputDevicePlayer4 != InputDevice::none);
+    const bool allowed = currentLayout != RomLayout::superFx && !hasBankRegisters(currentLayout);
+    const bool morePlayers =
+        guiSettings.inputDevicePlayer3 != InputDevice::none || guiSettings.inputDevicePlayer4 != InputDevice::none;
+    controllerPorts.multitapEnabled = allowed && morePlayers && !config.multitapShareFlag;
 }
 
 void buildMemoryMap() {
@@ -124,11 +128,10 @@ void buildMemoryMap() {
 }
 
 RomLayout buildBankBasePointers() {
-    const RomLayout layout = chooseLayout();
-    const bool hasBankRegisters = layout == RomLayout::sa1 || layout == RomLayout::sdd1;
+    const RomLayout layout = currentLayout = chooseLayout();
     quirks.perGameNoDeferred = false;
     decideMultitap();
-    if (hasBankRegisters)
+    if (hasBankRegisters(layout))
         patchKnownComparison();
 
     for (unsigned bank = 0; bank < 256; ++bank) {

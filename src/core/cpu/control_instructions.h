@@ -25,7 +25,7 @@ struct ControlInstructions {
     static void branchAlways(const u8* code) { context.pc += 2 + static_cast<i8>(code[1]); }
 
     template <auto flag, bool wanted>
-    static void branchIf(const u8* code) {
+    [[gnu::flatten]] static void branchIf(const u8* code) {
         if (std::invoke(flag, r.lazyFlags) == wanted)
             branchAlways(code);
         else

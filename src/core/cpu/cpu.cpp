@@ -11,6 +11,9 @@ namespace {
 
 using Main = cpu::Processor<cpu::MainCpu>;
 
+// Cheats and the debugger use the bus too, between instructions.
+bool mainCpuExecuting = false;
+
 // Where the table would lie if every set's eight, of 1 KB each, stood in a row.
 u32 opcodeTableOffset(InstructionSet set, u8 status) {
     return (8 * static_cast<u32>(set) + cpu::opcodeTableIndex(status)) * 1024;
@@ -87,8 +90,10 @@ void chargeAndDispatchOpcode() {
 }
 
 void dispatchOpcode() {
+    mainCpuExecuting = true;
     while (soundInterleaved() ? runSoundInterleaved() : runThreaded()) {
     }
+    mainCpuExecuting = false;
 }
 
 void spendSoundCredit() {
@@ -98,7 +103,11 @@ void spendSoundCredit() {
 
 bool chargeOpcode() { return cpu::charge(*cpuContext.hostPc()); }
 
-void stepOpcode() { Main::execute(cpuContext.hostPc()); }
+void stepOpcode() {
+    mainCpuExecuting = true;
+    Main::execute(cpuContext.hostPc());
+    mainCpuExecuting = false;
+}
 
 void enterNmi() {
     inNmiHandler = true;
@@ -110,6 +119,10 @@ void enterIrq() {
     Main::enterInterrupt(interruptVectors.activeIrq, interruptVectors.emulation.irq);
 }
 
-u8* runningHostPc() { return (sa1Running ? sa1Context : cpuContext).hostPc(); }
+u8* runningHostPc() {
+    if (sa1Running)
+        return sa1Context.hostPc();
+    return mainCpuExecuting ? cpuContext.hostPc() : nullptr;
+}
 
 } // namespace tavro

@@ -37,8 +37,8 @@ void stepOpcode();                 // runs the instruction at the PC, and no oth
 void enterNmi();
 void enterIrq();
 
-// For register handlers: the code that follows the instruction making the access, on whichever processor runs.
-// A few hundred bytes either side can be read; write with patchMemory().
+// For register handlers: the code that follows the instruction making the access, on whichever processor runs;
+// null if none does. A few hundred bytes either side can be read; write with patchMemory().
 [[nodiscard]] u8* runningHostPc();
 
 } // namespace tavro

@@ -233,11 +233,10 @@ void initHdmaFrame() {
 }
 
 void runHdmaLine() {
-    if (io.hdmaActiveMask == 0)
-        return;
     if (std::exchange(io.hdmaPortChanged, false))
         forEachChannel(io.hdmaActiveMask, refreshHdmaChannelHandlers);
-    forEachChannel(io.hdmaActiveMask, runHdmaChannelLine);
+    if (io.hdmaActiveMask != 0)
+        forEachChannel(io.hdmaActiveMask, runHdmaChannelLine);
 }
 
 } // namespace tavro

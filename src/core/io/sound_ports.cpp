@@ -24,9 +24,8 @@ void removeBranch(u8* branch) {
 }
 
 // No answer will ever come, so the branch with which the game waits for one is taken out of its code.
-void removeWaitLoop(unsigned port) {
+void removeWaitLoop(u8* code, unsigned port) {
     constexpr u8 bpl = 0x10, bne = 0xD0, backToTheRead = 0xFB;
-    u8* const code = runningHostPc();
     if (port == 0 && code[0] == bpl && code[1] == backToTheRead)
         removeBranch(code);
 
@@ -49,8 +48,8 @@ u8 guessAnswer(unsigned port) {
 u8 readApuOutputPort(u16 address) {
     const unsigned port = address - firstPort;
     if (!scheduler.soundRunning) {
-        if (!dmaRunning())
-            removeWaitLoop(port);
+        if (u8* const code = runningHostPc(); code && !dmaRunning())
+            removeWaitLoop(code, port);
         return guessAnswer(port);
     }
     ++stallDetector.apuPortReadCount;

@@ -31,7 +31,9 @@ u8 readSlhv(u16) {
     // An IRQ set for some place in a line comes at the line's start, so a game that has waited that long since
     // expects to see the next.
     constexpr u8 bothTimers = Nmitimen::hTimer | Nmitimen::vTimer;
-    if ((io.nmiTimerEnable & bothTimers) == bothTimers && (io.hTimerPosition > 0xF0 || latched.hPosition >= 0x50))
+    constexpr u16 lastEarlyHTime = 240, longWait = 80; // in dots
+    if ((io.nmiTimerEnable & bothTimers) == bothTimers &&
+        (io.hTimerPosition > lastEarlyHTime || latched.hPosition >= longWait))
         ++latched.line;
     io.externalLatchFlag = 0;
     return 0;

@@ -4,7 +4,6 @@
 #include "core/joypads.h"
 #include "core/keyboard.h"
 #include "core/messages.h"
-#include "core/scheduler/run_loop.h"
 #include "platform/mouse.h"
 #include "settings/config.h"
 #include "settings/gui_settings.h"

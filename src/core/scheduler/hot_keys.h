@@ -6,4 +6,7 @@ namespace tavro {
 // Once a frame. When several keys act, the last one's message stays.
 void actOnHotKeys();
 
+// Switches the deferred renderer off, and says why, where its key would be refused.
+void refuseUnusableDeferredRenderer();
+
 } // namespace tavro

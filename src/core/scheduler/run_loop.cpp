@@ -126,14 +126,11 @@ Next raiseSa1Irq() {
 
 // Lines and frames
 
-// An idle 65816 gets one instruction a line. The sound CPU, which it paces, must be kept going without it.
-void shortenIdleLine() {
+// The 65816 paces the sound CPU, which must be kept going without it.
+void soundBurstOnIdleLine() {
     constexpr int soundBurstLength = 30;
-    if (soundInterleaved()) {
-        for (int step = 0; step < soundBurstLength; ++step)
-            stepSoundCpu();
-    }
-    lineBudget = 0;
+    for (int step = 0; step < soundBurstLength; ++step)
+        stepSoundCpu();
 }
 
 void visibleLineWork() {
@@ -144,8 +141,11 @@ void visibleLineWork() {
     if (!hdmaIsAhead || scheduler.hdmaSkipCountdown)
         runHdmaUnlessSkipped();
     drawLine();
-    if (!(schedulerFlags & SchedulerFlag::mainCpuRuns))
-        shortenIdleLine();
+    if (!(schedulerFlags & SchedulerFlag::mainCpuRuns)) {
+        if (soundInterleaved())
+            soundBurstOnIdleLine();
+        lineBudget = 0; // which leaves an idle 65816 one instruction a line
+    }
 }
 
 Next finishVblankStart() {
@@ -178,15 +178,8 @@ Next endOfFrame() {
     return !quirks.skipFrameWrapIrqTest && timerIrqLineTest() ? raiseIrq() : Next::sameCode;
 }
 
-Next nextScanline() {
-    lineBudget += scheduler.cyclesPerLine;
-    scheduler.splitsInLine = 0;
-    const u16 line = ++scheduler.currentScanline;
-    if (line > scheduler.totalLines)
-        return endOfFrame();
-    if (scheduler.soundRunning)
-        tickSoundTimers();
-
+Next scanlineEvents() {
+    const u16 line = scheduler.currentScanline;
     if (vblankStartsHere()) {
         const std::optional<LoopExit> reason = beginVblank();
         return reason ? stopFor(*reason) : finishVblankStart();
@@ -200,6 +193,16 @@ Next nextScanline() {
     if (line <= io.lastVisibleLine - 2)
         visibleLineWork();
     return Next::sameCode;
+}
+
+Next nextScanline() {
+    lineBudget += scheduler.cyclesPerLine;
+    scheduler.splitsInLine = 0;
+    if (++scheduler.currentScanline > scheduler.totalLines)
+        return endOfFrame();
+    if (scheduler.soundRunning)
+        tickSoundTimers();
+    return scanlineEvents();
 }
 
 Next endOfSlice() {

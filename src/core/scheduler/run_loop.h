@@ -15,7 +15,4 @@ enum class LoopExit : u8 {
 // card are the caller's to set up. Closing the program ends it with platform::Quit.
 [[nodiscard]] LoopExit runMachine();
 
-// The 16-bit deferred renderer works in one screen mode only. Says so, and switches it off, in any other.
-void refuseUnusableDeferredRenderer();
-
 } // namespace tavro

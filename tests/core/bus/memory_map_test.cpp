@@ -88,6 +88,14 @@ TEST(MemoryMap, PlugsInTheMultitapOnlyWithoutABigChip) {
     }
 }
 
+TEST(MemoryMap, KeepsTheMultitapWhenTheHeaderHasBeenMovedAway) {
+    insertBareCartridge(largeCartridge);
+    romBuffer[hiRomHeader + 0x16] = 0x35; // a byte of the block that the loader puts there; in a header, an SA-1
+    guiSettings.inputDevicePlayer3 = InputDevice::keyboard;
+    decideMultitap();
+    EXPECT_TRUE(controllerPorts.multitapEnabled);
+}
+
 TEST(SystemBank, SplitsRegisterWordsAndFillsItsGaps) {
     insertBareCartridge();
     EXPECT_EQ(wordAt(0x804218), 0x1918);

@@ -5,6 +5,7 @@
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
+#include "core/session.h"
 #include "platform/clock.h"
 #include "support/running_machine.h"
 
@@ -135,17 +136,27 @@ TEST_F(Dma, RestartsHdmaOnlyDuringThePictureAndFollowsAChangeOfPort) {
 
 TEST_F(Dma, RunsHdmaOnTheDrawnLinesAndThreeTimesOnTheLast) {
     static std::vector<int> lines;
-    ioWriteTable[0x21F0] = [](u16, u8) { lines.push_back(scheduler.currentScanline); };
-    workRam[0x1000] = workRam[0x1080] = 0xFF; // two entries of 127 lines
-    setChannel(0, 0, spyPort, 0x1000);
-    writeRegister(0x420C, {1});
-    machine.runFrames(1);
-
-    std::vector<int> expected(222);
-    std::iota(expected.begin(), expected.end(), 1);
-    expected.insert(expected.end(), {224, 224, 224, 1});
-    lines.resize(expected.size());
-    EXPECT_EQ(lines, expected);
+    const auto linesOfFirstFrame = [&](u8 skipLines, u8 nmitimen) {
+        machine.insert(idleImage());
+        ioWriteTable[0x21F0] = [](u16, u8) { lines.push_back(scheduler.currentScanline); };
+        quirks.hdmaSkipLines = skipLines;
+        setChannel(0, 0, spyPort, 0x1000); // work RAM is all $FF: entries that repeat for 127 lines
+        writeRegister(0x4200, {nmitimen});
+        writeRegister(0x420C, {1});
+        session.toolsMenuRequest = ToolsMenuRequest::now;
+        machine.runFrames(1);
+        return std::exchange(lines, {});
+    };
+    const auto from = [](int first) {
+        std::vector<int> expected(223 - first);
+        std::iota(expected.begin(), expected.end(), first);
+        expected.insert(expected.end(), {224, 224, 224});
+        return expected;
+    };
+    EXPECT_EQ(linesOfFirstFrame(0, 0), from(1));
+    EXPECT_EQ(linesOfFirstFrame(2, 0), from(3));
+    EXPECT_EQ(linesOfFirstFrame(0, Nmitimen::vTimer), from(2)); // VTIME 0: line 1's is left to the IRQ
+    EXPECT_EQ(linesOfFirstFrame(2, Nmitimen::vTimer), from(3));
 }
 
 } // namespace

@@ -63,6 +63,11 @@ TEST_F(Registers, WrapThePortsOfOamCgramAndWorkRamInsideTheirMemories) {
     EXPECT_EQ(readRepeatedly(0x2138, 3), (Bytes{1, 2, 3}));
     writeRegisterPair(0x2102, 0x01FF);
     EXPECT_EQ(readIoRegister(0x2138), 3);
+    writeRegisterPair(0x2102, 0x010F);
+    writeRegister(0x2104, {9});
+    machine.runFrames(1); // vertical blank goes back to the address last written
+    EXPECT_EQ(readIoRegister(0x2138), 9);
+    io.paletteChanged = false;
 
     writeRegister(0x2121, {0xFF});
     writeRegister(0x2122, {0, 0});
@@ -144,6 +149,23 @@ TEST_F(Registers, ReportTheBeamAndTheBlanks) {
     EXPECT_EQ(readRepeatedly(0x4210, 3), (Bytes{0x81, 0x81, 0x01}));
 }
 
+TEST_F(Registers, LatchTheNextLineLateInALineOnlyWithBothTimersOn) {
+    struct Case {
+        u8 nmitimen;
+        u16 hTime;
+        u8 cyclesUsed, line;
+    };
+    for (const auto [nmitimen, hTime, cyclesUsed, line] :
+         {Case{0x30, 0xF0, 39, 100}, {0x30, 0xF1, 39, 101}, {0x30, 0xF0, 40, 101}, {0x20, 0xF1, 40, 100}}) {
+        writeRegister(0x4200, {nmitimen});
+        writeRegisterPair(0x4207, hTime);
+        scheduler.currentScanline = 100;
+        lineBudget = 162 - cyclesUsed;
+        std::ignore = readIoRegister(0x2137);
+        EXPECT_EQ(readRepeatedly(0x213D, 2), (Bytes{line, 0})) << hTime << ' ' << +cyclesUsed;
+    }
+}
+
 TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     joypadWords = {0xA010'8000, 0x4020'8000, 0xC030'8000, 0x8040'8000, 0x4050'8000};
     EXPECT_EQ(readRegisterPair(0x4218), 0xA010);
@@ -172,6 +194,17 @@ TEST_F(Registers, WakeAParkedSoundCpuWithAPortWrite) {
     writeRegister(0x2143, {0x17});
     EXPECT_TRUE(soundInterleaved());
     EXPECT_EQ(soundCpuRam[0xF7], 0x17);
+}
+
+TEST_F(Registers, LeaveTheGamesCodeAloneWhenAToolReadsASoundPort) {
+    std::ignore = readBusByte(0, 0x2140); // before anything has run
+
+    const Bytes program = {0xA9, 0x01, 0xD0, 0xFE}; // LDA #1, BNE to itself
+    std::ranges::copy(program, romBuffer.begin());
+    cpuProgramCounter = 0x8000;
+    machine.runFrames(1);
+    std::ignore = readBusByte(0, 0x2140);
+    EXPECT_EQ(Bytes(&romBuffer[0], &romBuffer[4]), program);
 }
 
 TEST_F(Registers, GetAGamePastItsHandshakeWhenThereIsNoSoundCpu) {

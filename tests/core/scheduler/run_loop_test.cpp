@@ -1,5 +1,6 @@
 #include "timing_cartridge.h"
 
+#include "chips/sa1/sa1.h"
 #include "core/cpu/cpu.h"
 #include "core/game_quirks.h"
 #include "core/keyboard.h"
@@ -47,6 +48,19 @@ TEST(Frame, GivesTheProcessorItsBudgetOfCycles) {
         // 262 lines and a half, at four units a turn of the loop.
         EXPECT_NEAR(cpuRegisters.x, 2 * 262.5 * cyclesPerLine / 4, 2) << percent << '%';
     }
+}
+
+TEST(Frame, OffersAPendingPageFlipAtEveryLineEndUntilItIsDone) {
+    struct FlippingMachine : RunningMachine {
+        void pollPageFlip() override {
+            lines.push_back(scheduler.currentScanline);
+            pageFlipPending = lines.size() < 3;
+        }
+        std::vector<int> lines;
+    } machine;
+    machine.pageFlipPending = true;
+    machine.runFrames(1);
+    EXPECT_EQ(machine.lines, (std::vector{0, 1, 2}));
 }
 
 TEST(TimerIrq, ComesOnTheLineAskedForExceptAroundVerticalBlank) {
@@ -201,15 +215,29 @@ TEST(IdleWait, KeepsTheSoundCpuRunning) {
     EXPECT_NEAR(load16(&soundCpuRam[0x10]), (211 * 30 + mainInstructions / 2) / 2, 30);
 }
 
-TEST(IdleWait, IsNeverFoundOnAnInstructionThatCounts) {
+TEST(IdleWait, IsLearntAgainWhenTheLoopCountsIsTooLongOrIsLeft) {
+    struct Case {
+        const char* name;
+        int loopLength, onLine222, atNextNmi; // places in `code`
+        bool foundIdle, stillArmed;
+    };
+    Bytes code(32, 0xEA);
+    code[5] = 0xE8; // INX
     RunningMachine machine;
-    const u8 loop[] = {0xE8, 0x80, 0xFD}; // INX, BRA back
-    for (int nmi = 0; nmi < 10; ++nmi)
-        sampleIdleWait(loop + nmi % 2);
-    scheduler.currentScanline = 222;
-    testIdleWait(loop);
-    EXPECT_TRUE(schedulerFlags & SchedulerFlag::mainCpuRuns);
-    EXPECT_EQ(idleWaitDetector.idleNmiSamples, 0);
+    for (const Case& c : {Case{"waiting", 10, 10, 0, true, true},
+                          {"counting", 10, 5, 0, false, false},
+                          {"still at work", 10, 11, 0, false, false},
+                          {"interrupted elsewhere", 10, 0, 11, true, false},
+                          {"too long", 11, 0, 0, true, false}}) {
+        resetMachine();
+        for (int nmi = 0; nmi < 10; ++nmi)
+            sampleIdleWait(&code[nmi % 2 * c.loopLength]);
+        scheduler.currentScanline = 222;
+        testIdleWait(&code[c.onLine222]);
+        EXPECT_EQ(!(schedulerFlags & SchedulerFlag::mainCpuRuns), c.foundIdle) << c.name;
+        sampleIdleWait(&code[c.atNextNmi]);
+        EXPECT_EQ(idleWaitDetector.idleNmiSamples == 10, c.stillArmed) << c.name;
+    }
 }
 
 TEST(SoundStall, IsRetriedWithTwoOtherTimingsAndThenOnlyReported) {
@@ -268,6 +296,38 @@ TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
 
     machine.runFrames(1);
     EXPECT_EQ(logged(Logged::nmiCount), 3);
+}
+
+TEST(SingleStep, EndsAWaiOnTheTimersLineAndUnmasksOneThatNoNmiWillEnd) {
+    RunningMachine machine;
+    std::ranges::copy(Bytes{0xCB, 0xCB}, romBuffer.begin()); // two WAIs, with the I flag set
+    cpuProgramCounter = 0x8000;
+    writeRegister(0x4200, {Nmitimen::vTimer});
+    writeRegisterPair(0x4209, 30);
+    const auto stepUntil = [](auto done) {
+        for (int step = 0; step < 20'000 && !done(); ++step)
+            stepOneInstruction();
+        return scheduler.currentScanline;
+    };
+    EXPECT_EQ(stepUntil([] { return cpuProgramCounter != 0x8000; }), 30);
+    EXPECT_EQ(stepUntil([] { return !(cpuSavedStatusFlags & Status::irqDisable); }), 225);
+    EXPECT_FALSE(stepper.stepNmiTaken);
+}
+
+TEST(SingleStep, GivesARunningSa1SeventeenTurnsInALine) {
+    Bytes image = idleImage(0x8000, 0x35);
+    std::ranges::copy(Bytes{0xE8, 0x80, 0xFD}, image.begin()); // INX, BRA back
+    RunningMachine machine(image);
+    writeRegisterPair(0x2203, 0x8000);
+    writeRegister(0x2200, {0x20, 0x00});
+    int lastTurn = 0;
+    for (int step = 0; step < 1000 && scheduler.currentScanline == 0; ++step) {
+        lastTurn = sa1SliceCounter + 1;
+        stepOneInstruction();
+    }
+    EXPECT_EQ(scheduler.currentScanline, 1);
+    EXPECT_EQ(lastTurn, 17);
+    EXPECT_EQ(cpuSavedCycleCounter, 5);
 }
 
 } // namespace
