@@ -10,6 +10,8 @@
 #include "platform/environment.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/scratch.h"
+#include "platform/services.h"
 #include "settings/directories.h"
 #include "settings/sound_mode.h"
 #include "shell/cartridge/loader.h"
@@ -32,7 +34,8 @@ void setStartDirectories() {
     startDirectory = platform::getCurrentDir();
     if (!config.sramDirectoryFromConfig)
         saveDirectory = startDirectory;
-    if (!config.gameDirectoryFromConfig)
+    // The root is what a file says that was written before any directory was known.
+    if (!config.gameDirectoryFromConfig || gameDirectory == "/")
         gameDirectory = startDirectory;
 }
 
@@ -107,12 +110,20 @@ std::string runInitSequence(std::span<const std::string> arguments) {
     return romName;
 }
 
-void chooseRomBufferClass() {
-    constexpr std::size_t slack = romBufferSize - romCapacity(RomBufferClass::large);
+// The buffers are static. The memory that the PC has free decides how much of them is used.
+void allocateMemory() {
+    constexpr std::size_t samplesSpritesAndPicture = (260 + 132 + 300) * kilobyte;
+    constexpr std::size_t sixteenBitEngine = (296 + 512) * kilobyte;
+    constexpr std::size_t romSlack = romBufferSize - romCapacity(RomBufferClass::large);
+
+    const std::size_t available = platform::getFreeMemoryInfo();
     for (const RomBufferClass size : {RomBufferClass::large, RomBufferClass::medium, RomBufferClass::small}) {
-        romBufferClass = size;
-        if (platform::getFreeMemoryInfo() >= romCapacity(size) + slack)
+        const std::size_t needed = samplesSpritesAndPicture + romCapacity(size) + romSlack;
+        if (available >= needed) {
+            romBufferClass = size;
+            options.sixteenBitEngineMemory = size == RomBufferClass::large && available >= needed + sixteenBitEngine;
             return;
+        }
     }
     platform::exitWithError(outOfMemoryText);
 }
@@ -121,6 +132,7 @@ void chooseRomBufferClass() {
 void checkProcessor() {
     constexpr std::string_view marker = "nocputid.dat";
     constexpr std::string_view note = "NOTE: If TAVRO crashes here, then please re-run. ";
+    const platform::DirectoryLock lock(startDirectory); // or another copy's marker would be taken for a crash
     if (platform::fileExists(marker))
         return;
     static_cast<void>(platform::File::open(marker, platform::File::Mode::create));
@@ -144,10 +156,12 @@ void deriveOptions() {
 } // namespace
 
 Activity startUp(std::span<const std::string> arguments) {
+    if (platform::refused(platform::Service::selector))
+        platform::exitWithError("Cannot find selector!\n\r");
     printText(banner);
     const std::string romName = runInitSequence(arguments);
     initSoundEmulation();
-    chooseRomBufferClass();
+    allocateMemory();
     checkProcessor();
     deriveOptions();
 

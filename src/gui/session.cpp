@@ -67,7 +67,7 @@ void enter() {
     options.guiSeasonalEnabled = true;
     const platform::SystemDate today = platform::getSystemDate();
     christmasDayFlag |= today.month == 12 && today.day == 25;
-    chooserDirectory = gameDirectory;
+    chooserDirectory = platform::isDirectory(gameDirectory) ? gameDirectory : startDirectory;
     takeMouse();
 
     if (keyDown(guiSettings.keyLoadRom)) {

@@ -55,17 +55,29 @@ private:
     bool isTerminal;
 };
 
+bool inputArrivesWithin(int milliseconds) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, milliseconds) > 0;
+}
+
 u8 readStandardInput() {
     const RawTerminal terminal;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    while (!quitRequested() && ::poll(&input, 1, 100) <= 0) {
+    while (!quitRequested() && !inputArrivesWithin(100)) {
     }
     if (quitRequested()) {
         poll();
         return enterCharacter;
     }
     u8 character = 0;
-    return read(STDIN_FILENO, &character, 1) == 1 && character != '\n' ? character : enterCharacter;
+    if (read(STDIN_FILENO, &character, 1) != 1 || character == '\n')
+        return enterCharacter;
+
+    // An arrow or an accented letter is several bytes. It is one key, and it is not Escape.
+    if ((character == escapeCharacter || character >= 0x80) && isatty(STDIN_FILENO) && inputArrivesWithin(20)) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        return ' ';
+    }
+    return character;
 }
 
 } // namespace

@@ -13,6 +13,7 @@ constexpr u32 paragraph = 16;
 
 std::array<u8, 0xA0000> lowMemory{};
 u32 firstFreeAddress = 0x20000;
+u32 freeMemory = 16 << 20;
 
 } // namespace
 
@@ -32,6 +33,8 @@ std::optional<ByteSpan> mapPhysicalAddress(u32 address, u32 size) {
     return ByteSpan(display.memory).first(size);
 }
 
-u32 getFreeMemoryInfo() { return 16 << 20; }
+u32 getFreeMemoryInfo() { return freeMemory; }
+
+void setFreeMemory(u32 bytes) { freeMemory = bytes; }
 
 } // namespace tavro::platform

@@ -21,7 +21,8 @@ struct ConventionalBlock {
 // The card's linear frame buffer, `size` bytes of it.
 [[nodiscard]] std::optional<ByteSpan> mapPhysicalAddress(u32 address, u32 size);
 
-// The largest free block, in bytes.
+// The largest free block, in bytes: 16 MB, unless a test has asked for a smaller PC.
 [[nodiscard]] u32 getFreeMemoryInfo();
+void setFreeMemory(u32 bytes);
 
 } // namespace tavro::platform

@@ -19,15 +19,14 @@ std::optional<std::string> getEnvironment(const char* name) {
 std::optional<std::string> programDirectory() {
     std::string directory;
     if (const auto command = getEnvironment("CMDLINE")) {
-        const std::string program = command->substr(0, command->find(' '));
-        directory = resolvePath(program.substr(0, program.size() - baseName(program).size()));
+        directory = resolvePath(folderOf(command->substr(0, command->find(' '))));
     } else if (std::getenv("CMDLINE")) {
         return std::nullopt;
     } else {
         const std::string home = getEnvironment("HOME").value_or(".");
         directory = resolvePath(getEnvironment("XDG_CONFIG_HOME").value_or(home + "/.config") + "/tavro");
         std::error_code ignored; // the first write reports it
-        std::filesystem::create_directories(directory, ignored);
+        std::filesystem::create_directories(hostPath(directory), ignored);
     }
     return joinPath(directory, "");
 }

@@ -14,14 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string confinement = "/";
+std::string confinement; // empty while there is none
 
-bool permitted(const std::string& path) { return joinPath(path, "").starts_with(confinement); }
-
-// Empty, which no system call accepts, when the name leads outside the confinement.
-std::string hostPath(std::string_view name) {
-    const std::string path = resolvePath(name);
-    return permitted(path) ? path : "";
+// Where the path really leads, through any links, with a separator at its end.
+std::string destinationOf(const std::string& path) {
+    std::error_code error;
+    return joinPath(fs::weakly_canonical(path, error).string(), "");
 }
 
 std::optional<struct stat> statusOf(const std::string& path) {
@@ -42,6 +40,14 @@ bool writeAll(int descriptor, ByteView bytes) {
 }
 
 } // namespace
+
+std::string hostPath(std::string_view name) {
+    // To resolvePath() an empty name is the current directory. Nothing may be done to that by mistake.
+    if (name.empty())
+        return "";
+    const std::string path = resolvePath(name);
+    return confinement.empty() || destinationOf(path).starts_with(confinement) ? path : "";
+}
 
 std::optional<File> File::open(std::string_view name, Mode mode) {
     // Opening a pipe or a device could wait for ever.
@@ -146,6 +152,11 @@ std::vector<DirectoryEntry> listDirectory(std::string_view path) {
     return entries;
 }
 
-void confineFiles(std::string_view directory) { confinement = joinPath(resolvePath(directory), ""); }
+bool confineFiles(std::string_view directory) {
+    if (!isDirectory(directory))
+        return false;
+    confinement = destinationOf(resolvePath(directory));
+    return true;
+}
 
 } // namespace tavro::platform

@@ -58,11 +58,18 @@ bool removeTree(std::string_view path);
 // The absolute, normalised path that `name` leads to, in the case that its existing parts have on disk.
 [[nodiscard]] std::string resolvePath(std::string_view name);
 
+// The same for a system call or a library. Empty, which none accepts, for an empty name or one that leads outside
+// the confinement.
+[[nodiscard]] std::string hostPath(std::string_view name);
+
 // `name` within `directory`; an absolute `name` stays as it is.
 [[nodiscard]] std::string joinPath(std::string_view directory, std::string_view name);
 
 // What follows the last separator.
 [[nodiscard]] std::string_view baseName(std::string_view path);
+
+// The rest, with that separator.
+[[nodiscard]] std::string_view folderOf(std::string_view path);
 
 // The last extension with its dot, or nothing.
 [[nodiscard]] std::string_view extensionOf(std::string_view path);
@@ -85,7 +92,8 @@ struct DirectoryEntry {
 [[nodiscard]] std::optional<std::string> resolveShortName(std::string_view directory, std::string_view stored,
                                                           std::size_t length);
 
-// For tests: from now on nothing outside `directory` can be opened, listed, entered or made.
-void confineFiles(std::string_view directory);
+// For tests: from now on nothing outside `directory` can be opened, listed, entered or made, not even through a
+// link. False when there is no such directory within the present confinement.
+bool confineFiles(std::string_view directory);
 
 } // namespace tavro::platform

@@ -16,7 +16,11 @@ Duration Host::time() { return virtualTime += std::chrono::microseconds(1); }
 
 void Host::sleepUntil(Duration time) { virtualTime = std::max(virtualTime, time); }
 
-SystemDate Host::date() { return {2000, 6, 15, 4, 12 * 3600}; }
+// Every run starts at noon of the same day.
+SystemDate Host::date() {
+    using namespace std::chrono_literals;
+    return {2000, 6, 15, 4, static_cast<int>((12h + now()) % 24h / 1s)};
+}
 
 Host& host() { return *currentHost; }
 

@@ -1,9 +1,9 @@
 #include "platform/input.h"
 
-#include "base/ring_buffer.h"
 #include "platform/clock.h"
 
 #include <array>
+#include <deque>
 
 namespace tavro::platform {
 
@@ -26,7 +26,8 @@ struct Switch {
     }
 };
 
-RingBuffer<InputEvent, 1024> events;
+// Without a limit: a release lost behind a flood of mouse motion would leave its key down.
+std::deque<InputEvent> events;
 std::array<Switch, 128> keys;
 std::array<Switch, 4> buttons;
 
@@ -56,11 +57,11 @@ bool tryDeliver(const MouseMotion& motion) {
 
 } // namespace
 
-void queueInput(const InputEvent& event) { events.push(event); }
+void queueInput(const InputEvent& event) { events.push_back(event); }
 
 void deliverInput() {
-    while (!events.empty() && std::visit([](const auto& event) { return tryDeliver(event); }, events[0]))
-        events.pop();
+    while (!events.empty() && std::visit([](const auto& event) { return tryDeliver(event); }, events.front()))
+        events.pop_front();
 }
 
 } // namespace tavro::platform

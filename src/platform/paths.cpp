@@ -79,6 +79,8 @@ std::string joinPath(std::string_view directory, std::string_view name) {
 
 std::string_view baseName(std::string_view path) { return path.substr(path.find_last_of(separators) + 1); }
 
+std::string_view folderOf(std::string_view path) { return path.substr(0, path.size() - baseName(path).size()); }
+
 std::string_view extensionOf(std::string_view path) {
     const std::string_view name = baseName(path);
     return name.substr(std::min(name.rfind('.'), name.size()));

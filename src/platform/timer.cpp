@@ -5,6 +5,7 @@
 #include "platform/interrupts.h"
 #include "platform/ports.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace tavro::platform {
@@ -22,7 +23,17 @@ Alarm alarm(tick);
 
 void restart() { alarm.set(now() + Duration(std::chrono::seconds(divisor)) / timerInputHz); }
 
+u32 ticksSinceMidnight() { return static_cast<u32>(u64{timerInputHz} * getSystemDate().secondOfDay / fullCount); }
+
+// Ticks are lost while the process is stopped or the computer sleeps, and the time of day must not lose them.
+void keepTimeOfDay() {
+    constexpr i64 toleratedTicks = 55; // three seconds
+    if (const u32 ticks = ticksSinceMidnight(); std::abs(i64{ticks} - biosTicks) > toleratedTicks)
+        biosTicks = ticks;
+}
+
 void tick() {
+    keepTimeOfDay();
     raiseIrq(0);
     restart();
 }
@@ -32,7 +43,7 @@ void tick() {
 u32 biosTickCount() { return biosTicks; }
 
 void startTimer() {
-    biosTicks = static_cast<u32>(u64{timerInputHz} * getSystemDate().secondOfDay / fullCount);
+    biosTicks = ticksSinceMidnight();
     restart();
 }
 

@@ -72,6 +72,7 @@ struct Options {
     bool interpolationMode = false;
     bool vsyncEnabled = false;
     bool deferredRendererEnabled = false;
+    bool sixteenBitEngineMemory = true; // there is room for the 16-bit deferred renderer and the filters
     bool colourZeroUnmodified = false;
     bool maskPaletteOption = false;
     bool showFps = false;

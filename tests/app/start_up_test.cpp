@@ -1,7 +1,9 @@
+#include "platform/scratch.h"
 #include "support/headless.h"
 #include "support/rom_files.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tavro::test {
 namespace {
@@ -46,6 +48,55 @@ TEST_F(StartUp, ErrorsEndTheProgramWithTheirMessage) {
         EXPECT_TRUE(contains(result.output, message));
         EXPECT_FALSE(exists("game.SRM"));
     }
+}
+
+TEST_F(StartUp, EscapeAtAPromptEndsTheProgramAndWritesNothing) {
+    input = "\x1B";
+    EXPECT_TRUE(play("wait 2").output.ends_with("Pressez touche maintenant."));
+    const std::string missingFolder = "SaveDirectory = C:" + path("gone");
+    write(configFile, missingFolder);
+    EXPECT_EQ(run("wait 2", {"game.smc"}).exitCode, 1);
+    EXPECT_EQ(readText(configFile), missingFolder);
+    EXPECT_FALSE(exists("game.SRM"));
+}
+
+TEST_F(StartUp, AFirstRunThatEndsEarlyDoesNotSendTheChooserToTheRoot) {
+    play("wait 2", {"-?"});
+    EXPECT_TRUE(readText(configFile).ends_with("GameDirectory = C:\\\r\n"));
+    play("wait 2");
+    EXPECT_TRUE(readText(configFile).ends_with(std::filesystem::path(path()).filename().string() + "\r\n"));
+}
+
+TEST_F(StartUp, ASmallerPcGetsLessOrIsRefused) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"memory 7864320", "SuperFX/C4 support + 16bit New Gfx Engine\n"},
+        {"memory 7864319", "Max 48mbit ROM support + SuperFX/C4 support\n"},
+        {"memory 7000000", "Max 32mbit ROM support\n"},
+        {"memory 4900000", "Max 16mbit ROM support\n"},
+        {"memory 2800000", "You don't have enough memory to run this program!\n"},
+        {"refuse selector", "Cannot find selector!\n"},
+    };
+    for (const auto& [machine, text] : cases)
+        EXPECT_TRUE(contains(run(machine + "\n wait 1", {"game.smc"}).output, text));
+
+    // The deferred renderer is on since those runs. Without its memory it is refused, with a message.
+    for (const std::string memory : {"7864320", "7864319"})
+        play("memory " + memory + "\n wait 10\n screen " + memory + ".png", {"-v", "3", "game.smc"});
+    EXPECT_GT(picture("7864319.png").countColours(), picture("7864320.png").countColours());
+}
+
+TEST_F(StartUp, OnlyAMarkerThatWasLeftBehindSkipsTheProcessorCheck) {
+    write("nocputid.dat", "");
+    EXPECT_FALSE(contains(play("wait 1").output, "MMX support enabled."));
+    EXPECT_TRUE(exists("nocputid.dat"));
+
+    { // now it is that of another copy, which is in the middle of its own check
+        const platform::DirectoryLock otherCopy(path());
+        start("wait 1", {"game.smc"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::filesystem::remove(path("nocputid.dat"));
+    }
+    EXPECT_TRUE(contains(finish().output, "MMX support enabled."));
 }
 
 TEST_F(StartUp, UsageComesInThreePages) {

@@ -1,8 +1,11 @@
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/input.h"
+#include "platform/timer.h"
 #include "platform/vga.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 namespace tavro::platform {
@@ -25,6 +28,42 @@ TEST(Clock, QuittingEndsAWaitOnceAndNeverBlocksTheExit) {
     closeWindow.set(1s);
     EXPECT_THROW(waitKey(), Quit);
     EXPECT_EQ(waitKey(), '\r');
+}
+
+TEST(Clock, AWaitForAKeySleepsAndKeepsTheWindowPainted) {
+    static struct : Host {
+        Duration time() override { return ++looks, Host::time(); }
+        void paint() override { ++paints; }
+        int looks = 0, paints = 0;
+    } watcher;
+    useHost(watcher);
+    setBiosMode(BiosMode::text);
+    static Alarm typist([] { queueInput(KeyStroke{0x1E, false, true, 'a'}); });
+    typist.set(1s);
+    EXPECT_EQ(waitKey(), 'a');
+    EXPECT_LT(watcher.looks, 300);
+    EXPECT_GT(watcher.paints, 15);
+}
+
+TEST(Clock, TheTimeOfDayCatchesUpAfterTheComputerHasSlept) {
+    static struct : Host {
+        SystemDate date() override { return {2000, 6, 15, 4, hour * 3600}; }
+        int hour = 6;
+    } laptop;
+    useHost(laptop);
+    sleepFor(100ms);
+    EXPECT_NEAR(biosTickCount(), biosTicksPerDay / 4, 4);
+    laptop.hour = 18;
+    sleepFor(100ms);
+    EXPECT_NEAR(biosTickCount(), biosTicksPerDay / 4 * 3, 4);
+}
+
+TEST(Input, NoEventIsLostBehindAFloodOfMotion) {
+    for (int i = 0; i < 5000; ++i)
+        queueInput(MouseMotion{1, 0});
+    queueInput(ButtonChange{leftButton, true});
+    poll();
+    EXPECT_EQ(readMouse().buttons, leftButton);
 }
 
 TEST(Input, AVeryShortClickLastsLongEnoughToBeSeenByAFrame) {
@@ -55,6 +94,16 @@ TEST(Console, TypesByLayoutAndAnnouncesExtendedKeys) {
     for (const int expected : {int{'a'}, 0, 0x48, 0x1B})
         EXPECT_EQ(waitKey(), expected);
     EXPECT_FALSE(keyAvailable());
+}
+
+TEST(Console, ATerminalsArrowKeyIsOneKeyAndNotEscape) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    dup2(open(ptsname(terminal), O_RDWR | O_NOCTTY), STDIN_FILENO);
+    ASSERT_EQ(write(terminal, "\x1B[A", 3), 3);
+    EXPECT_NE(waitKey(), escapeCharacter);
+    ASSERT_EQ(write(terminal, "\x1B", 1), 1);
+    EXPECT_EQ(waitKey(), escapeCharacter);
 }
 
 TEST(Console, PrintsLineEndsAndAccentsForAUtf8Terminal) {

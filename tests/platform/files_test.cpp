@@ -78,6 +78,7 @@ TEST_F(Files, PipesAndDirectoriesDoNotOpenAndLinksAreNotFollowedWhenRemoving) {
     EXPECT_FALSE(File::open("pipe.smc"));
     EXPECT_FALSE(File::open("keep"));
     EXPECT_TRUE(removeTree("tree"));
+    removeTree(""); // is not the current directory
     EXPECT_EQ(folder.list(), (Names{"keep", "pipe.smc"}));
     EXPECT_EQ(folder.readText("keep/file"), "kept");
 }
@@ -96,11 +97,19 @@ TEST_F(Files, ShortNamesLeadBackToTheirOwnFile) {
 TEST_F(Files, ConfinementHidesWhatLiesOutside) {
     folder.write("inside/file", "in");
     folder.write("inside-not/file", "out");
-    confineFiles("inside");
+    std::filesystem::create_directory_symlink(folder.path("inside-not"), folder.path("inside/link"));
+    ASSERT_TRUE(confineFiles("inside"));
+    EXPECT_FALSE(confineFiles("."));
+    EXPECT_EQ(contents("inside/link/file"), "?");
     EXPECT_EQ(contents("inside/file"), "in");
     EXPECT_EQ(contents("inside/../inside-not/file"), "?");
     EXPECT_FALSE(replaceFile("stray", {}));
     EXPECT_FALSE(changeDir("/"));
+
+    unsetenv("CMDLINE");
+    setenv("XDG_CONFIG_HOME", folder.path("settings").c_str(), 1);
+    EXPECT_TRUE(programDirectory());
+    EXPECT_FALSE(folder.exists("settings"));
 }
 
 TEST_F(Files, TheProgramsOwnDirectoryFollowsTheEnvironment) {

@@ -13,6 +13,15 @@ TEST(HeadlessHost, RefusesAScriptThatMakesNoSense) {
     }
 }
 
+TEST(HeadlessHost, TakesCommentsAndDosLineEndsAndOnlyNarrowsItsConfinement) {
+    Headless tavro;
+    tavro.write("inner folder/keep", "");
+    tavro.play("confine . # all of it\r\n wait 1#tick\r\n type #1\r\n text screen.txt#saved", {});
+    EXPECT_TRUE(tavro.exists("screen.txt"));
+    EXPECT_NE(tavro.run("confine ..").output.find("cannot confine"), std::string::npos);
+    EXPECT_NE(tavro.run("confine inner folder\n wait 1").output.find("Unable to write"), std::string::npos);
+}
+
 TEST(HeadlessHost, ShowsAGameAndItsKeysInEveryScreenMode) {
     constexpr int sizes[][2] = {{320, 240}, {256, 256}, {320, 240}, {320, 240}, {640, 480}, {640, 480},
                                 {512, 384}, {512, 384}, {640, 480}, {320, 480}, {320, 480}};

@@ -72,6 +72,7 @@ void Headless::addCartridge(std::string_view name, std::string_view file) const 
 
 pid_t Headless::start(std::string_view script, const Arguments& arguments) {
     scratch.write("script", "confine " + path() + "\n" + std::string(script));
+    scratch.write("input", input);
     Arguments words{buildPath("tavro-headless"), scratch.path("script")};
     words.insert(words.end(), arguments.begin(), arguments.end());
     Arguments variables = environment;
@@ -82,7 +83,7 @@ pid_t Headless::start(std::string_view script, const Arguments& arguments) {
     if (process == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         alarm(secondsAllowed);
-        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        dup2(open(scratch.path("input").c_str(), O_RDONLY), STDIN_FILENO);
         dup2(creat(scratch.path("output").c_str(), 0600), STDOUT_FILENO);
         dup2(STDOUT_FILENO, STDERR_FILENO);
         if (chdir(path(startFolder).c_str()) == 0)

@@ -67,6 +67,9 @@ public:
     // "NAME=value", for the runs to come.
     std::vector<std::string> environment;
 
+    // What is typed at the console.
+    std::string input;
+
     // Where in the folder the program starts. The files that the script names are relative to this.
     std::string startFolder;
 

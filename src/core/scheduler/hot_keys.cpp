@@ -60,10 +60,11 @@ void plugInNextDevice() {
 // True when it has refused.
 bool refuseDeferredRenderer() {
     constexpr u8 deferred16BitMode = 3;
-    if (!outputFormat.sixteenBitOutput || options.videoModeIndex == deferred16BitMode)
+    const bool rightMode = options.videoModeIndex == deferred16BitMode;
+    if (!outputFormat.sixteenBitOutput || (rightMode && options.sixteenBitEngineMemory))
         return false;
     options.deferredRendererEnabled = false;
-    showMessage("NEED 320x240 FOR NEW GFX 16B");
+    showMessage(rightMode ? "NEED MEMORY FOR GFX ENGINE" : "NEED 320x240 FOR NEW GFX 16B");
     return true;
 }
 

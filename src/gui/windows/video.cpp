@@ -108,7 +108,7 @@ CheckBox choiceBox(
 }
 
 void dropUnusableOptions() {
-    if (options.copyMethod != CopyMethod::mmx)
+    if (options.copyMethod != CopyMethod::mmx || !options.sixteenBitEngineMemory)
         guiSettings.outputFilterEngine = OutputFilter::none;
     if (!vesa.vesaTripleBufferCapable || guiSettings.outputFilterEngine != OutputFilter::none)
         guiSettings.tripleBuffering = false;

@@ -23,8 +23,24 @@ void appendChunk(Bytes& png, std::string_view type, ByteView data) {
     appendBigEndian(png, static_cast<u32>(crc32_z(0, &png[start], png.size() - start)));
 }
 
-// Characters 0xB0 to 0xDF, three bytes each.
-constexpr std::string_view boxCharacters = "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀";
+// Code page 437, where it is not ASCII.
+constexpr std::u16string_view lowCharacters = u" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u16string_view highCharacters = u"⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
+                                               u"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+                                               u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ ";
+static_assert(lowCharacters.size() == ' ' && highCharacters.size() == 0x100 - 0x7F);
+
+std::string toUtf8(u8 character) {
+    if (character >= ' ' && character < 0x7F)
+        return {static_cast<char>(character)};
+    const unsigned code = character < ' ' ? lowCharacters[character] : highCharacters[character - 0x7F];
+    const auto tail = [](unsigned bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
+    if (code < 0x80)
+        return {static_cast<char>(code)};
+    if (code < 0x800)
+        return {static_cast<char>(0xC0 | code >> 6), tail(code)};
+    return {static_cast<char>(0xE0 | code >> 12), tail(code >> 6), tail(code)};
+}
 
 } // namespace
 
@@ -54,12 +70,8 @@ Bytes encodePng(const Picture& picture) {
 std::string textScreenContents() {
     std::string text;
     for (const auto& row : textScreen.cells) {
-        for (const auto [character, attribute] : row) {
-            if (character >= 0xB0 && character <= 0xDF)
-                text += boxCharacters.substr((character - 0xB0) * 3, 3);
-            else
-                text += character > ' ' && character < 0x7F ? static_cast<char>(character) : ' ';
-        }
+        for (const TextCell cell : row)
+            text += toUtf8(cell.character);
         text += '\n';
     }
     return text;

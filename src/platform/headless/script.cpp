@@ -1,6 +1,7 @@
 #include "platform/headless/script.h"
 
 #include "base/text.h"
+#include "platform/dpmi.h"
 #include "platform/files.h"
 #include "platform/headless/recordings.h"
 #include "platform/input.h"
@@ -67,17 +68,26 @@ void saveScreen(const std::string& path) {
     writeRecording(path, encodePng(picture));
 }
 
+void confine(const std::string& directory) {
+    if (!confineFiles(directory))
+        throw std::runtime_error("cannot confine the program to " + directory);
+}
+
 class ScriptReader {
 public:
     explicit ScriptReader(ScriptTarget& target) : target(target) {}
 
     void readLine(const std::string& text) {
-        line = std::istringstream(text);
+        line = std::istringstream(text.substr(0, text.find('\r')));
         std::string name;
-        if (!(line >> name) || name[0] == '#')
-            return;
+        line >> name;
+        if (name != "type") { // which can type a '#'
+            line = std::istringstream(text.substr(0, text.find_first_of("#\r")));
+            if (!(line >> name))
+                return;
+        }
         runCommand(name);
-        if (std::string extra; line >> extra && extra[0] != '#')
+        if (std::string extra; line >> extra)
             throw std::runtime_error("unexpected '" + extra + "'");
     }
 
@@ -119,7 +129,9 @@ private:
         else if (name == "realtime")
             add([&host = target] { host.followRealClock(); });
         else if (name == "confine")
-            add([path = restOfLine()] { confineFiles(path); });
+            add([path = directoryName()] { confine(path); });
+        else if (name == "memory")
+            add([bytes = number(0, 1 << 30)] { setFreeMemory(bytes); });
         else if (name == "refuse" || name == "allow")
             add([which = service(), refusing = name == "refuse"] { refuse(which, refusing); });
         else if (name == "card")
@@ -214,6 +226,14 @@ private:
     }
 
     std::string fileName() { return std::filesystem::absolute(word()); }
+
+    // It may hold spaces.
+    std::string directoryName() {
+        const std::string text = restOfLine();
+        if (text.empty())
+            throw std::runtime_error("an argument is missing");
+        return std::filesystem::absolute(text.substr(0, text.find_last_not_of(" \t") + 1));
+    }
 
     static int toNumber(const std::string& text, int base, int minimum, int maximum) {
         char* end = nullptr;

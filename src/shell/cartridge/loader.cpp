@@ -38,7 +38,6 @@ std::optional<std::string> patchFolder() {
 
 // Puts the image in the slot, with the game's own files. Nothing of the last game stays.
 Detection insertCartridge(const RomImage& image, const std::string& name) {
-    shellHooks->stopMovie();
     scheduler.soundRunning = !guiSettings.soundDisabledOption;
     messageLine.messageTimer = 0;
     if (image.patch != IpsResult::notAPatch)
@@ -91,6 +90,7 @@ bool loadCartridge(const std::string& directory, const std::string& name) {
     if (!image)
         return false;
 
+    shellHooks->stopMovie();
     gameDirectory = directory;
     saveDirectory = savesFolder;
     insertCartridge(*image, name);

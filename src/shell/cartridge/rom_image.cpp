@@ -109,10 +109,11 @@ std::optional<RomImage> readRomImage(const std::string& path, const RomFolders& 
     if (image) {
         if (archive)
             tryPatch(*image, parts.current());
+        // Under the name that was given, or that of the file which was read last.
         for (const std::string& name : {path, parts.current()}) {
             if (folders.patches)
                 tryPatch(*image, platform::joinPath(*folders.patches, platform::baseName(name)));
-            tryPatch(*image, name);
+            tryPatch(*image, platform::joinPath(platform::folderOf(path), platform::baseName(name)));
         }
     }
     return image;

@@ -22,7 +22,9 @@ string bufferText() {
     switch (romBufferClass) {
     case RomBufferClass::small: return "Max 16mbit ROM support";
     case RomBufferClass::medium: return "Max 32mbit ROM support";
-    default: return "Max 48mbit ROM support + SuperFX/C4 support + 16bit New Gfx Engine";
+    default:
+        return string("Max 48mbit ROM support + SuperFX/C4 support") +
+               (options.sixteenBitEngineMemory ? " + 16bit New Gfx Engine" : "");
     }
 }
 

@@ -103,13 +103,13 @@ private:
 } // namespace
 
 UnpackedArchive::UnpackedArchive(const std::string& archivePath, const std::string& parent)
-    : directory(platform::joinPath(platform::resolvePath(parent), temporaryDirectoryName)) {
-    platform::removeTree(directory);
-    Extractor extractor(platform::resolvePath(archivePath), directory);
-    if (platform::makeDir(directory) && extractor.extractAllEntries())
+    : directory(parent, temporaryDirectoryName) {
+    // Opening a pipe could wait for ever.
+    if (directory.path().empty() || !platform::fileExists(archivePath))
+        return;
+    Extractor extractor(platform::hostPath(archivePath), directory.path());
+    if (extractor.extractAllEntries())
         rom = extractor.chooseRom();
 }
-
-UnpackedArchive::~UnpackedArchive() { platform::removeTree(directory); }
 
 } // namespace tavro

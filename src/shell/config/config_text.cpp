@@ -1,6 +1,7 @@
 #include "shell/config/config_text.h"
 
 #include "base/text.h"
+#include "platform/files.h"
 #include "settings/config.h"
 #include "settings/directories.h"
 #include "settings/gui_settings.h"
@@ -205,11 +206,15 @@ string withoutSpaces(string_view text) {
     return kept;
 }
 
-// A path may hold any character, so only a ';' that follows a space starts a comment there.
-string_view pathValue(string_view text) {
-    text = text.substr(0, text.find(" ;"));
+string_view trimmed(string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
     return text.substr(0, text.find_last_not_of(" \t") + 1);
+}
+
+// A ';' starts a comment here too, unless it is part of the name of a directory that exists.
+string_view pathValue(string_view text) {
+    const std::optional<string> whole = parseDirectory(trimmed(text));
+    return trimmed(whole && platform::isDirectory(*whole) ? text : text.substr(0, text.find(';')));
 }
 
 void parseConfigLine(string_view line, const ConfigKeys& keys) {

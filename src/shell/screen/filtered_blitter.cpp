@@ -117,7 +117,8 @@ void blit640x480Colours(Picture picture) {
         blitInterpolatedToFit();
     else if (fit && !outputFormat.vesaMode555)
         blitFitting640<u16>();
-    else if (game && mmxCopies() && guiSettings.outputFilterEngine != OutputFilter::none)
+    else if (game && mmxCopies() && options.sixteenBitEngineMemory &&
+             guiSettings.outputFilterEngine != OutputFilter::none)
         blitEdgeDirected(guiSettings.outputFilterEngine);
     else if (interpolate)
         blitInterpolated(second);

@@ -1,10 +1,12 @@
 #include "shell/cartridge/rom_image.h"
 
 #include "base/little_endian.h"
+#include "shell/cartridge/zip_archive.h"
 #include "support/rom_files.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tavro::test {
 namespace {
@@ -83,8 +85,10 @@ TEST_F(RomFiles, PatchInTheArchiveComesFirstThenTheSaveFolders) {
     writeArchive(path("both.zip"), {{"inner.smc", withCopierHeader(block(1))}, {"INNER.IPS", makePatch(0x200, 2)}});
     writeArchive(path("plain.zip"), {{"inner.smc", block(1)}});
     write("both.ips", makePatch(0x200, 3));
-    write("plain.ips", makePatch(0, 4));
+    write("inner.ips", makePatch(0, 6));
     EXPECT_EQ(blocksOf("both.zip"), Bytes{2});
+    EXPECT_EQ(blocksOf("plain.zip"), Bytes{6});
+    write("plain.ips", makePatch(0, 4));
     EXPECT_EQ(blocksOf("plain.zip"), Bytes{4});
     write("saves/plain.ips", makePatch(0, 5));
     EXPECT_EQ(blocksOf("plain.zip"), Bytes{5});
@@ -118,9 +122,27 @@ TEST_F(RomFiles, DamagedOrOversizedArchiveFailsAndLeavesNothing) {
     write("bad.zip", damaged);
     writeArchive(path("bomb.zip"), {{"game.smc", block(1)}, {"filler", Bytes(64 << 20)}});
     write("text.zip", block(1));
-    for (const char* name : {"bad.zip", "bomb.zip", "text.zip"})
+    ASSERT_EQ(mkfifo(path("pipe.zip").c_str(), 0600), 0);
+    for (const char* name : {"bad.zip", "bomb.zip", "pipe.zip", "text.zip"})
         EXPECT_FALSE(load(name)) << name;
-    EXPECT_EQ(list(), (Names{"bad.zip", "bomb.zip", "text.zip"}));
+    EXPECT_EQ(list(), (Names{"bad.zip", "bomb.zip", "pipe.zip", "text.zip"}));
+}
+
+TEST_F(RomFiles, ArchiveIsUnpackedElsewhereWhenItsFolderIsReadOnlyOrInUse) {
+    write("tmp/keep", "");
+    setenv("TMPDIR", path("tmp").c_str(), 1);
+    writeArchive(path("one.zip"), {{"game.smc", block(1)}});
+    writeArchive(path("two.zip"), {{"game.smc", block(2)}});
+
+    // Not even root can make a directory there.
+    EXPECT_TRUE(readRomImage(path("one.zip"), {.temporary = "/proc", .patches = {}}));
+    {
+        const UnpackedArchive otherCopy(path("one.zip"), path());
+        EXPECT_EQ(blocksOf("two.zip"), Bytes{2});
+        EXPECT_EQ(read("tziptmp_.__t/game.smc"), block(1));
+    }
+    EXPECT_EQ(list(), (Names{"one.zip", "tmp", "two.zip"}));
+    EXPECT_EQ(list("tmp"), Names{"keep"});
 }
 
 TEST_F(RomFiles, LeftoverTemporaryDirectorySuppliesNothingAndItsLinksAreNotFollowed) {

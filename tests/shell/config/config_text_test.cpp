@@ -4,6 +4,7 @@
 #include "settings/directories.h"
 #include "settings/gui_settings.h"
 #include "shell/config/default_keys.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(ConfigText, TakesWhatItUnderstandsAndIgnoresTheRest) {
         {"PasSauv. = 1", "DontSave", "1"},
         {"ScanKey1 = ,5", "ScanKey1", "0, 5, 80, 72, 28, 54, 79, 83, 71, 82, 73, 81"},
         {"ScanKey1 = 448,4x47,3,4,5,6,7,8,9,10,11,12,13", "ScanKey1", "0, 447, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12"},
-        {"SaveDirectory =  c:\\My Saves/a=b;c  ; comment", "SaveDirectory", "C:\\My Saves\\a=b;c"},
+        {"SaveDirectory =  c:\\My Saves/a=b ;comment", "SaveDirectory", "C:\\My Saves\\a=b"},
         {"SaveDirectory = saves", "SaveDirectory", ""},
         {"GameDirectory = " + longPath, "GameDirectory", longPath},
     };
@@ -99,6 +100,19 @@ TEST(ConfigText, SetsTheLiveOptionsButWritesTheFilesOwnValues) {
     EXPECT_EQ(writtenValue("GameDirectory"), "C:\\new");
     guiSettings.dontSavePaths = true;
     EXPECT_EQ(writtenValue("GameDirectory"), "C:\\old");
+}
+
+TEST(ConfigText, ASemicolonInADirectorysNameIsNoComment) {
+    const test::TemporaryFolder folder;
+    folder.write("Old ; new/game.smc", "");
+    gameDirectory = folder.path("Old ; new");
+    const std::string file = formatConfigText();
+    forgetSettings();
+    parseConfigText(file);
+    EXPECT_EQ(gameDirectory, folder.path("Old ; new"));
+
+    parseConfigText("GameDirectory = C:" + folder.path() + ";comment");
+    EXPECT_EQ(gameDirectory, folder.path());
 }
 
 TEST(ConfigText, JoyMapRebuildsTheKeysOfBothPlayers) {
