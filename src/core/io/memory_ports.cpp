@@ -65,10 +65,11 @@ void installVmdataPair() {
     ioWriteTable[0x2119] = writeVmdata<Half::high, translated, !stepsAfterLow>;
 }
 
-// Reads are never translated. The first after an address write only fills the console's read buffer.
+// The first read after an address write only fills the console's read buffer.
 template <Half half>
 u8 readVmdata(u16) {
-    const u8 value = vram[io.vramAddress | (half == Half::high)];
+    const u16 address = io.vramTranslation.enabled ? translate(io.vramAddress) : io.vramAddress;
+    const u8 value = vram[address | (half == Half::high)];
     if (io.vramIncrementAfterLow == (half == Half::low) && std::exchange(io.vramReadPrefetched, true))
         io.vramAddress += io.vramIncrement;
     return value;

@@ -47,6 +47,8 @@ TEST_F(Registers, StoreVramWhereVmainTranslatesTheAddressAndStepOnTheChosenByte)
         EXPECT_EQ(load16(&vram[2 * firstWord]), 0xA1B2) << int{vmain};
         EXPECT_EQ(load16(&vram[2 * nextWord]), 0xC3D4) << int{vmain};
         EXPECT_TRUE(tileDirtyFlags[2 * firstWord / 16] && tileDirtyFlags[2 * nextWord / 16]);
+        writeRegisterPair(0x2116, wordAddress);
+        EXPECT_EQ(readRegisterPair(0x2139), 0xA1B2) << int{vmain};
     }
 
     writeRegister(0x2115, {0x00});

@@ -1,0 +1,43 @@
+// What the program does when the run loop comes back.
+#include "settings/key_codes.h"
+#include "support/gui_script.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+TEST(LoopExit, ForAStalledSoundCpuStartsTheGameTwiceMoreAndNoOftener) {
+    Headless tavro;
+    tavro.addCartridge("core/stall");
+    tavro.play("wait 200");
+    EXPECT_EQ(tavro.read("game.SRM").at(0), 2); // counted from $FF
+}
+
+TEST(LoopExit, ServesKeysPressedTogetherInTheirOrder) {
+    struct Case {
+        const char *first, *second;
+        bool saved, goesOn;
+        int starts;
+    };
+    // A state key swallows Esc but not the reset key, and a reset forgets the quit key.
+    for (const auto [first, second, saved, goesOn, starts] : {Case{"esc", "f2", true, true, 1},
+                                                              {"r", "f2", true, true, 2},
+                                                              {"q", "f2", true, false, 1},
+                                                              {"q", "r", false, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << first << " and " << second);
+        Headless tavro;
+        tavro.addCartridge("shell/boots");
+        writeGuiSettings(tavro, {.keyQuit = Key::q, .keyReset = Key::r});
+        // Without the GUI, an Esc that got through would end the program.
+        tavro.play(std::string("wait 5\n down ") + first + "\n down " + second + "\n wait 9\n screen late.png",
+                   {"-m", "game.smc"});
+        EXPECT_EQ(tavro.exists("game.TST"), saved);
+        EXPECT_EQ(tavro.exists("late.png"), goesOn);
+        EXPECT_EQ(tavro.read("game.SRM").at(0), starts);
+    }
+}
+
+} // namespace
+} // namespace tavro::test
