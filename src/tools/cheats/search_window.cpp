@@ -26,8 +26,8 @@ RadioButton choice(int y, std::string text, auto& setting, auto value, char shor
     return radio;
 }
 
-PushButton button(int left, int right, std::string text, Action action, char shortcut, int top = 140) {
-    return {{left, top, right, top + 12}, std::move(text), std::move(action), {4, 4}, false, shortcut};
+PushButton button(Point at, int right, std::string text, char shortcut, Action action) {
+    return {{at.x, at.y, right, at.y + 12}, std::move(text), std::move(action), {4, 4}, false, shortcut};
 }
 
 void append(Controls& controls, const Controls& more) { controls.insert(controls.end(), more.begin(), more.end()); }
@@ -64,8 +64,7 @@ Controls CheatSearchWindow::setUpPage() {
         softLabel({5, 100}, "CHOIX DE LA RECH. :"),
         choice(113, "VALEUR EXACTE     ", guiSettings.cheatSearchByCompare, false, 'E'),
         choice(123, "PAR COMPARAISON   ", guiSettings.cheatSearchByCompare, true, 'C'),
-        button(
-            95, 140, "DEBUT", [this] { startCheatSearch(); }, 'S'),
+        button({95, 140}, 140, "DEBUT", 'S', [this] { startCheatSearch(); }),
     };
 }
 
@@ -73,14 +72,11 @@ Controls CheatSearchWindow::passPage() {
     Controls page{
         softLabel({12, 125}, "# DE CHOIX  :"),
         softLabel({97, 125}, std::to_string(search.candidates().size())),
-        button(
-            10, 60, "=>DEBUT", [this] { closeSearch(); }, 'R'),
-        button(
-            70, 110, "VOIR", [this] { showResults(); }, 'V'),
+        button({10, 140}, 60, "=>DEBUT", 'R', [this] { closeSearch(); }),
+        button({70, 140}, 110, "VOIR", 'V', [this] { showResults(); }),
     };
     if (!passTaken)
-        page.push_back(button(
-            120, 170, "GO !  ", [this] { runCheatSearchPass(); }, 'S'));
+        page.push_back(button({120, 140}, 170, "GO !  ", 'S', [this] { runCheatSearchPass(); }));
     append(page, passQuestion()); // last, since its field would take the buttons' letters
     return page;
 }
@@ -117,10 +113,8 @@ Controls CheatSearchWindow::resultsPage() {
     return {
         softLabel({10, 12}, roomForBoth ? "VAL. ADRESSE    VAL.PRE" : "VAL. ADRESSE"),
         box,
-        button(
-            70, 130, "RETOUR", [this] { step = Step::pass; }, 'R'),
-        button(
-            140, 180, "AJ.", [this] { beginCheat(); }, 'A'),
+        button({70, 140}, 130, "RETOUR", 'R', [this] { step = Step::pass; }),
+        button({140, 140}, 180, "AJ.", 'A', [this] { beginCheat(); }),
     };
 }
 
@@ -130,17 +124,15 @@ Controls CheatSearchWindow::newCheatPage() {
     Controls page{
         // In this order, R is typed into the description but leads back from the value.
         softLabel({5, 45}, "DESCRIPTION DU CODE :   "),
-        TextField{{10, 55, 126, 62},
-                  description,
-                  CheatEntry::longestDescription,
-                  descriptionActive,
-                  [this](const std::string& typed) { description = typed; },
-                  [this] { descriptionActive = true; },
-                  {2, 1}},
-        button(
-            60, 120, "RETOUR", [this] { step = Step::results; }, 'R', 155),
-        button(
-            130, 160, "AJ.", [this] { addCheatFromSearchResult(); }, 0, 155),
+        TextField{.box = {10, 55, 126, 62},
+                  .text = description,
+                  .limit = CheatEntry::longestDescription,
+                  .active = descriptionActive,
+                  .edit = [this](const std::string& typed) { description = typed; },
+                  .press = [this] { descriptionActive = true; },
+                  .textOffset = {2, 1}},
+        button({60, 155}, 120, "RETOUR", 'R', [this] { step = Step::results; }),
+        button({130, 155}, 160, "AJ.", 0, [this] { addCheatFromSearchResult(); }),
         softLabel({5, 20}, "NOUVELLE VAL.  :"),
         valueField({10, 30, 81, 37}, !descriptionActive),
         softLabel({5, 130}, "VAL MAX : "),
