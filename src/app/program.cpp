@@ -14,6 +14,8 @@
 #include "shell/saves/battery.h"
 #include "shell/saves/save_names.h"
 #include "shell/screen/screen_modes.h"
+#include "tools/debugger/debugger.h"
+#include "tools/tools_menu.h"
 
 #include <cstdlib>
 #include <new>
@@ -27,8 +29,8 @@ Activity runActivity(Activity activity) {
     case Activity::resumeEmulation: return resumeEmulation();
     case Activity::resumeKeepingKeys: return resumeKeepingKeys();
     case Activity::gui: return gui::runGuiSession();
-    case Activity::toolsMenu: return Activity::resumeEmulation;
-    case Activity::debugger: return Activity::startEmulation;
+    case Activity::toolsMenu: return runInGameToolsMenu();
+    case Activity::debugger: return enterDebugger();
     case Activity::exit: break;
     }
     return Activity::exit;

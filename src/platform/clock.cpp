@@ -115,6 +115,8 @@ void poll() {
     }
 }
 
+void countWork(Duration span) { host().countWork(span); }
+
 void idle() {
     clock.waitedSincePicture = true;
     nap(Duration::max());

@@ -22,6 +22,9 @@ struct Quit {};
 // Delivers the input and interrupts that are due, without waiting.
 void poll();
 
+// For a loop that polls but never waits: lets a virtual clock move on by about the time that its work took.
+void countWork(Duration span);
+
 // Sleeps until something may have happened, and delivers it: `while (!done()) idle();`.
 void idle();
 

@@ -18,6 +18,9 @@ public:
     // May return early, when input has arrived.
     virtual void sleepUntil(Duration time);
 
+    // Only virtual time has to be told that the program was busy.
+    void countWork(Duration span) { virtualTime += span; }
+
     // Hands what the user has done to the input queue (input.h) and the pads.
     virtual void gatherInput() {}
 

@@ -1,6 +1,7 @@
 #include "shell/input/controllers.h"
 
 #include "core/keyboard.h"
+#include "core/scheduler/single_step.h"
 #include "platform/mouse.h"
 #include "shell/input/combination_player.h"
 #include "shell/input/joysticks.h"
@@ -60,7 +61,7 @@ void readControllers() {
     pollJoysticks();
 
     const PortDevice device = controllerPorts.controllerPortDevice;
-    platform::captureMouse(device != PortDevice::none);
+    platform::captureMouse(device != PortDevice::none && !stepper.debuggerStepping);
     const std::array portHasPad{device != PortDevice::mouseInPort1,
                                 device != PortDevice::mouseInPort2 && device != PortDevice::superScope};
     for (int port = 0; port < 2; ++port) {

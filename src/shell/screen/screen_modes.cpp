@@ -78,6 +78,18 @@ void clearBankedPicture(const ScreenMode& mode) {
         writeBankedScreen(row * mode.pitch() + 128, blackRow);
 }
 
+// Cuts `bytes`, which belong at `address` of the banked screen, at the banks' ends and brings each bank into view.
+void forEachBank(u32 address, auto bytes, auto visit) {
+    while (!bytes.empty()) {
+        vbeSelectBank(static_cast<u16>((address >> 16) * vesa.vesaBankStep));
+        const ByteSpan window = vgaMemory().subspan(address & 0xFFFF);
+        const std::size_t count = std::min(bytes.size(), window.size());
+        visit(bytes.first(count), window.data());
+        bytes = bytes.subspan(count);
+        address += static_cast<u32>(count);
+    }
+}
+
 } // namespace
 
 const ScreenMode& currentScreenMode() { return screenModes[options.videoModeIndex]; }
@@ -144,14 +156,15 @@ void writeVgaRegister(u16 indexPort, u8 index, u8 value) {
 }
 
 void writeBankedScreen(u32 address, ByteView bytes) {
-    while (!bytes.empty()) {
-        vbeSelectBank(static_cast<u16>((address >> 16) * vesa.vesaBankStep));
-        const ByteSpan window = vgaMemory().subspan(address & 0xFFFF);
-        const std::size_t count = std::min(bytes.size(), window.size());
-        std::copy_n(bytes.begin(), count, window.begin());
-        bytes = bytes.subspan(count);
-        address += static_cast<u32>(count);
-    }
+    forEachBank(address, bytes, [](ByteView part, u8* screen) { std::ranges::copy(part, screen); });
+}
+
+void readScreen(u32 address, ByteSpan bytes) {
+    const auto read = [](ByteSpan part, const u8* screen) { std::copy_n(screen, part.size(), part.begin()); };
+    if (currentScreenMode().kind == ScreenKind::bankedVesa)
+        forEachBank(address, bytes, read);
+    else if (const std::size_t start = vesa.drawPageOffset + address; start + bytes.size() <= vesa.lfbSelector.size())
+        read(bytes, &vesa.lfbSelector[start]);
 }
 
 } // namespace tavro

@@ -69,4 +69,7 @@ void writeVgaRegister(u16 indexPort, u8 index, u8 value);
 // Copies `bytes` to `address` of the banked mode's screen, switching banks as needed.
 void writeBankedScreen(u32 address, ByteView bytes);
 
+// The other way, in any VESA mode: fills `bytes` from `address` of the page drawn last.
+void readScreen(u32 address, ByteSpan bytes);
+
 } // namespace tavro

@@ -1,0 +1,11 @@
+// The in-game tools menu: a box over the frozen picture, for screenshots, sound snapshots and frame advance.
+#pragma once
+
+#include "core/activity.h"
+
+namespace tavro {
+
+// Also serves the capture key and Backspace+F1, which take a screenshot without showing the menu.
+[[nodiscard]] Activity runInGameToolsMenu();
+
+} // namespace tavro
