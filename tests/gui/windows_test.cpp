@@ -1,4 +1,5 @@
 // What the controls of the settings windows do to the program.
+#include "core/bus/memory_map.h"
 #include "core/game_quirks.h"
 #include "core/joypads.h"
 #include "core/memory.h"
@@ -155,11 +156,13 @@ TEST_F(Windows, ThirdPlayerPlugsInTheAdapterWhereTheCartridgeAllowsIt) {
 
     u8& chips = romBuffer[0x7FD6];
     chips = 0x35; // an SA-1
+    buildBankBasePointers();
     EXPECT_FALSE(apply());
     open(WindowId::options);
     type("uu");
     EXPECT_FALSE(controllerPorts.multitapEnabled);
     chips = 0;
+    buildBankBasePointers();
     type("uu");
     EXPECT_TRUE(controllerPorts.multitapEnabled);
 }
