@@ -7,11 +7,9 @@ namespace tavro::platform {
 
 namespace {
 
-// A note waits up to two of the card's blocks before it gets here. The reserve has what they leave of this delay,
-// within limits: gaps are worse than lateness.
-constexpr double delaySeconds = 0.082;
-constexpr double leastReserveSeconds = 0.018;
-constexpr double mostReserveSeconds = 0.030;
+// A note has waited up to two of the card's blocks before it gets here, and the device adds a buffer or two. With
+// this reserve that comes to under 100 ms, except with the 40 ms blocks of 8000 Hz in mono.
+constexpr double reserveSeconds = 0.026;
 
 // A backlog within this share of the wanted one is left alone; beyond it, blocks are stretched or squeezed, the more
 // the further off it is.
@@ -34,14 +32,9 @@ std::vector<i16> stretched(std::span<const i16> samples, std::size_t channels, s
 
 } // namespace
 
-double AudioReserve::wantedBacklog(std::size_t blockFrames) const {
-    const double room = delaySeconds - 2.0 * blockFrames / rate;
-    return rate * std::clamp(room, leastReserveSeconds, mostReserveSeconds);
-}
-
 std::vector<i16> AudioReserve::admit(std::span<const i16> block, std::size_t backlog) {
     const std::size_t frames = block.size() / channels;
-    const double wanted = wantedBacklog(frames);
+    const double wanted = rate * reserveSeconds;
     if (backlog == 0) {
         averageBacklog = wanted;
         std::vector<i16> samples(static_cast<std::size_t>(wanted) * channels);
@@ -49,7 +42,7 @@ std::vector<i16> AudioReserve::admit(std::span<const i16> block, std::size_t bac
         return samples;
     }
     // A burst after a stall: better lost than late from now on.
-    if (backlog > 2 * wanted)
+    if (backlog > 3 * wanted)
         return {};
 
     averageBacklog += (backlog - averageBacklog) / blocksAveraged;

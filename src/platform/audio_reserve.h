@@ -20,8 +20,6 @@ public:
     [[nodiscard]] std::vector<i16> admit(std::span<const i16> block, std::size_t backlog);
 
 private:
-    [[nodiscard]] double wantedBacklog(std::size_t blockFrames) const;
-
     int rate = 0;
     int channels = 0;
     double averageBacklog = 0; // in frames

@@ -116,7 +116,7 @@ TEST_F(Playback, IsPromptAndUnbrokenThoughTheDevicesClockIsOff) {
         EXPECT_EQ(outcome.gaps, 0);
         EXPECT_EQ(outcome.notesLost, 0);
         // At 8000 Hz in mono, the driver's two blocks alone take 78 ms.
-        EXPECT_LT(outcome.longestDelay, format == 0 ? 0.115 : 0.100);
+        EXPECT_LT(outcome.longestDelay, format == 0 ? 0.120 : 0.100);
     }
 }
 
