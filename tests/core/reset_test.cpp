@@ -3,6 +3,7 @@
 #include "core/cartridge.h"
 #include "core/cpu/cpu.h"
 #include "core/game_quirks.h"
+#include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
 #include "support/running_machine.h"
 
@@ -16,6 +17,18 @@ Bytes titled(std::string_view title, std::size_t size = 0x8000) {
     Bytes image = idleImage(size);
     std::ranges::copy(title, &image[loRomHeader]);
     return image;
+}
+
+TEST(Reset, ClearsVramAndTheRegistersThatCouldDisturbAStartButNoOthers) {
+    RunningMachine machine;
+    for (const u16 address : {0x2100, 0x2105, 0x2118, 0x2132, 0x2133, 0x4200, 0x4209})
+        writeRegister(address, {0xA7});
+    resetMachine();
+    EXPECT_EQ(vram[0], 0);
+    EXPECT_EQ(std::tuple(io.screenBrightness, io.forcedBlank, io.fixedColour.red, io.lastVisibleLine),
+              std::tuple(0, false, 0, 224));
+    EXPECT_EQ(std::tuple(io.nmiTimerEnable, io.vTimerLine), std::tuple(0, 0));
+    EXPECT_EQ(io.bgMode, 7);
 }
 
 TEST(Reset, TreatsAFewTitlesInTheirOwnWay) {

@@ -48,10 +48,16 @@ TEST(CoreState, HasEachRegisterAtItsPlaceInTheFile) {
     writeRegister(0x2104, {0x77});
     writeRegister(0x2105, {0x39});
     writeRegister(0x2108, {0x05});
+    writeRegister(0x210C, {0x21});
     writeRegister(0x2114, {0x12, 0x34});
     writeRegister(0x2115, {0x09});
     writeRegister(0x2120, {0x56, 0x78});
     writeRegister(0x2122, {0x9A});
+    writeRegister(0x2124, {0x21});
+    writeRegisterPair(0x2129, 0x0403);
+    writeRegisterPair(0x212C, 0x0605);
+    writeRegisterPair(0x212E, 0x0807);
+    writeRegisterPair(0x2130, 0x0A09);
     writeRegister(0x2132, {0x45});
     writeRegisterPair(0x4207, 0x0123);
     writeRegister(0x437F, {0xBC});
@@ -61,11 +67,13 @@ TEST(CoreState, HasEachRegisterAtItsPlaceInTheFile) {
                                            {53, {0x00, 0x08}},
                                            {61, {0x00, 0x10}},
                                            {68, {1}},
+                                           {75, {0x00, 0x20, 0x00, 0x40}},
                                            {95, {0x12, 0x34, 0x40, 0x00, 1}},
-                                           {105, {1, 0, 1}},
+                                           {105, {1, 0, 1, 5, 6}},
+                                           {130, {3, 0, 0, 1, 2, 0, 0, 4, 0, 7, 8}},
                                            {152, {0x56, 0x78}},
                                            {292, {0xBC}},
-                                           {451, {5}},
+                                           {451, {5, 0, 0, 9, 10}},
                                            {464 + 0x204, {0x77}},
                                            {1488, {0x9A}},
                                            {2512, {0x09, 1, 0x7F, 6, 0, 0x00, 0xFC, 0, 0, 0x80, 0x03}},

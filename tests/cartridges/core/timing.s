@@ -9,6 +9,7 @@ irqLine     = $14
 irqDot      = $16
 highestLine = $18
 line        = $1C
+flagsOnWake = $1E
 
 .macro readCounter register, destination
     lda register
@@ -38,7 +39,7 @@ reset:
     jmp (tasks, x)
 
 tasks:
-    .addr wait, count, watchLines, maskUntilLine150, dodgeVblank, rewriteHtime, splitLine, pollSoundPort
+    .addr wait, count, watchLines, maskUntilLine150, dodgeVblank, rewriteHtime, splitLine, pollSoundPort, sleep
 
 wait:
     bra wait
@@ -101,6 +102,16 @@ splitLine:
 pollSoundPort:
     lda APUIO0
     bra pollSoundPort
+
+; Notes where a WAI ends although IRQs are masked; then RDNMI, and TIMEUP twice.
+sleep:
+    sei
+    wai
+    readLine line
+    lda RDNMI
+    sta flagsOnWake
+    readCounter TIMEUP, flagsOnWake + 1
+    stp
 
 nmi:
     pha

@@ -1,6 +1,7 @@
 #include "core/io/dma.h"
 
 #include "core/bus/bus.h"
+#include "core/cartridge.h"
 #include "core/cpu/registers.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
@@ -134,11 +135,22 @@ TEST_F(Dma, RestartsHdmaOnlyDuringThePictureAndFollowsAChangeOfPort) {
     EXPECT_EQ(traffic, "0:02 0:01 0:02 2:03 ");
 }
 
+std::vector<int> lines;
+
+void noteLine(u16, u8) { lines.push_back(scheduler.currentScanline); }
+
+// The lines from `first` to `last`, and the picture's last line three times.
+std::vector<int> hdmaLines(int first, int last = 222) {
+    std::vector<int> expected(last - first + 1);
+    std::iota(expected.begin(), expected.end(), first);
+    expected.insert(expected.end(), {224, 224, 224});
+    return expected;
+}
+
 TEST_F(Dma, RunsHdmaOnTheDrawnLinesAndThreeTimesOnTheLast) {
-    static std::vector<int> lines;
     const auto linesOfFirstFrame = [&](u8 skipLines, u8 nmitimen) {
         machine.insert(idleImage());
-        ioWriteTable[0x21F0] = [](u16, u8) { lines.push_back(scheduler.currentScanline); };
+        ioWriteTable[0x21F0] = noteLine;
         quirks.hdmaSkipLines = skipLines;
         setChannel(0, 0, spyPort, 0x1000); // work RAM is all $FF: entries that repeat for 127 lines
         writeRegister(0x4200, {nmitimen});
@@ -147,16 +159,23 @@ TEST_F(Dma, RunsHdmaOnTheDrawnLinesAndThreeTimesOnTheLast) {
         machine.runFrames(1);
         return std::exchange(lines, {});
     };
-    const auto from = [](int first) {
-        std::vector<int> expected(223 - first);
-        std::iota(expected.begin(), expected.end(), first);
-        expected.insert(expected.end(), {224, 224, 224});
-        return expected;
-    };
-    EXPECT_EQ(linesOfFirstFrame(0, 0), from(1));
-    EXPECT_EQ(linesOfFirstFrame(2, 0), from(3));
-    EXPECT_EQ(linesOfFirstFrame(0, Nmitimen::vTimer), from(2)); // VTIME 0: line 1's is left to the IRQ
-    EXPECT_EQ(linesOfFirstFrame(2, Nmitimen::vTimer), from(3));
+    EXPECT_EQ(linesOfFirstFrame(0, 0), hdmaLines(1));
+    EXPECT_EQ(linesOfFirstFrame(2, 0), hdmaLines(3));
+    EXPECT_EQ(linesOfFirstFrame(0, Nmitimen::vTimer), hdmaLines(2)); // VTIME 0: line 1's is left to the IRQ
+    EXPECT_EQ(linesOfFirstFrame(2, Nmitimen::vTimer), hdmaLines(3));
+}
+
+TEST_F(Dma, StartsHdmaWithEachFrameAndRunsItBeforeEveryIrqOfThePicture) {
+    std::ranges::copy(Bytes{0x58, 0x80, 0xFE, 0x40}, romBuffer.begin()); // CLI, stay; RTI
+    cpuProgramCounter = 0x8000;
+    interruptVectors.emulation.irq = 0x8003;
+    ioWriteTable[0x21F0] = noteLine;
+    workRam[0x1000] = workRam[0x1080] = 0xFF; // two entries of 127 lines
+    setChannel(0, 0, spyPort, 0x1000);
+    io.hdmaEnable = 1; // as if written in vertical blank
+    writeRegister(0x4200, {Nmitimen::hTimer});
+    machine.runFrames(1);
+    EXPECT_EQ(lines, hdmaLines(0, 223));
 }
 
 } // namespace

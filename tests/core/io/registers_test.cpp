@@ -168,6 +168,29 @@ TEST_F(Registers, LatchTheNextLineLateInALineOnlyWithBothTimersOn) {
     }
 }
 
+TEST_F(Registers, CutTheLinesBudgetAtANewHtimeAndGiveItBackWhenVtimeMoves) {
+    struct Step {
+        u16 address;
+        u8 value, budget;
+    };
+    scheduler.currentScanline = 100;
+    lineBudget = 150;
+    // HTIME 170 is the middle of the line's 162 units, and each cut adds 30.
+    for (const auto [address, value, budget] : {Step{0x4207, 200, 150}, // not VTIME's line
+                                                {0x4209, 100, 150},
+                                                {0x4207, 170, 150 - 81 + 30},
+                                                {0x4207, 170, 150 - 81 + 30},
+                                                {0x4209, 101, 150 + 30}}) {
+        writeIoRegister(address, value);
+        EXPECT_EQ(lineBudget, budget) << std::hex << address << '=' << std::dec << +value;
+    }
+
+    writeRegister(0x4209, {100});
+    lineBudget = 81;
+    writeRegister(0x4207, {171}); // the beam is there already
+    EXPECT_EQ(lineBudget, 81);
+}
+
 TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     joypadWords = {0xA010'8000, 0x4020'8000, 0xC030'8000, 0x8040'8000, 0x4050'8000};
     EXPECT_EQ(readRegisterPair(0x4218), 0xA010);

@@ -28,6 +28,10 @@ TEST(Frame, HasOneNmiAndTheLinesOfItsTelevisionStandard) {
             machine.runFrames(4);
         EXPECT_EQ(logged(Logged::nmiCount), 12);
         EXPECT_EQ(logged(Logged::highestLine), lastLine);
+
+        machine.runFrames(1);
+        EXPECT_EQ(readIoRegister(0x213F), lastLine == 314 ? 0x11 : 0x01); // the standard, and an odd field
+        EXPECT_EQ(readIoRegister(0x4210), 0x01);                          // the last NMI's flag, never read, has lapsed
     }
 }
 
@@ -47,6 +51,7 @@ TEST(Frame, GivesTheProcessorItsBudgetOfCycles) {
         machine.runFrames(2);
         // 262 lines and a half, at four units a turn of the loop.
         EXPECT_NEAR(cpuRegisters.x, 2 * 262.5 * cyclesPerLine / 4, 2) << percent << '%';
+        EXPECT_EQ(interruptBank, memsel ? 0x80 : 0x00);
     }
 }
 
@@ -110,6 +115,33 @@ TEST(TimerIrq, SplitsTheLineOnWhichHtimeIsWritten) {
     EXPECT_EQ(logged(Logged::irqLine), 100);
     // 81 of the 162 units are held back for the handler, which latches after PHA and LDA: 7 units.
     EXPECT_EQ(logged(Logged::irqDot), (81 + 7) * 2);
+}
+
+TEST(TimerIrq, ThatIsStillMaskedAtVerticalBlankIsDropped) {
+    TimingMachine machine;
+    machine.start(Task::wait, 0, 100);
+    machine.runFrames(1);
+    cpuSavedStatusFlags |= Status::irqDisable;
+    writeRegister(0x4200, {Nmitimen::vTimer});
+    machine.runFrames(1);
+    ASSERT_EQ(readIoRegister(0x4211), 0x80);
+
+    cpuSavedStatusFlags &= ~Status::irqDisable;
+    writeRegister(0x4200, {0});
+    machine.runFrames(1);
+    EXPECT_EQ(logged(Logged::irqCount), 0);
+}
+
+TEST(Wai, IsEndedByAnNmiAndByAMaskedTimerWhoseFlagsCanThenBeRead) {
+    TimingMachine machine;
+    for (const auto& [nmitimen, line, flags] :
+         {std::tuple{Nmitimen::nmi, 225, Bytes{0x81, 0, 0}}, {Nmitimen::vTimer, 100, {0x01, 0x80, 0}}}) {
+        machine.start(Task::sleep, nmitimen, 100);
+        machine.runFrames(1);
+        EXPECT_EQ(logged(Logged::line), line);
+        const u8* const noted = &workRam[static_cast<std::size_t>(Logged::flagsOnWake)];
+        EXPECT_EQ(Bytes(noted, noted + 3), flags);
+    }
 }
 
 TEST(VerticalBlank, CannotBeKeptAwayByTheCartridge) {
@@ -196,6 +228,14 @@ TEST(IdleWait, IsFoundAfterTenNmisAndThenEarlierInEveryFrame) {
 
     writeRegister(0x2140, {1});
     machine.runFrames(1);
+    EXPECT_TRUE(schedulerFlags & SchedulerFlag::mainCpuRuns);
+}
+
+TEST(IdleWait, IsEndedByAnIrq) {
+    TimingMachine machine;
+    machine.start(Task::wait, Nmitimen::nmi | Nmitimen::vTimer, 223);
+    machine.runFrames(12);
+    EXPECT_EQ(idleWaitDetector.idleState, IdleState::idle);
     EXPECT_TRUE(schedulerFlags & SchedulerFlag::mainCpuRuns);
 }
 

@@ -7,9 +7,27 @@
 
 namespace tavro::test {
 
-enum class Task : u8 { wait, count, watchLines, maskUntilLine150, dodgeVblank, rewriteHtime, splitLine, pollSoundPort };
+enum class Task : u8 {
+    wait,
+    count,
+    watchLines,
+    maskUntilLine150,
+    dodgeVblank,
+    rewriteHtime,
+    splitLine,
+    pollSoundPort,
+    sleep
+};
 
-enum class Logged { nmiCount = 0x10, irqCount = 0x12, irqLine = 0x14, irqDot = 0x16, highestLine = 0x18 };
+enum class Logged {
+    nmiCount = 0x10,
+    irqCount = 0x12,
+    irqLine = 0x14,
+    irqDot = 0x16,
+    highestLine = 0x18,
+    line = 0x1C,
+    flagsOnWake = 0x1E
+};
 
 inline int logged(Logged what) { return load16(&workRam[static_cast<std::size_t>(what)]); }
 
