@@ -16,6 +16,7 @@
 #include "shell/screen/screen_modes.h"
 #include "tools/debugger/debugger.h"
 #include "tools/tools_menu.h"
+#include "tools/movie/movie.h"
 
 #include <cstdlib>
 #include <new>
@@ -63,6 +64,7 @@ int exitEmulator() {
     saved &= reportSave(saveRomComboFile(), gameFilePath(".CMB"));
     saved &= reportSave(writeConfigFile(), configFilePath);
     saved &= reportSave(saveGuiSettings(), guiSettingsFilePath + " or " + comboFilePath);
+    saved &= reportSave(stopMovie(), "the end of the movie");
     closeToolsAndLink();
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -11,6 +11,9 @@
 #include "shell/screen/page_flipping.h"
 #include "tools/cheats/cheat_table.h"
 #include "tools/cheats/cheats.h"
+#include "tools/combinations/combination_window.h"
+#include "tools/movie/movie.h"
+#include "tools/movie/movie_window.h"
 
 namespace tavro {
 namespace {
@@ -22,16 +25,25 @@ class ProgramChores final : public FrameChores {
     void haltRomForLowMemory() override { tavro::haltRomForLowMemory(); }
     bool chatLineBeingTyped() override { return chatLine.typing; }
     void readControllers() override { tavro::readControllers(); }
+    void recordOrPlayMovieFrame() override { tavro::recordOrPlayMovieFrame(); }
     void applyCheatsAtVblank() override { cheatTable.applyAtVblank(); }
     void runFrameOsdHook() override { tavro::runFrameOsdHook(); }
+};
+
+class ProgramHooks final : public ShellHooks {
+    void stopMovie() override { tavro::stopMovie(); }
 };
 
 } // namespace
 
 void wireProgram() {
     static ProgramChores chores;
+    static ProgramHooks hooks;
     frameChores = &chores;
+    shellHooks = &hooks;
     installCheats();
+    gui::registerWindow(gui::WindowId::movie, movieWindow());
+    gui::registerWindow(gui::WindowId::keyCombinations, combinationWindow());
 }
 
 void closeToolsAndLink() { shellHooks->stopMovie(); }

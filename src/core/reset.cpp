@@ -14,7 +14,11 @@
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
 #include "sound/sound.h"
+#include "sound/spc/sound_io.h"
 #include "video/video.h"
+#include "chips/dsp1/dsp1.h"
+#include "chips/sa1/sa1_state.h"
+#include "core/joypads.h"
 
 #include <algorithm>
 #include <string_view>
@@ -103,6 +107,21 @@ void restoreInitialIoState() {
     io = {};
     std::ranges::fill(dmaRegisters, 0);
     installVramDataHandlers();
+}
+
+void forgetLastGame() {
+    inNmiHandler = false;
+    scheduler.splitsInLine = scheduler.hdmaSkipCountdown = 0;
+    joypadWords = controllerPorts.joypadShiftRegisters = {};
+    controllerPorts.wrioLatch = controllerPorts.joypadStrobeState = controllerPorts.autoJoypadBusy = 0;
+
+    soundCpuRegisters = {};
+    timerExtraStepCount = 0;
+
+    sa1 = {};
+    sa1Context.pc = 0;
+    std::ranges::fill(iRamWithSpareByte, 0);
+    forgetDsp1State();
 }
 
 void powerOnReset() {

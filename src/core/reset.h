@@ -12,6 +12,10 @@ void fillSramAndSoundCpuRam();
 // After a cartridge is loaded and before its reset: nothing of the last game stays in the registers.
 void restoreInitialIoState();
 
+// When a cartridge takes another's place: what no reset touches is as at the program's start. Linked machines must
+// begin alike, whatever each has played before.
+void forgetLastGame();
+
 // The console's power-on state. It leaves the sound CPU's registers alone.
 void powerOnReset();
 

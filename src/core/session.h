@@ -28,6 +28,8 @@ struct Session {
 
     [[nodiscard]] bool movieActive() const { return movieState != MovieState::idle; }
     [[nodiscard]] bool linked() const { return linkState == LinkState::linked; }
+    // A playback, or the peer's machine, must do exactly the same: nothing that depends on the host may reach the game.
+    [[nodiscard]] bool mustBeRepeatable() const { return movieActive() || linked(); }
 };
 
 inline Session session;

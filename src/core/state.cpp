@@ -13,6 +13,12 @@
 #include "core/scheduler/scheduler.h"
 #include "sound/spc/sound_io.h"
 #include "video/tile_cache.h"
+#include "chips/c4/c4.h"
+#include "chips/dsp1/dsp1.h"
+#include "core/scheduler/sound_stall.h"
+#include "sound/spc/dsp_registers.h"
+
+#include <algorithm>
 
 namespace tavro {
 namespace {
@@ -56,6 +62,19 @@ void listCpuFields(auto field) {
 void listInterleaveFields(auto field) {
     field(0, soundCpuStepCounter);
     field(Offset::stepRatio, soundCpuStepRatio);
+}
+
+// Games set the DSP-1 and the C4 up anew in every frame, or no state of theirs would load.
+void forgetUnsavedChipState() {
+    forgetUnsavedSuperFxState();
+    forgetDsp1State();
+    if (cartridge.c4Present)
+        initC4Interface();
+    if (cartridge.sdd1Present)
+        disarmSdd1();
+    // As they are when a cartridge is loaded.
+    if (cartridge.superFxPresent || cartridge.sa1Present)
+        std::ranges::fill(chipRam.subspan(savedChipRamSize), cartridge.sa1Present ? 0xFF : 0x00);
 }
 
 } // namespace
@@ -113,7 +132,11 @@ void forgetUnsavedState() {
     scheduler.hdmaSkipCountdown = 0;
     controllerPorts.joypadShiftRegisters = {};
     controllerPorts.joypadStrobeState = 0;
-    forgetUnsavedSuperFxState();
+    scheduler.splitsInLine = 0;
+    inferSoundTiming();
+    for (unsigned voice = 0; voice < voiceCount; ++voice)
+        voiceRegister(voice, VoiceRegister::envx) = 0;
+    forgetUnsavedChipState();
 }
 
 } // namespace tavro

@@ -34,8 +34,8 @@ void readIoState(ByteView block);
 // interleave) and has every tile decoded again.
 void restoreStateDerivedRegisters();
 
-// Gives fixed values to what steers the core but is not in a state, so that a movie's recording and its playback
-// start alike. It leaves `schedulerFlags` to the movie.
+// Gives fixed values to what steers the machine but is not in a state, so that a movie's recording and its playback
+// start alike. It leaves `schedulerFlags` and `timerExtraStepCount` to the movie.
 void forgetUnsavedState();
 
 } // namespace tavro

@@ -78,6 +78,8 @@ u64 File::size() {
     return fstat(fileno(stream.get()), &status) == 0 ? status.st_size : 0;
 }
 
+bool File::flush() { return std::fflush(stream.get()) == 0; }
+
 bool File::close() { return stream && std::fclose(stream.release()) == 0; }
 
 std::optional<Bytes> readFile(std::string_view name, std::size_t limit) {

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] u64 size();
 
     // False when buffered bytes could not be written.
+    [[nodiscard]] bool flush();
     [[nodiscard]] bool close();
 
 private:

@@ -12,6 +12,7 @@ struct KeyCombination {
     static constexpr std::size_t maxSteps = 42;
 
     // The first step code of each kind. There are twelve of each: one for each button, or for each length of wait.
+    static constexpr int stepsOfEachKind = 12;
     static constexpr u8 endStep = 0x00;
     static constexpr u8 firstTapStep = 0x01;
     static constexpr u8 firstPressStep = 0x0D;

@@ -65,4 +65,6 @@ Results dsp1Op14(const Parameters& in) {
             angleWord(y - std::tan(x) * (forward * sinY + up * cosY) + left)};
 }
 
+void forgetMatrices() { matrixZYX = matrixYXZ = {}; }
+
 } // namespace tavro::dsp1

@@ -34,11 +34,13 @@ Results dsp1Op0ARaster(const Parameters& in);
 Results nextRasterLine();
 Results dsp1Op06Project(const Parameters& in);
 Results dsp1Op0ECoordinate(const Parameters& in);
+void forgetProjection();
 
 // attitude.cpp
 Results dsp1Op01SetMatrixA(const Parameters& in);
 Results dsp1Op0D(const Parameters& in);
 Results dsp1Op03(const Parameters& in);
 Results dsp1Op14(const Parameters& in);
+void forgetMatrices();
 
 } // namespace tavro::dsp1

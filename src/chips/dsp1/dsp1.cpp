@@ -150,6 +150,12 @@ u16 readWordDsp1Window(u16 address) {
     return address & 1 ? statusReady : statusReadyWord;
 }
 
+void forgetDsp1State() {
+    port = {};
+    forgetProjection();
+    forgetMatrices();
+}
+
 void installDsp1Banks() {
     for (const u8 bank : {0x3F, 0xBF}) {
         bankReadByteTable[bank] = readByteDsp1Bank;

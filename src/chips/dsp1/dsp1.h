@@ -19,6 +19,9 @@ void writeDsp1Parameter(u16 word);
 // A LoROM cartridge has them in the upper halves of banks $3F and $BF. Enters their handlers in the bank tables.
 void installDsp1Banks();
 
+// Returns the chip to the state in which the program starts it.
+void forgetDsp1State();
+
 // 1 for every command code that has been written, known or not. The debugger dumps it.
 inline std::array<u8, 256> dsp1CommandsSeen{};
 

@@ -128,4 +128,6 @@ Results dsp1Op0ECoordinate(const Parameters& in) {
     return {dsp1ResultWord(ground.x), dsp1ResultWord(ground.y)};
 }
 
+void forgetProjection() { view = {}; }
+
 } // namespace tavro::dsp1

@@ -7,7 +7,7 @@ namespace tavro {
 
 inline constexpr auto bwRam = chipRam;
 // What the battery file and a save state hold of it.
-inline constexpr auto savedBwRam = bwRam.first<128 * kilobyte>();
+inline constexpr auto savedBwRam = bwRam.first<savedChipRamSize>();
 
 // Slice units used in this line; the scheduler ends the line by it and then clears it.
 inline u8 sa1SliceCounter = 0;

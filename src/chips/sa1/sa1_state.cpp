@@ -4,6 +4,7 @@
 #include "chips/sa1/registers.h"
 #include "chips/sa1/sa1_cpu.h"
 #include "chips/sa1/wait_loops.h"
+#include "core/session.h"
 
 #include <algorithm>
 
@@ -147,7 +148,9 @@ void writeSa1State(ByteSpan block) {
 
     std::ranges::fill(block.first(sa1StateSize), 0);
     listFields(FieldWriter(block), stored);
-    forgetScheduling();
+    // A playback, or the peer, saves nothing at this point.
+    if (!session.mustBeRepeatable())
+        forgetScheduling();
 }
 
 void readSa1State(ByteView block) {

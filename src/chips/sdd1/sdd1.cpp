@@ -76,6 +76,8 @@ void installSdd1WriteHandlers() {
     ioWriteTable.install(firstBankRegister, lastBankRegister, writeBankRegister);
 }
 
+void disarmSdd1() { setMappedBankReaders(readByteRomBank); }
+
 void reapplySdd1BankMaps() {
     // Four zeros are what a state holds in which the registers were never set.
     if (io.sdd1BankValues == std::array<u8, 4>{})

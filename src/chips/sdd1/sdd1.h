@@ -10,4 +10,7 @@ void installSdd1WriteHandlers();
 // Maps the blocks that `sdd1BankValues` name: after a reset, and after a state is loaded.
 void reapplySdd1BankMaps();
 
+// No transfer is expected any more. A state does not hold whether one was.
+void disarmSdd1();
+
 } // namespace tavro

@@ -25,6 +25,14 @@ StallDetector& detector = stallDetector;
 
 void clearPortCounts() { detector.apuPortWriteCount = detector.apuPortReadCount = soundCpuPortWriteCount = 0; }
 
+void selectRetryLevel(u8 level) {
+    const SoundTiming& timing = soundTimings[level];
+    detector.stallRetryLevel = level;
+    detector.stallIgnoreBootRomSwitch = timing.ignoreBootRomSwitch;
+    scheduler.soundCpuRatioSlowRom = timing.slowRomRatio;
+    scheduler.soundCpuRatioFastRom = timing.fastRomRatio;
+}
+
 void reportSoundCpuStall() {
     ++detector.stallWatchFrames;
     if (detector.stallRetryLevel < lastRetryLevel) {
@@ -40,13 +48,17 @@ void reportSoundCpuStall() {
 
 void resetStallDetector() {
     const u8 level = detector.stallRestartRequest ? detector.stallRetryLevel : 0;
-    const SoundTiming& timing = soundTimings[level];
-    detector = {.stallWatchFrames = watchedFrames,
-                .stallRetryLevel = level,
-                .stallIgnoreBootRomSwitch = timing.ignoreBootRomSwitch};
+    detector = {.stallWatchFrames = watchedFrames};
     clearPortCounts();
-    scheduler.soundCpuRatioSlowRom = timing.slowRomRatio;
-    scheduler.soundCpuRatioFastRom = timing.fastRomRatio;
+    selectRetryLevel(level);
+}
+
+void inferSoundTiming() {
+    for (u8 level = 0; level <= lastRetryLevel; ++level) {
+        const SoundTiming& timing = soundTimings[level];
+        if (soundCpuStepRatio == timing.slowRomRatio || soundCpuStepRatio == timing.fastRomRatio)
+            selectRetryLevel(level);
+    }
 }
 
 // A stall: the 65816 only polls, while the sound CPU keeps answering from one small loop.

@@ -26,6 +26,10 @@ inline StallDetector stallDetector;
 // Part of a reset: chooses the sound CPU's timing, answers any `stallRestartRequest` and starts watching.
 void resetStallDetector();
 
+// A state does not hold the level that its game had reached, but `soundCpuStepRatio` gives it away once the game has
+// chosen a ROM speed. Takes that level's timing.
+void inferSoundTiming();
+
 // The test of a frame wrap. It may set `stallRestartRequest`.
 void checkSoundCpuStall(u16 soundCpuPc);
 

@@ -94,6 +94,7 @@ bool loadCartridge(const std::string& directory, const std::string& name) {
     gameDirectory = directory;
     saveDirectory = savesFolder;
     insertCartridge(*image, name);
+    forgetLastGame();
     connectCartridge();
     resetMachine();
     return true;

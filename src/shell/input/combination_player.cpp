@@ -8,7 +8,7 @@
 namespace tavro {
 namespace {
 
-constexpr int stepsOfEachKind = 12;
+constexpr int stepsOfEachKind = KeyCombination::stepsOfEachKind;
 
 using ButtonTable = std::array<JoypadWord, stepsOfEachKind>;
 

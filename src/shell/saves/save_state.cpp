@@ -27,11 +27,6 @@ constexpr std::size_t versionOffset = signature.size();
 constexpr std::size_t headingSize = versionOffset + 1;
 constexpr u8 currentVersion = 60;
 
-constexpr std::size_t savedSuperFxRamSize = 128 * kilobyte;
-
-// More than any state; a movie's frames behind one are not read.
-constexpr std::size_t largestState = megabyte;
-
 struct Block {
     std::size_t size;
     std::function<void(ByteSpan)> write;
@@ -64,7 +59,7 @@ std::vector<Block> listBlocks(bool olderLayout, bool withSound) {
         blocks.push_back({size, writeSoundState, readSoundState, isValidSoundState});
     }
     if (!olderLayout && cartridge.superFxPresent) {
-        blocks.push_back(memoryBlock(chipRam.first(savedSuperFxRamSize)));
+        blocks.push_back(memoryBlock(chipRam.first(savedChipRamSize)));
         blocks.push_back({superFxStateSize, writeSuperFxState, readSuperFxState});
     }
     if (!olderLayout && cartridge.sa1Present) {

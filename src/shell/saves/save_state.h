@@ -8,6 +8,9 @@
 
 namespace tavro {
 
+// More than any state; a movie's frames behind one are not read.
+inline constexpr std::size_t largestState = 1 << 20;
+
 struct StateExtent {
     std::size_t length = 0; // where a movie's own data begins
     bool olderLayout = false;

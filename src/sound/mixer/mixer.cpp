@@ -91,7 +91,7 @@ void applyLowPass() {
 void mixSoundBlock() {
     // The card decides when a block is mixed. A movie or a linked game must run the same whenever that is, so its
     // sound program is told nothing of the voices' progress.
-    const bool hideProgress = session.linked() || session.movieActive();
+    const bool hideProgress = session.mustBeRepeatable();
 
     mixBuffer.fill(0);
     echoSendBuffer.fill(0);

@@ -9,6 +9,7 @@
 #include "sound/mixer/mixer.h"
 #include "sound/spc/dsp_registers.h"
 #include "sound/spc/sound_io.h"
+#include "core/session.h"
 
 #include <algorithm>
 
@@ -210,7 +211,8 @@ void soundCardInterrupt() {
     fillHalf(1 - readDmaPlayHalf());
     endInterrupt();
     if (!silent) {
-        refreshDspDataImage();
+        if (!session.mustBeRepeatable())
+            refreshDspDataImage();
         mixSoundBlock();
     }
 }

@@ -5,6 +5,7 @@
 #include "core/scheduler/sound_stall.h"
 #include "settings/config.h"
 #include "sound/spc/dsp_registers.h"
+#include "core/session.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +20,6 @@ struct Control {
 };
 
 constexpr u8 idleReadsBeforeParking = 5;
-constexpr u32 ticksPerExtraStep = 60;
 
 constexpr std::span<u8, 3> timerCounters{soundCpuRam.data() + SoundRegister::timerCounter0, 3};
 
@@ -120,14 +120,17 @@ void writeSoundRegister(u8 address, u8 value) {
     }
 }
 
+// The mixer changes some registers at moments of the sound card's choosing. Even its clearing them would show when.
 void refreshDspDataImage() {
-    soundCpuRam[SoundRegister::dspData] = dspRegisterFile[soundCpuRam[SoundRegister::dspAddress]];
+    const u8 index = soundCpuRam[SoundRegister::dspAddress];
+    const bool hidden = session.mustBeRepeatable() && showsVoiceProgress(index);
+    soundCpuRam[SoundRegister::dspData] = hidden ? 0 : dspRegisterFile[index];
 }
 
 // Scanlines come a sixtieth too slowly for the timers, so every sixtieth makes two passes.
 void tickSoundTimers() {
     runTimerPass();
-    if (++timerExtraStepCount >= ticksPerExtraStep) {
+    if (++timerExtraStepCount >= timerTicksPerExtraStep) {
         timerExtraStepCount = 0;
         runTimerPass();
     }

@@ -19,6 +19,8 @@ struct SoundRegister {
 // What the main CPU last wrote to $2140-$2143.
 inline constexpr std::span<u8, 4> apuInputPorts{soundCpuRam.data() + SoundRegister::port0, 4};
 
+inline constexpr u32 timerTicksPerExtraStep = 60;
+
 inline u32 timerExtraStepCount = 0;    // timer ticks since the last double one
 inline u8 soundCpuIdleReadCount = 0;   // timer reads in a row that found nothing
 inline u32 soundCpuPortWriteCount = 0; // for the stall detector; STOP and BRK count too

@@ -1,10 +1,31 @@
 // Input movies: a stretch of play, kept as the machine it began with and the controller words of every frame.
-// `session.movieState` says whether one is running.
+// `session.movieState` says whether one is running. What goes wrong is told on the message line.
+//
+// A movie holds no settings. It replays faithfully under the speed, video timing, five-player adapter and cheats
+// that it was recorded with. Nor does it hold where a light gun points.
 #pragma once
+
+#include <string>
 
 namespace tavro {
 
-// Ends a playback, or a recording with all its frames written. Does nothing when no movie is running.
-void stopMovie();
+inline constexpr int movieSlotCount = 10;
+
+// The loaded game's NAME.TMV, or NAME.TM1 to NAME.TM9.
+[[nodiscard]] std::string movieFilePath(int slot);
+
+// Not while another is running, nor while linked: the peer's machine would not follow.
+[[nodiscard]] bool canStartMovie();
+
+// Both need a stopped machine, and change nothing in it when they fail. A recording replaces the file.
+bool startMovieRecording(const std::string& path);
+bool startMoviePlayback(const std::string& path);
+
+// Records `joypadWords`, or replaces them. Once in every frame of a running movie.
+void recordOrPlayMovieFrame();
+
+// Ends a playback, or a recording with all its frames written; false when they could not be.
+// Does nothing when no movie is running.
+bool stopMovie();
 
 } // namespace tavro
