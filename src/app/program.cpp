@@ -15,8 +15,8 @@
 #include "shell/saves/save_names.h"
 #include "shell/screen/screen_modes.h"
 #include "tools/debugger/debugger.h"
-#include "tools/tools_menu.h"
 #include "tools/movie/movie.h"
+#include "tools/tools_menu.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,9 @@
 #include "core/reset.h"
 
 #include "chips/c4/c4.h"
+#include "chips/dsp1/dsp1.h"
 #include "chips/sa1/sa1.h"
+#include "chips/sa1/sa1_state.h"
 #include "chips/sdd1/sdd1.h"
 #include "chips/superfx/superfx.h"
 #include "core/cartridge.h"
@@ -10,15 +12,13 @@
 #include "core/game_quirks.h"
 #include "core/io/console_registers.h"
 #include "core/io/io_state.h"
+#include "core/joypads.h"
 #include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
 #include "sound/sound.h"
 #include "sound/spc/sound_io.h"
 #include "video/video.h"
-#include "chips/dsp1/dsp1.h"
-#include "chips/sa1/sa1_state.h"
-#include "core/joypads.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,6 +2,8 @@
 #include "core/state.h"
 
 #include "base/fields.h"
+#include "chips/c4/c4.h"
+#include "chips/dsp1/dsp1.h"
 #include "chips/sdd1/sdd1.h"
 #include "chips/superfx/superfx.h"
 #include "core/cartridge.h"
@@ -11,12 +13,10 @@
 #include "core/joypads.h"
 #include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
-#include "sound/spc/sound_io.h"
-#include "video/tile_cache.h"
-#include "chips/c4/c4.h"
-#include "chips/dsp1/dsp1.h"
 #include "core/scheduler/sound_stall.h"
 #include "sound/spc/dsp_registers.h"
+#include "sound/spc/sound_io.h"
+#include "video/tile_cache.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "sound/mixer/sound_blaster.h"
 
+#include "core/session.h"
 #include "platform/dma.h"
 #include "platform/dpmi.h"
 #include "platform/exit.h"
@@ -9,7 +10,6 @@
 #include "sound/mixer/mixer.h"
 #include "sound/spc/dsp_registers.h"
 #include "sound/spc/sound_io.h"
-#include "core/session.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "core/cpu/sound_interleave.h"
 #include "core/game_quirks.h"
 #include "core/scheduler/sound_stall.h"
+#include "core/session.h"
 #include "settings/config.h"
 #include "sound/spc/dsp_registers.h"
-#include "core/session.h"
 
 #include <algorithm>
 #include <utility>

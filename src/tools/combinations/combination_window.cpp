@@ -66,16 +66,15 @@ class CombinationWindow final : public Window {
         };
         // A press on a row loads it even if it is the selected one. The scroll bar reports only while it is held.
         const auto touched = [this] { rowPressed |= !capture.confinedTo; };
-        table.insert(table.end(),
-                     {
-                         Label{{9, 12}, "DESCRIPTION"},
-                         Label{{137, 12}, "KEY P# LH"},
-                         ListBox{&list, {{11, descriptionColumn}, {139, triggerColumn}}, true, touched},
-                         button(20, "VIDER", &CombinationEditor::clear),
-                         button(35, "AJ.", &CombinationEditor::addKeyCombo),
-                         button(50, "REMPLA.", &CombinationEditor::replaceKeyCombo),
-                         button(65, "SUPPR.", &CombinationEditor::deleteKeyCombo),
-                     });
+        table.insert(table.end(), {
+                                      Label{{9, 12}, "DESCRIPTION"},
+                                      Label{{137, 12}, "KEY P# LH"},
+                                      ListBox{&list, {{11, descriptionColumn}, {139, triggerColumn}}, true, touched},
+                                      button(20, "VIDER", &CombinationEditor::clear),
+                                      button(35, "AJ.", &CombinationEditor::addKeyCombo),
+                                      button(50, "REMPLA.", &CombinationEditor::replaceKeyCombo),
+                                      button(65, "SUPPR.", &CombinationEditor::deleteKeyCombo),
+                                  });
     }
 
     void addFields(Controls& table) {
@@ -88,23 +87,22 @@ class CombinationWindow final : public Window {
         };
         const std::string directionLabel = Glyph::right + std::string(" = DERN.") + Glyph::left + '/' + Glyph::right;
 
-        table.insert(
-            table.end(),
-            {
-                Label{{9, 83}, "DESCRIPTION:"},
-                TextField{.box = {10, 91, 131, 99},
-                          .text = std::string(descriptionOf(edit)),
-                          .limit = CombinationEditor::longestDescription,
-                          .active = true,
-                          .edit = [this](const std::string& text) { editor.setDescription(text); }},
-                Label{{137, 83}, "KEY:"},
-                trigger,
-                Label{{164, 84}, "P#  1  2  3  4"},
-                tickBox({163, 88}, directionLabel, edit.followsLastDirection,
-                        [this] { editor.toggleFollowsLastDirection(); }),
-                tickBox({163, 96}, "SPECIFIC.JEU", guiSettings.comboListGameSpecific,
-                        listAction(&CombinationEditor::switchList)),
-            });
+        table.insert(table.end(),
+                     {
+                         Label{{9, 83}, "DESCRIPTION:"},
+                         TextField{.box = {10, 91, 131, 99},
+                                   .text = std::string(descriptionOf(edit)),
+                                   .limit = CombinationEditor::longestDescription,
+                                   .active = true,
+                                   .edit = [this](const std::string& text) { editor.setDescription(text); }},
+                         Label{{137, 83}, "KEY:"},
+                         trigger,
+                         Label{{164, 84}, "P#  1  2  3  4"},
+                         tickBox({163, 88}, directionLabel, edit.followsLastDirection,
+                                 [this] { editor.toggleFollowsLastDirection(); }),
+                         tickBox({163, 96}, "SPECIFIC.JEU", guiSettings.comboListGameSpecific,
+                                 listAction(&CombinationEditor::switchList)),
+                     });
         for (u8 player = 0; player < localPlayerCount; ++player)
             table.push_back(RadioButton{
                 {178 + 18 * player, 82}, "", edit.player == player, [this, player] { editor.setPlayer(player); }});
@@ -135,16 +133,15 @@ class CombinationWindow final : public Window {
     void addStepButtons(Controls& table) {
         constexpr int buttons = KeyCombination::stepsOfEachKind;
         constexpr int waits = buttons / 2; // in frames, and as many in seconds
-        table.insert(table.end(),
-                     {
-                         Label{{9, 151}, "PRESS+REL"},
-                         Label{{9, 161}, "PRESS SEUL"},
-                         Label{{9, 171}, "REL SEUL"},
-                         Label{{9, 181}, "DELAI IMAGE"},
-                         Label{{113, 181}, "DELAI SEC.  "},
-                         Label{{203, 181}, "DEL"},
-                         smallButton({204, 189}, 15, {Glyph::back}, [this] { editor.removeLastStep(); }),
-                     });
+        table.insert(table.end(), {
+                                      Label{{9, 151}, "PRESS+REL"},
+                                      Label{{9, 161}, "PRESS SEUL"},
+                                      Label{{9, 171}, "REL SEUL"},
+                                      Label{{9, 181}, "DELAI IMAGE"},
+                                      Label{{113, 181}, "DELAI SEC.  "},
+                                      Label{{203, 181}, "DEL"},
+                                      smallButton({204, 189}, 15, {Glyph::back}, [this] { editor.removeLastStep(); }),
+                                  });
         addStepRow(table, {75, 150}, KeyCombination::firstTapStep, buttons);
         addStepRow(table, {75, 160}, KeyCombination::firstPressStep, buttons);
         addStepRow(table, {75, 170}, KeyCombination::firstReleaseStep, buttons);

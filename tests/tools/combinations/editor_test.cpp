@@ -94,9 +94,7 @@ TEST_F(CombinationEditing, AStaleEditOverwritesNothing) {
     // Without descriptions every entry looks like the edit's own.
     const KeyCombinationList twins{.entries = {{{.steps = {1}}, {.steps = {2}}}}, .count = 2};
     const std::function<void()> ways[] = {
-        [&] { click(clearButton); },
-        [&] { click(deleteButton); },
-        [&] { click(listBox); },
+        [&] { click(clearButton); }, [&] { click(deleteButton); }, [&] { click(listBox); },
         [&] { chosenComboList().entries[0].steps[0] = 3; }, // another game's list
     };
     for (const auto& makeStale : ways) {
