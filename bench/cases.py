@@ -51,6 +51,8 @@ CASES = [
     Case("SuperFX, filling polygons", "bench/superfx.smc", "", 30, ["tavro::superfx::runSuperFxSlice(*"],
          per=SUPERFX_INSTRUCTIONS),
     Case("DMA and HDMA, a frame's worth", "bench/transfers.smc", within=["*::startDma(*", "tavro::runHdmaLine()"]),
+    Case("scanline renderer, 8 bits, demo", "demo.smc", "-v 1", 1.2e6, SCANLINE_RENDERER, prelude=WITHOUT_NEW_GFX),
+    Case("scanline renderer, 16 bits, demo", "demo.smc", "-v 3", 2.5e6, SCANLINE_RENDERER),
     Case("scanline renderer, 8 bits, layers", "bench/layers.smc", "-v 1", 1.2e6, SCANLINE_RENDERER,
          prelude=WITHOUT_NEW_GFX),
     Case("scanline renderer, 16 bits, layers", "bench/layers.smc", "-v 3", 2.5e6, SCANLINE_RENDERER),

@@ -3,7 +3,6 @@
 #include "core/scheduler/scheduler.h"
 #include "video/mode7.h"
 #include "video/mosaic.h"
-#include "video/scanline/background_line.h"
 #include "video/sprite_line.h"
 #include "video/video.h"
 #include "video/windows.h"
@@ -44,12 +43,13 @@ CurrentLine current;
 
 u8 mosaicRepeatOf(u8 bit) { return tavro::mosaicRepeatOf(bit, io.mosaicEnable, io.mosaicSize); }
 
-void drawSprites(unsigned priority, Screen screen, LayerSink& sink) {
-    if (screen.layers & current.presentLayers & obj && current.sprites.hasPriority(priority))
-        sink.draw({current.sprites.layer(priority), screen.windowLayers & obj ? current.objWindowMask : nullptr,
+void drawSprites(unsigned priority, Pass pass) {
+    if (pass.layers & current.presentLayers & obj && current.sprites.hasPriority(priority))
+        pass.sink({current.sprites.layer(priority), pass.windowLayers & obj ? current.objWindowMask : nullptr,
                    LayerKind::sprites, obj});
 }
 
+// In 8 bits a window cancels mode 2's offsets, and mode 6 is hi-res as well as mode 5.
 MapWalk chooseMapWalk(const BgLineSetup& setup, bool cutByWindow) {
     const bool indexed = current.road == Road::indexed;
     if (setup.largeTiles)
@@ -59,13 +59,13 @@ MapWalk chooseMapWalk(const BgLineSetup& setup, bool cutByWindow) {
     return io.bgMode == 5 || (io.bgMode == 6 && indexed) ? MapWalk::hiRes : MapWalk::plain;
 }
 
-void drawBackground(Step step, Screen screen, LayerSink& sink) {
+void drawBackground(Step step, Pass pass) {
     const unsigned bg = std::countr_zero(step.bit);
     Background& background = current.backgrounds[bg];
     const bool walked = current.walkedLayers & step.bit;
     if (walked && !background.line.hasPixels(step.priority))
         return;
-    const LayerWindow window = screen.windowLayers & step.bit ? prepareBgWindow(bg) : LayerWindow{};
+    const LayerWindow window = pass.windowLayers & step.bit ? prepareBgWindow(bg) : LayerWindow{};
     if (window.hidesAll)
         return;
 
@@ -76,9 +76,9 @@ void drawBackground(Step step, Screen screen, LayerSink& sink) {
         background.line.draw(bg, background.setup, background.walk);
     }
     if (background.line.hasPixels(step.priority))
-        sink.draw({background.line.layer(step.priority), window.mask,
+        pass.sink({background.line.layer(step.priority), window.mask,
                    step.priority ? LayerKind::tilesHigh : LayerKind::tilesLow, step.bit, mosaicRepeat,
-                   background.walk != MapWalk::plain});
+                   background.walk});
 }
 
 std::span<const Step> orderOfMode() {
@@ -87,6 +87,20 @@ std::span<const Step> orderOfMode() {
     if (io.bgMode == 1 && io.bg3Priority)
         return bg3InFrontOrder;
     return fourLayerOrder;
+}
+
+void drawTiledLayers(Pass pass) {
+    const u8 layers = pass.layers & current.presentLayers;
+    if (!layers)
+        return;
+    for (const Step step : orderOfMode()) {
+        if (!(layers & step.bit))
+            continue;
+        if (step.bit == obj)
+            drawSprites(step.priority, pass);
+        else
+            drawBackground(step, pass);
+    }
 }
 
 // The 16-bit roads flip the picture about another line, and take a mosaic block from its very first line.
@@ -106,7 +120,7 @@ const IndexLine& mode7Pixels() {
 }
 
 // Every mode 7 layer has BG1's window, and only while that is on for the main screen alone. False if it hides all.
-bool drawPlane(LayerKind kind, LayerSink& sink, u8 windowBit = bg1) {
+bool drawPlane(LayerKind kind, Pass pass, u8 windowBit = bg1) {
     const bool windowed = io.mainWindowLayers & ~io.subWindowLayers & windowBit;
     const LayerWindow window = windowed ? prepareBgWindow(0) : LayerWindow{};
     if (window.hidesAll)
@@ -116,8 +130,29 @@ bool drawPlane(LayerKind kind, LayerSink& sink, u8 windowBit = bg1) {
     const IndexLine& raw = mode7Pixels();
     if (kind != LayerKind::mode7)
         selectExtbgPixels(extbgPixels.pixels(), raw.pixels(), kind == LayerKind::extbgHigh);
-    sink.draw({kind == LayerKind::mode7 ? raw : extbgPixels, window.mask, kind, bg1, mosaicRepeatOf(bg1)});
+    pass.sink({kind == LayerKind::mode7 ? raw : extbgPixels, window.mask, kind, bg1, mosaicRepeatOf(bg1)});
     return true;
+}
+
+// With EXTBG the plane's low-priority pixels take BG2's place if that is shown, and else BG1's; the high-priority
+// ones follow only if they did. The roads differ in which hot key and which window bit they heed for these.
+void drawMode7Layers(Pass pass) {
+    const bool indexed = current.road == Road::indexed;
+    const bool extbg = io.screenSettings & Setini::extbg;
+    // The hot keys do not reach the plane on a line with colour math.
+    const u8 enabled = current.road == Road::colourMath ? 0xFF : ~videoSwitches.layerDisableMask;
+
+    bool extbgLowDrawn = extbg && pass.layers & enabled & bg2 && drawPlane(LayerKind::extbgLow, pass);
+    drawSprites(0, pass);
+    if (!extbg && pass.layers & enabled & bg1)
+        drawPlane(LayerKind::mode7, pass);
+    drawSprites(1, pass);
+    if (extbg && !extbgLowDrawn && pass.layers & bg1 && enabled & (indexed ? bg2 : bg1))
+        extbgLowDrawn = drawPlane(LayerKind::extbgLowLate, pass, current.road == Road::plain16 ? bg2 : bg1);
+    if (extbgLowDrawn && (indexed || enabled & bg1))
+        drawPlane(LayerKind::extbgHigh, pass);
+    drawSprites(2, pass);
+    drawSprites(3, pass);
 }
 
 } // namespace
@@ -147,37 +182,6 @@ void beginLineLayers(Road road) {
     }
 }
 
-void drawTiledLayers(Screen screen, LayerSink& sink) {
-    const u8 layers = screen.layers & current.presentLayers;
-    if (!layers)
-        return;
-    for (const Step step : orderOfMode()) {
-        if (!(layers & step.bit))
-            continue;
-        if (step.bit == obj)
-            drawSprites(step.priority, screen, sink);
-        else
-            drawBackground(step, screen, sink);
-    }
-}
-
-void drawMode7Layers(Screen screen, LayerSink& sink) {
-    // The hot keys do not reach the plane on a line with colour math.
-    const u8 enabled = current.road == Road::colourMath ? 0xFF : ~videoSwitches.layerDisableMask;
-    const bool indexed = current.road == Road::indexed;
-    const bool extbg = io.screenSettings & Setini::extbg;
-
-    bool extbgLowDrawn = extbg && screen.layers & enabled & bg2 && drawPlane(LayerKind::extbgLow, sink);
-    drawSprites(0, screen, sink);
-    if (!extbg && screen.layers & enabled & bg1)
-        drawPlane(LayerKind::mode7, sink);
-    drawSprites(1, screen, sink);
-    if (extbg && !extbgLowDrawn && screen.layers & bg1 && enabled & (indexed ? bg2 : bg1))
-        extbgLowDrawn = drawPlane(LayerKind::extbgLowLate, sink, current.road == Road::plain16 ? bg2 : bg1);
-    if (extbgLowDrawn && (indexed || enabled & bg1))
-        drawPlane(LayerKind::extbgHigh, sink);
-    drawSprites(2, screen, sink);
-    drawSprites(3, screen, sink);
-}
+void drawLayers(Pass pass) { io.bgMode == 7 ? drawMode7Layers(pass) : drawTiledLayers(pass); }
 
 } // namespace tavro::scanline

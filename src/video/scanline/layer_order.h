@@ -2,7 +2,7 @@
 // is handed to a sink, back to front; the sink decides how it reaches the picture.
 #pragma once
 
-#include "video/pixel_line.h"
+#include "video/scanline/background_line.h"
 
 namespace tavro::scanline {
 
@@ -22,36 +22,25 @@ struct Layer {
     LayerKind kind;
     u8 bit; // LayerBit; BG1's for all of mode 7
     u8 mosaicRepeat = 1;
-    bool specialWalk = false; // hi-res or offset-per-tile
+    MapWalk walk = MapWalk::plain;
 
     // The pixels without those that the window hides. They last until the next call.
     [[nodiscard]] const IndexLine& visiblePixels() const;
 };
 
-class LayerSink {
-public:
-    virtual void draw(const Layer& layer) = 0;
-
-protected:
-    ~LayerSink() = default;
-};
-
 // The three ways in which a line is drawn. They disagree on some of the rarer layers.
 enum class Road : u8 { indexed, plain16, colourMath };
 
-// One pass over the layers.
-struct Screen {
+// One pass over the layers: those of a screen, the ones among them that are windowed, and where they go.
+struct Pass {
     u8 layers;
     u8 windowLayers;
+    void (*sink)(const Layer&);
 };
 
 // Takes up `currentScanline`, before any pass.
 void beginLineLayers(Road road);
 
-// BG modes 0 to 6.
-void drawTiledLayers(Screen screen, LayerSink& sink);
-
-// Mode 7.
-void drawMode7Layers(Screen screen, LayerSink& sink);
+void drawLayers(Pass pass);
 
 } // namespace tavro::scanline

@@ -16,6 +16,9 @@ constexpr u8 firstBlendedSpriteColour = 0xC0; // palettes 4 to 7
 ColourLine mainScreen;
 ColourLine subScreen;
 
+// Neither the fixed colour nor a sprite can be on this line's sub screen.
+bool colourMathLineEmpty = false;
+
 // ---- Drawing a layer ----
 
 // A block repeats the finished colour of its first pixel, blended with the sub screen there.
@@ -72,8 +75,7 @@ Ink plainInk(const Layer& layer) {
     return {.palette = usesDirectColour(layer) ? &directColourTable() : &hostPalette16};
 }
 
-// `colourMathLineEmpty` says that neither the fixed colour nor a sprite can be on the sub screen.
-Ink blendingInk(const Layer& layer, bool colourMathLineEmpty) {
+Ink blendingInk(const Layer& layer) {
     Ink ink = plainInk(layer);
     switch (layer.kind) {
     case LayerKind::tilesLow:
@@ -102,41 +104,31 @@ bool isOnBothScreens(const Layer& layer) {
     }
 }
 
-struct PlainSink final : LayerSink {
-    void draw(const Layer& layer) override { drawLayer(mainScreen, layer, plainInk(layer)); }
-};
+// ---- The three sinks ----
 
-struct SubScreenSink final : LayerSink {
-    bool colourMathLineEmpty = false;
+void drawPlain(const Layer& layer) { drawLayer(mainScreen, layer, plainInk(layer)); }
 
-    // In BG1's place the plane is blended with the sub screen that it is drawn on.
-    void draw(const Layer& layer) override {
-        const bool blends = layer.kind == LayerKind::mode7 || layer.kind == LayerKind::extbgLowLate;
-        drawLayer(subScreen, layer, blends ? blendingInk(layer, colourMathLineEmpty) : plainInk(layer));
-    }
-};
+// In BG1's place the plane is blended with the sub screen that it is drawn on.
+void drawInSubPass(const Layer& layer) {
+    const bool blends = layer.kind == LayerKind::mode7 || layer.kind == LayerKind::extbgLowLate;
+    drawLayer(subScreen, layer, blends ? blendingInk(layer) : plainInk(layer));
+}
 
-struct MainScreenSink final : LayerSink {
-    bool colourMathLineEmpty = false;
+void drawInMainPass(const Layer& layer) {
+    const bool selected = io.colourMathSelect & layer.bit;
+    if (!isOnBothScreens(layer))
+        return drawLayer(mainScreen, layer, selected ? blendingInk(layer) : plainInk(layer));
 
-    void draw(const Layer& layer) override {
-        const bool selected = io.colourMathSelect & layer.bit;
-        if (!isOnBothScreens(layer))
-            return drawLayer(mainScreen, layer, selected ? blendingInk(layer, colourMathLineEmpty) : plainInk(layer));
-
-        const Blend rule = selected && layer.kind == LayerKind::tilesLow ? lineBlend() : Blend::none;
-        if (layer.specialWalk)
-            drawLayer(mainScreen, layer, {rule});
-        else
-            drawOnBothScreens(layer, rule);
-    }
-};
+    // Of what is on both screens only low-priority tiles are blended. Hi-res and offset-per-tile lines never reach
+    // the sub screen.
+    const Blend rule = selected && layer.kind == LayerKind::tilesLow ? lineBlend() : Blend::none;
+    if (layer.walk == MapWalk::plain)
+        drawOnBothScreens(layer, rule);
+    else
+        drawLayer(mainScreen, layer, {rule});
+}
 
 // ---- The line ----
-
-void drawLayers(u8 layers, u8 windowLayers, LayerSink& sink) {
-    (io.bgMode == 7 ? drawMode7Layers : drawTiledLayers)({layers, windowLayers}, sink);
-}
 
 void fillColourMathBaseLine(u16* line) {
     const u16 backdrop = hostPalette16[0];
@@ -158,29 +150,27 @@ u8 subPassLayers() {
 void renderColourMathLine16(u16* line) {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
-    const bool colourMathLineEmpty = !setupColourWindowLine() && !(io.subScreenLayers & LayerBit::obj);
+    colourMathLineEmpty = !setupColourWindowLine() && !(io.subScreenLayers & LayerBit::obj);
     beginLineLayers(Road::colourMath);
 
     subScreen.begin(subScreenLine.data());
-    if (addsSubScreen()) {
-        SubScreenSink sink;
-        sink.colourMathLineEmpty = colourMathLineEmpty;
-        drawLayers(subPassLayers(), io.subWindowLayers, sink);
-    }
-
+    if (addsSubScreen())
+        drawLayers({subPassLayers(), io.subWindowLayers, drawInSubPass});
     fillColourMathBaseLine(line);
-    MainScreenSink sink;
-    sink.colourMathLineEmpty = colourMathLineEmpty;
-    drawLayers(io.mainScreenLayers, io.mainWindowLayers, sink);
+    drawLayers({io.mainScreenLayers, io.mainWindowLayers, drawInMainPass});
+}
+
+// The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
+void fillBackdropLine16(u16* line) {
+    const bool backdropAdds = (io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) == LayerBit::backdrop;
+    fillColourLine(line, backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
 void renderPlainLine16(u16* line) {
-    // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
-    const bool backdropAdds = (io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) == LayerBit::backdrop;
-    fillColourLine(line, backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
+    fillBackdropLine16(line);
     beginLineLayers(Road::plain16);
-    PlainSink sink;
-    drawLayers(io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0), io.mainWindowLayers, sink);
+    const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
+    drawLayers({layers, io.mainWindowLayers, drawPlain});
 }
 
 // Two settings that particular games use, and that come out wrong as they are.

@@ -8,30 +8,24 @@
 namespace tavro::scanline {
 namespace {
 
-class IndexSink final : public LayerSink {
-public:
-    explicit IndexSink(u8* line) : line(line) {}
+u8* lineOutputPointer = nullptr;
 
-    void draw(const Layer& layer) override {
-        if (layer.kind == LayerKind::extbgHigh)
-            drawExtbgHigh(layer);
-        else if (layer.mosaicRepeat == 1)
-            overlayLine(std::assume_aligned<16>(line), layer.visiblePixels().pixels());
-        else
-            copyMosaicLine8(line, layer.pixels.pixels(), layer.mosaicRepeat, layer.window);
-    }
+[[gnu::noinline]] void drawExtbgHigh(const Layer& layer) {
+    if (layer.mosaicRepeat == 1)
+        return overlayExtbgHighPixels(lineOutputPointer, layer.visiblePixels().pixels());
+    IndexLine mosaicTempLine;
+    overlayExtbgHighPixels(mosaicTempLine.pixels(), layer.pixels.pixels());
+    copyMosaicLine8(lineOutputPointer, mosaicTempLine.pixels(), layer.mosaicRepeat, layer.window);
+}
 
-private:
-    [[gnu::noinline]] void drawExtbgHigh(const Layer& layer) {
-        if (layer.mosaicRepeat == 1)
-            return overlayExtbgHighPixels(line, layer.visiblePixels().pixels());
-        IndexLine mosaicTempLine;
-        overlayExtbgHighPixels(mosaicTempLine.pixels(), layer.pixels.pixels());
-        copyMosaicLine8(line, mosaicTempLine.pixels(), layer.mosaicRepeat, layer.window);
-    }
-
-    u8* line;
-};
+void drawIndices(const Layer& layer) {
+    if (layer.kind == LayerKind::extbgHigh)
+        drawExtbgHigh(layer);
+    else if (layer.mosaicRepeat == 1)
+        overlayLine(std::assume_aligned<16>(lineOutputPointer), layer.visiblePixels().pixels());
+    else
+        copyMosaicLine8(lineOutputPointer, layer.pixels.pixels(), layer.mosaicRepeat, layer.window);
+}
 
 } // namespace
 
@@ -45,16 +39,17 @@ void renderLine8(u8* line) {
     if (io.forcedBlank)
         return;
 
-    IndexSink sink(line);
-    if (io.bgMode == 7) {
-        beginLineLayers(Road::indexed);
-        return drawMode7Layers({static_cast<u8>(io.mainScreenLayers | io.subScreenLayers), io.mainWindowLayers}, sink);
-    }
-    uncoverSubScreenSprites();
+    lineOutputPointer = line;
+    if (io.bgMode != 7)
+        uncoverSubScreenSprites();
     beginLineLayers(Road::indexed);
-    if (io.colourMathControl & Cgwsel::addSubScreen)
-        drawTiledLayers({static_cast<u8>(io.subScreenLayers & ~io.mainScreenLayers), io.subWindowLayers}, sink);
-    drawTiledLayers({io.mainScreenLayers, io.mainWindowLayers}, sink);
+
+    // Mode 7 takes the layers of both screens in one pass.
+    const u8 subScreenOnly = io.subScreenLayers & ~io.mainScreenLayers;
+    const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? subScreenOnly : 0);
+    if (io.bgMode != 7 && io.colourMathControl & Cgwsel::addSubScreen)
+        drawLayers({subScreenOnly, io.subWindowLayers, drawIndices});
+    drawLayers({layers, io.mainWindowLayers, drawIndices});
 }
 
 } // namespace tavro::scanline
