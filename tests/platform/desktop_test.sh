@@ -28,8 +28,8 @@ eventually() {
 }
 
 cp "$build/cartridges/platform/pad_colour.smc" game.smc
-"$build/tavro" -e game.smc </dev/null >/dev/null 2>output && fail "it ran without a display"
-grep -q '^tavro: there is no display' output || fail "no word of the missing display"
+env -u XDG_RUNTIME_DIR "$build/tavro" -e game.smc </dev/null >/dev/null 2>output && fail "it ran without a display"
+[[ $(<output) == "tavro: there is no display to open a window on" ]] || fail "the missing display is not told in one line"
 
 Xvfb -displayfd 3 -screen 0 640x480x24 -fbdir . -nolisten tcp 3>display 2>/dev/null &
 server=$!

@@ -24,6 +24,9 @@ SDL_Rect monitorWithin(int width, int height) {
 } // namespace
 
 Window::Window() {
+    // Without either of these Wayland cannot be reached, and its library would complain on the console.
+    if (!SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || videoIsInvisible())
         throw std::runtime_error("there is no display to open a window on");
     SDL_Rect desktop{0, 0, 1024, 768};
