@@ -193,11 +193,13 @@ bool runDebuggerCommands() {
 }
 
 [[noreturn]] void endProgram() {
-    stopMovie();
+    const bool movieWritten = stopMovie();
     restoreBiosVideoMode();
+    if (!movieWritten)
+        platform::printText("Unable to write the end of the movie!\r\n");
     if (!platform::replaceFile("vram.dat", dsp1CommandsSeen))
         platform::exitWithError("Unable to write vram.dat!\r\n");
-    platform::exitToDos(EXIT_SUCCESS);
+    platform::exitToDos(movieWritten ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 } // namespace

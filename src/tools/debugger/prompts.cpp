@@ -16,23 +16,20 @@ constexpr Place wideBoxCursor{middleRow, 60};
 struct NumberField {
     Place last; // of the rightmost digit
     std::size_t maxDigits;
-    unsigned base = 16;
+    int base = 16;
     char fill = '0';
     u8 attribute = Attribute::whiteOnBlue;
 };
 
-std::optional<unsigned> hexDigitValue(ConsoleKey key) {
-    if (key >= '0' && key <= '9')
-        return key - '0';
-    if (key >= 'A' && key <= 'F')
-        return key - 'A' + 10;
-    return std::nullopt;
+// A leading zero adds nothing to what the field already shows.
+bool takesDigit(const NumberField& field, std::string_view digits, ConsoleKey key) {
+    return key < Typed::extended && textToNumber(std::string(1, static_cast<char>(key)), field.base) &&
+           digits.size() < field.maxDigits && !(digits.empty() && key == '0');
 }
 
 // Digits come in from the right, as on a calculator. None at all is 0.
 std::optional<u32> readDebuggerNumber(const NumberField& field) {
     std::string digits;
-    u32 value = 0;
     moveCursor(field.last);
     for (;;) {
         writeRightAligned(field.last, digits, field.maxDigits, field.fill, field.attribute);
@@ -40,16 +37,11 @@ std::optional<u32> readDebuggerNumber(const NumberField& field) {
         if (key == Typed::escape)
             return std::nullopt;
         if (key == Typed::enter)
-            return value;
-
-        const std::optional<unsigned> digit = hexDigitValue(key);
-        if (key == Typed::backspace && !digits.empty()) {
+            return textToNumber(digits, field.base).value_or(0);
+        if (key == Typed::backspace && !digits.empty())
             digits.pop_back();
-            value /= field.base;
-        } else if (digit && *digit < field.base && digits.size() < field.maxDigits && (value != 0 || *digit != 0)) {
+        else if (takesDigit(field, digits, key))
             digits += static_cast<char>(key);
-            value = value * field.base + *digit;
-        }
     }
 }
 

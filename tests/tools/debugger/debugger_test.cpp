@@ -1,5 +1,13 @@
 // The debugger in the whole program, worked by its keys and read from its screen.
+#include "tools/debugger/debugger.h"
+
+#include "core/joypads.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "shell/input/controllers.h"
 #include "support/gui_script.h"
+#include "support/running_machine.h"
+#include "tools/debugger/step_loop.h"
 
 #include <sstream>
 
@@ -161,6 +169,23 @@ TEST_F(Debugger, EndlessSearchesYieldToEscapeAndToClosingTheWindow) {
     EXPECT_NE(result.output.find("Good-bye"), std::string::npos) << "the ordinary exit";
 }
 
+TEST_F(Debugger, SteppingAndLeavingEndARecordingWithAllItsFrames) {
+    const auto movieAfter = [&](std::string_view keys) {
+        constexpr Point recordButton{20, 38};
+        std::filesystem::remove(tavro.path("game.TMV"));
+        GuiScript script;
+        script.tap("f1").enterGui().open(WindowId::movie).click(recordButton).leaveGui().wait(20).tap("f1");
+        writeGuiSettings(tavro);
+        tavro.play(script.add(keys), {"-d", "game.smc"});
+        return tavro.read("game.TMV").size();
+    };
+    const std::size_t upToTheDebugger = movieAfter("");
+    EXPECT_EQ(movieAfter("tap esc"), upToTheDebugger);
+    EXPECT_EQ(movieAfter("tap enter\n tap f1\n wait 20"), upToTheDebugger);
+    EXPECT_EQ(movieAfter("tap w\n tap f1\n wait 20"), upToTheDebugger);
+    EXPECT_GT(movieAfter("tap f1\n wait 20"), upToTheDebugger) << "only looking leaves it running";
+}
+
 // Each chip does its work while the 65816 is stepped, and leaves its mark in the memory that both can see.
 TEST_F(Debugger, RunsCartridgeChips) {
     tavro.addCartridge("sa1/teamwork");
@@ -170,6 +195,24 @@ TEST_F(Debugger, RunsCartridgeChips) {
     tavro.addCartridge("superfx/picture");
     debug(command("t", {"50000"}) + command("m", {"700000"}));
     EXPECT_TRUE(shows("Previous Value: AA")) << "the lowest bits of colours 1 to 8";
+}
+
+TEST(DebuggerMouse, IsSetFreeAlthoughTheGameUsesIt) {
+    static struct : platform::Host {
+        void captureMouse(bool captured) override { captures.push_back(captured); }
+        std::vector<bool> captures;
+    } host;
+    struct : RunningMachine {
+        void readControllers() override { tavro::readControllers(); }
+    } machine;
+    platform::useHost(host);
+    controllerPorts.controllerPortDevice = PortDevice::mouseInPort1;
+    machine.runFrames(1);
+
+    platform::sendKeyStroke({.scanCode = Key::f1, .down = true});
+    EXPECT_EQ(enterDebugger(), Activity::startEmulation);
+    debugger::traceInstructions(100'000); // several frames, each of which reads the controllers
+    EXPECT_EQ(host.captures, (std::vector{true, false}));
 }
 
 } // namespace
