@@ -46,6 +46,8 @@ std::optional<Activity> dispatchSoloKeys() {
         return leaveFor(Activity::toolsMenu);
     if (keyDown(Key::f1))
         return leaveFor(options.debuggerKeyDisabled ? Activity::toolsMenu : Activity::debugger);
+    if (keyDown(guiSettings.keyReset))
+        return resetAndResume();
     return std::nullopt;
 }
 
@@ -57,8 +59,6 @@ Activity dispatchLoopExit(LoopExit reason) {
         return resetAndResume();
     if (const auto next = session.linked() ? std::nullopt : dispatchSoloKeys())
         return *next;
-    if (keyDown(guiSettings.keyReset))
-        return resetAndResume();
     return leaveFor(options.guiDisabled || keyDown(guiSettings.keyQuit) ? Activity::exit : Activity::gui);
 }
 

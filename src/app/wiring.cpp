@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
 #include "core/frame_chores.h"
+#include "link/frame_exchange.h"
+#include "link/link_play.h"
 #include "shell/cartridge/loader.h"
 #include "shell/cartridge/per_game.h"
 #include "shell/hooks.h"
@@ -27,6 +29,7 @@ class ProgramChores final : public FrameChores {
     void readControllers() override { tavro::readControllers(); }
     void recordOrPlayMovieFrame() override { tavro::recordOrPlayMovieFrame(); }
     void applyCheatsAtVblank() override { cheatTable.applyAtVblank(); }
+    bool exchangeLinkFrame(bool quit) override { return link::exchangeLinkFrame(quit); }
     void runFrameOsdHook() override { tavro::runFrameOsdHook(); }
 };
 
@@ -44,8 +47,12 @@ void wireProgram() {
     installCheats();
     gui::registerWindow(gui::WindowId::movie, movieWindow());
     gui::registerWindow(gui::WindowId::keyCombinations, combinationWindow());
+    link::installLinkPlay();
 }
 
-void closeToolsAndLink() { shellHooks->stopMovie(); }
+void closeToolsAndLink() {
+    shellHooks->stopMovie();
+    link::closeLinks();
+}
 
 } // namespace tavro

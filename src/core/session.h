@@ -7,9 +7,18 @@ namespace tavro {
 
 enum class MovieState : u8 { idle, playing, recording };
 
+// The link window's screen. A terminal's number also goes to the peer, in the handshake.
 enum class LinkState : u8 {
-    idle = 0,
+    idle = 0, // the window shows the IPX notice
+    modemMenu = 1,
+    modemSettings = 2,
+    numberEntry = 3,
+    answerTerminal = 0x0A,
+    dialTerminal = 0x0B,
+    manualTerminal = 0x0C,
+    ipxTerminal = 0x0F,
     linked = 0x14, // in the lobby, or playing
+    speedError = 0xFF,
 };
 
 // The tools menu can let the game run on for a frame before it comes back.
@@ -19,6 +28,7 @@ struct Session {
     bool enterGuiFlag = false; // no game has run yet
     MovieState movieState = MovieState::idle;
     LinkState linkState = LinkState::idle;
+    bool linkGame = false; // the cartridge was loaded for two linked machines, whether or not they still are
 
     ToolsMenuRequest toolsMenuRequest = ToolsMenuRequest::none;
     bool toolsMenuKeyFlag = false; // the capture key ended the run

@@ -28,6 +28,9 @@ public:
     // Another game was loaded and reset. Its automatic state, if any, is loaded after this.
     virtual void romLoaded() {}
 
+    // The GUI has been asked to leave for the game. False keeps it open.
+    [[nodiscard]] virtual bool readyForGame() { return true; }
+
     // The game is about to go on. The GUI's timer has stopped, and the settings are not yet written.
     virtual void returningToGame() {}
 };

@@ -52,7 +52,7 @@ void updateOldSettings() {
 
 void stopGame() {
     saveSramAndGameCombos();
-    if (guiSettings.autoSaveLoadState && gameLoaded())
+    if (guiSettings.autoSaveLoadState && gameLoaded() && !session.linkGame)
         saveAutoState();
     scheduler.skipFrameFlag = false;
 }
@@ -121,6 +121,8 @@ void runFrame() {
     presentCanvas();
     if (std::ranges::none_of(extensions, &Extension::holdsKeyboard))
         dispatchKeyInput(readKeyInput());
+    if (guiExitRequest == ExitRequest::returnToGame && !std::ranges::all_of(extensions, &Extension::readyForGame))
+        guiExitRequest = ExitRequest::stay;
 }
 
 void runFrames() {

@@ -35,6 +35,9 @@ public:
     virtual void playAudio(std::span<const i16> /*samples*/) {}
     virtual void stopAudio() {}
 
+    // Where IPX packets go unless the user says otherwise. This one keeps them on the machine.
+    [[nodiscard]] virtual const char* broadcastAddress() { return "127.255.255.255"; }
+
 private:
     Duration virtualTime{};
 };

@@ -7,6 +7,7 @@
 #include "platform/parallel_port.h"
 #include "platform/sound_card.h"
 #include "platform/timer.h"
+#include "platform/uart.h"
 #include "platform/vga.h"
 
 namespace tavro::platform {
@@ -33,6 +34,10 @@ constexpr PortRange portMap[] = {
     {0x000, 0x00F, readDmaController, writeDmaController},
     {0x0C0, 0x0DF, readDmaController, writeDmaController},
     {0x081, 0x08F, nullptr, writeDmaController},
+    {0x3F8, 0x3FF, readUart, writeUart},
+    {0x2F8, 0x2FF, readUart, writeUart},
+    {0x3E8, 0x3EF, readUart, writeUart},
+    {0x2E8, 0x2EF, readUart, writeUart},
 };
 
 // Its jumpers say where.

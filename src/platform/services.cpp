@@ -11,7 +11,7 @@ constexpr std::array serviceNames{
     "getVector",       "setVector",      "selector",        "conventionalMemory", "realModeCall",
     "physicalMapping", "descriptorBase", "descriptorLimit", "descriptorRights",   "vbe",
     "vbeModeInfo",     "vbeSetMode",     "vbeLineLength",   "vbeScheduledStart",  "mouse",
-    "soundCard",       "fileWrite",
+    "soundCard",       "fileWrite", "uartFifo", "fossil", "ipx",
 };
 static_assert(serviceNames.size() == static_cast<std::size_t>(Service::count));
 

@@ -24,6 +24,9 @@ enum class Service {
     mouse,
     soundCard,
     fileWrite,
+    uartFifo, // the UARTs are then 8250s
+    fossil,
+    ipx,
     count,
 };
 

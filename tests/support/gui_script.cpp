@@ -4,6 +4,7 @@
 #include "shell/screen/fonts.h"
 
 #include <map>
+#include <sstream>
 
 namespace tavro::test {
 
@@ -51,6 +52,21 @@ bool glyphAt(const Screenshot& picture, Point at, char character) {
 }
 
 } // namespace
+
+int GuiScript::frames() const {
+    constexpr int framesPerTap = 8;
+    int total = 0;
+    std::istringstream lines(text);
+    for (std::string command, rest; lines >> command && std::getline(lines, rest);) {
+        if (command == "wait")
+            total += std::stoi(rest);
+        else if (command == "tap" || command == "click")
+            total += framesPerTap;
+        else if (command == "type")
+            total += framesPerTap * static_cast<int>(rest.size() - 1);
+    }
+    return total;
+}
 
 GuiScript& GuiScript::add(std::string_view lines) {
     text.append(lines) += '\n';

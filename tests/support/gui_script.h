@@ -22,6 +22,9 @@ class GuiScript {
 public:
     operator std::string_view() const { return text; }
 
+    // How long the script takes so far.
+    [[nodiscard]] int frames() const;
+
     // Any lines of the script language.
     GuiScript& add(std::string_view lines);
     GuiScript& wait(int frames);

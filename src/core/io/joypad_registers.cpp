@@ -2,6 +2,7 @@
 #include "core/io/console_registers.h"
 #include "core/io/io_state.h"
 #include "core/joypads.h"
+#include "core/session.h"
 
 #include <bit>
 
@@ -26,7 +27,9 @@ u8 readPort1(u16) { return shiftOut(0); }
 
 // The five-player adapter sends two pads at a time, and shows that it is there while the strobe is up.
 u8 readPort2(u16) {
-    if (!controllerPorts.multitapEnabled || controllerPorts.controllerPortDevice != PortDevice::none)
+    // A mouse or a gun takes the adapter's place, unless it is plugged into only one of two linked machines.
+    const bool displaced = controllerPorts.controllerPortDevice != PortDevice::none && !session.linked();
+    if (!controllerPorts.multitapEnabled || displaced)
         return shiftOut(1);
     if (controllerPorts.wrioLatch & strobeLine)
         return 0xFF;

@@ -21,10 +21,11 @@ bool loadRomFromGui(const RomLocation& rom) {
     const bool loaded = loadCartridge(rom.directory, rom.fileName);
     if (loaded) {
         session.enterGuiFlag = false;
+        session.linkGame = session.linked();
         chooserDirectory = rom.directory;
         for (Extension* extension : extensions)
             extension->romLoaded();
-        if (guiSettings.autoSaveLoadState)
+        if (guiSettings.autoSaveLoadState && !session.linkGame)
             loadAutoState();
         requestReturnToGame();
     } else {

@@ -44,6 +44,7 @@ public:
     Duration time() override { return realTime.time(); }
     void sleepUntil(Duration time) override { realTime.sleepUntil(time); }
     SystemDate date() override { return RealTime::date(); }
+    const char* broadcastAddress() override { return "255.255.255.255"; }
 
     void gatherInput() override {
         if (now() - lastInput < inputPeriod)

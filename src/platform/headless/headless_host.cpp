@@ -1,4 +1,5 @@
 // The scripted host: no window, no loudspeaker, and a clock that jumps to the next event.
+#include "platform/descriptor.h"
 #include "platform/headless/recordings.h"
 #include "platform/headless/script.h"
 #include "platform/launch.h"
@@ -6,6 +7,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sys/socket.h>
 
 namespace tavro::platform {
 
@@ -29,6 +31,8 @@ public:
     void sleepUntil(Duration time) override {
         if (nextStep < steps.size())
             time = std::min(time, steps[nextStep].time);
+        if (conductor.isOpen() && time >= nextBeat)
+            time = waitForBeat();
         if (realTime)
             realTime->sleepUntil(time);
         else
@@ -57,6 +61,19 @@ private:
 
     void followRealClock() override { realTime.emplace(lastTime); }
 
+    void followConductor(int socket) override {
+        conductor = Descriptor(socket);
+        nextBeat = lastTime;
+    }
+
+    // Programs that talk to each other share one virtual time in this way, however busy the machine is.
+    Duration waitForBeat() {
+        char token = 0;
+        if (send(conductor.get(), &token, 1, MSG_NOSIGNAL) != 1 || recv(conductor.get(), &token, 1, 0) != 1)
+            conductor = {};
+        return std::exchange(nextBeat, nextBeat + Duration(std::chrono::seconds(1)) / 60);
+    }
+
     void finishRecording() {
         if (!recordingPath.empty())
             writeRecording(recordingPath, encodeWav(format, samples));
@@ -72,6 +89,8 @@ private:
     std::size_t nextStep = 0;
     Duration lastTime{};
     std::optional<RealTime> realTime;
+    Descriptor conductor;
+    Duration nextBeat{};
 
     AudioFormat format;
     std::string recordingPath;

@@ -128,6 +128,8 @@ private:
             add([&host = target, path = fileName()] { host.recordAudio(path); });
         else if (name == "realtime")
             add([&host = target] { host.followRealClock(); });
+        else if (name == "conductor")
+            add([&host = target, socket = number(0)] { host.followConductor(socket); });
         else if (name == "confine")
             add([path = directoryName()] { confine(path); });
         else if (name == "memory")

@@ -14,6 +14,8 @@ class ScriptTarget {
 public:
     virtual void recordAudio(const std::string& path) = 0;
     virtual void followRealClock() = 0;
+    // From now on the clock stops at every 1/60 s: it writes a byte to this inherited socket, and waits for one.
+    virtual void followConductor(int socket) = 0;
 
 protected:
     ~ScriptTarget() = default;

@@ -28,18 +28,24 @@ ByteSpan batteryRam() {
 
 void loadBatteryFile() {
     sramNotOwnFlag = false;
+    fillBatteryRam(platform::readFile(gameFilePath(".SRM"), savedBwRam.size()));
+}
+
+void fillBatteryRam(std::optional<ByteView> contents) {
     const bool superFx = cartridge.superFxPresent || cartridge.coprocessorRamFile;
+    std::ranges::fill(sram, 0xFF);
     if (superFx)
         std::ranges::fill(chipRam, 0);
+    if (cartridge.sa1Present)
+        std::ranges::fill(savedBwRam, 0xFF);
 
-    const std::optional<Bytes> file = platform::readFile(gameFilePath(".SRM"), savedBwRam.size());
-    if (!file)
+    if (!contents)
         return;
-    fillFrom(*file, sram);
+    fillFrom(*contents, sram);
     if (superFx)
         fillFrom(sram, chipRam);
     if (cartridge.sa1Present)
-        fillFrom(*file, savedBwRam);
+        fillFrom(*contents, savedBwRam);
 }
 
 bool saveBatteryFile() {

@@ -3,6 +3,8 @@
 
 #include "base/types.h"
 
+#include <optional>
+
 namespace tavro {
 
 // The RAM came from a movie or from the link peer, and must not replace the player's own file.
@@ -13,6 +15,9 @@ inline bool sramNotOwnFlag = false;
 
 // Fills SRAM and the chip's RAM from the loaded game's file, if it has one.
 void loadBatteryFile();
+
+// The same from the contents of such a file, or without one, whatever these memories held before.
+void fillBatteryRam(std::optional<ByteView> contents);
 
 // False when the file should have been written and could not be; the old one is then still there.
 bool saveBatteryFile();

@@ -1,0 +1,122 @@
+#include "link/frame_exchange.h"
+
+#include "core/frame_timer.h"
+#include "link/linked_machine.h"
+#include "shell/screen/chat_line.h"
+
+namespace tavro::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FrameExchange : public LinkedMachine {
+protected:
+    FrameExchange() { begin(1); }
+
+    static void begin(u8 latency) {
+        agreement.linkLatency = latency;
+        link::beginFrameExchange();
+    }
+
+    static bool frame(const JoypadWords& controllers, bool quit = false) {
+        joypadWords = controllers;
+        return link::exchangeLinkFrame(quit);
+    }
+
+    // An exchange, and the frame that repeats it. True when the game stops.
+    bool exchange(const JoypadWords& controllers = {}, const Bytes& fromPeer = {}) {
+        peer.feed(fromPeer);
+        if (frame(controllers))
+            return true;
+        const JoypadWords agreed = joypadWords;
+        EXPECT_FALSE(frame({1, 2, 3, 4, 5}));
+        EXPECT_EQ(joypadWords, agreed);
+        return false;
+    }
+};
+
+TEST_F(FrameExchange, GivesBothSidesPadsToTheirPlayersAfterTheLatency) {
+    agreement.playerSlotOwners = {Side::peer, Side::local, Side::nobody, Side::local, Side::peer};
+    begin(2);
+    const JoypadWords ours{0x563412FF, 0xA0B0C0D0, 0x77777777};
+
+    exchange(ours, {0x02, 1, 2, 3, 4, 5, 6});
+    exchange(ours, {0x00});
+    EXPECT_EQ(joypadWords, JoypadWords{});
+    EXPECT_EQ(peer.takeRecords(), (Records{{0x02, 0x12, 0x34, 0x56, 0xC0, 0xB0, 0xA0}, {0x00}}));
+
+    const JoypadWords agreed{0x03020100, 0x56341200, 0, 0xA0B0C000, 0x06050400};
+    exchange({}, {0x00});
+    EXPECT_EQ(joypadWords, agreed);
+    EXPECT_EQ(controllerPorts.joypadShiftRegisters, (JoypadWords{0x01000302, 0x12005634, 0, 0xA0B0C000, 0x06050400}));
+    exchange();
+    EXPECT_EQ(joypadWords, agreed);
+    exchange();
+    EXPECT_EQ(joypadWords, (JoypadWords{0x03020100, 0, 0, 0, 0x06050400}));
+}
+
+TEST_F(FrameExchange, StopsWhenEitherSidesRequestComesOutOfThePipeline) {
+    begin(19);
+    EXPECT_FALSE(frame({}));
+    EXPECT_FALSE(frame({}, true)); // a tap between two exchanges counts
+    for (int i = 0; i < 19; ++i)
+        EXPECT_FALSE(exchange({}, {0x00}));
+    EXPECT_TRUE(exchange());
+    EXPECT_EQ(peer.takeRecords()[1], Bytes{0x08});
+
+    peer.unread = {0x08};
+    begin(1);
+    EXPECT_FALSE(exchange());
+    EXPECT_TRUE(exchange());
+    EXPECT_FALSE(link::frameExchangeFailure());
+}
+
+TEST_F(FrameExchange, CarriesTheChatBothWays) {
+    chatLine = {.typing = true, .inputText = ">HI_", .receivedText = ""};
+    exchange();
+    chatLine = {.inputText = ">HI", .receivedText = ""};
+    exchange({}, withText(0x04, std::string(29, 'A') + "TOO MUCH"));
+    exchange({}, {0x00});
+    EXPECT_EQ(peer.takeRecords(), (Records{{0x00}, withText(0x04, "HI"), {0x00}}));
+    EXPECT_EQ(chatLine.inputText, "HI");
+    EXPECT_EQ(chatLine.receivedText, std::string(29, 'A'));
+    EXPECT_EQ(chatLine.sentTimer, 240);
+    EXPECT_EQ(chatLine.receivedTimer, 240);
+    EXPECT_TRUE(terminalShows("R>" + std::string(27, 'A')));
+}
+
+TEST_F(FrameExchange, FailsInTimeAndHangsUpInTheGui) {
+    const std::pair<Bytes, std::chrono::seconds> failures[] = {
+        {{}, 15s}, {{0x02, 0x80}, 8s}, {{0x04, 'A'}, 8s}, {{0x01}, 0s}, {{0x10}, 0s}, {Bytes(300, 0x04), 0s}};
+    for (const auto& [record, time] : failures) {
+        SCOPED_TRACE(testing::PrintToString(record));
+        connect();
+        begin(1);
+        exchange({0x80008000});
+        const platform::Duration start = platform::now();
+        EXPECT_TRUE(exchange({}, record));
+        EXPECT_EQ(std::chrono::round<std::chrono::seconds>(platform::now() - start), time);
+
+        (void)peer.takeRecords();
+        linkPlay().guiEntered();
+        EXPECT_FALSE(session.linked());
+        EXPECT_EQ(peer.takeRecords(), Records{});
+        begin(1);
+    }
+}
+
+TEST_F(FrameExchange, GivesUpATickAfterThirtyWaitsInARow) {
+    static LinkPeer* latePeer = &peer;
+    static platform::Alarm answer([] { latePeer->feed({0x00}); });
+    frameTimer.timerTickCount = 5;
+    exchange();
+    for (int waits = 1; waits <= 30; ++waits) {
+        EXPECT_EQ(frameTimer.timerTickCount, 5);
+        answer.set(platform::now() + 3ms);
+        exchange();
+    }
+    EXPECT_EQ(frameTimer.timerTickCount, 4);
+}
+
+} // namespace
+} // namespace tavro::test
