@@ -41,7 +41,8 @@ void writeIpxHeader(FieldWriter field) {
 
 bool isFromAnotherNode(ByteView packet) {
     const IpxNode& ownNode = getIpxLocalAddress().node;
-    return packet.size() == packetSize && !std::ranges::equal(packet.subspan(sourceNodeOffset, ownNode.size()), ownNode);
+    return packet.size() == packetSize &&
+           !std::ranges::equal(packet.subspan(sourceNodeOffset, ownNode.size()), ownNode);
 }
 
 // While the ring is full, packets wait with the network.

@@ -30,7 +30,7 @@ struct Round {
     Deadline deadline{Patience::record};
 };
 
-std::optional<Round> openRound;                    // from our command until the peer's
+std::optional<Round> openRound;                // from our command until the peer's
 std::optional<gui::RomLocation> standingOffer; // ours, of an earlier round, until the peer answers it
 std::optional<gui::RomLocation> acceptedRom;   // the peer's, until our answer goes out
 

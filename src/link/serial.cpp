@@ -49,7 +49,7 @@ void askForMoreIfRoom() {
 
 void serialReceiveInterrupt() {
     setBits(UartPort::modemControl, Uart::rts, false);
-    while (!(in(UartPort::fifoControl) & Uart::nothingPending))
+    while (!(in(UartPort::fifoControl)&Uart::nothingPending))
         driver.overflowed |= !linkReceiveRing.push(in(UartPort::data));
     writePort(masterCommandPort, endOfInterrupt);
     if (driver.irq >= 8)
@@ -66,7 +66,7 @@ void setDivisor(u16 divisor) {
 
 SerialPortType switchFifoOn() {
     out(UartPort::fifoControl, Uart::fifoOn | Uart::clearFifos | Uart::triggerAt14);
-    if (in(UartPort::fifoControl) & Uart::fifoWorks)
+    if (in(UartPort::fifoControl)&Uart::fifoWorks)
         return SerialPortType::uart16550;
     out(UartPort::fifoControl, 0);
     return SerialPortType::uart8250;
@@ -112,7 +112,7 @@ void hangUpUart() {
 bool tryToSend(u8 byte) {
     if (usingFossil())
         return fossilTransmit(driver.port, byte);
-    const bool ready = in(UartPort::lineStatus) & Uart::transmitterEmpty;
+    const bool ready = in(UartPort::lineStatus)&Uart::transmitterEmpty;
     if (ready)
         out(UartPort::data, byte);
     return ready;

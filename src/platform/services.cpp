@@ -8,10 +8,26 @@ namespace tavro::platform {
 namespace {
 
 constexpr std::array serviceNames{
-    "getVector",       "setVector",      "selector",        "conventionalMemory", "realModeCall",
-    "physicalMapping", "descriptorBase", "descriptorLimit", "descriptorRights",   "vbe",
-    "vbeModeInfo",     "vbeSetMode",     "vbeLineLength",   "vbeScheduledStart",  "mouse",
-    "soundCard",       "fileWrite", "uartFifo", "fossil", "ipx",
+    "getVector",
+    "setVector",
+    "selector",
+    "conventionalMemory",
+    "realModeCall",
+    "physicalMapping",
+    "descriptorBase",
+    "descriptorLimit",
+    "descriptorRights",
+    "vbe",
+    "vbeModeInfo",
+    "vbeSetMode",
+    "vbeLineLength",
+    "vbeScheduledStart",
+    "mouse",
+    "soundCard",
+    "fileWrite",
+    "uartFifo",
+    "fossil",
+    "ipx",
 };
 static_assert(serviceNames.size() == static_cast<std::size_t>(Service::count));
 

@@ -66,7 +66,13 @@ TEST(Connection, SaysWhyItCannotBeginAndLetsTheUserOut) {
     Headless tavro;
     writeGuiSettings(tavro);
     GuiScript script;
-    script.add("refuse ipx").open(WindowId::link, 1).click({60, 53}).point({0, 0}).screen("ipx.png").tap("esc").screen("closed.png");
+    script.add("refuse ipx")
+        .open(WindowId::link, 1)
+        .click({60, 53})
+        .point({0, 0})
+        .screen("ipx.png")
+        .tap("esc")
+        .screen("closed.png");
     script.open(WindowId::link).tap("w").wait(420).screen("silent.png").click({130, 140});
     script.tap("c").click({15, 152}).tap("esc").tap("m").screen("driver.png").tap("esc").screen("menu.png");
     tavro.play(script, {});

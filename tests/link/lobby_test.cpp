@@ -83,8 +83,8 @@ TEST_F(Lobby, HoldsTheKeyboardWhileAChatLineIsOnItsWayButNotForEver) {
 }
 
 TEST_F(Lobby, HangsUpOnWhatMakesNoSense) {
-    const Bytes nonsense[] = {{0x08},    {0xFE},      {0x0B},          {0x1E},       {0x14, 0}, {0x14, 20},
-                              {0x14},    {0x02, 'A'}, {0x0A, 'A', 'B'}, Bytes(300, 2)};
+    const Bytes nonsense[] = {{0x08},     {0xFE}, {0x0B},      {0x1E},           {0x14, 0},
+                              {0x14, 20}, {0x14}, {0x02, 'A'}, {0x0A, 'A', 'B'}, Bytes(300, 2)};
     for (const Bytes& command : nonsense) {
         connect();
         EXPECT_EQ(peerSays(command), Records{}) << testing::PrintToString(command);
@@ -100,13 +100,13 @@ TEST_F(Lobby, HangsUpOnWhatMakesNoSense) {
 
 TEST_F(Lobby, AcceptsOnlyAFileOfTheChoosersDirectory) {
     const std::string longName = std::string(40, 'n') + ".smc";
-    for (const std::string& name : std::vector<std::string>{"x", "roms/sub/y", "roms/game.smc", "roms/..\\x",
-                                                            "roms/" + longName})
+    for (const std::string& name :
+         std::vector<std::string>{"x", "roms/sub/y", "roms/game.smc", "roms/..\\x", "roms/" + longName})
         write(name, makeRom());
     gui::chooserDirectory = path("roms");
 
-    for (const std::string& name : std::vector<std::string>{"../x", "..\\x", "sub/y", "sub", "..", "", "C:", path("x"),
-                                                            longName, "absent.smc"})
+    for (const std::string& name :
+         std::vector<std::string>{"../x", "..\\x", "sub/y", "sub", "..", "", "C:", path("x"), longName, "absent.smc"})
         EXPECT_EQ(peerSays(withText(0x0A, name)), Records{{0x0D}}) << name;
     EXPECT_TRUE(terminalShows("FILE NOT FOUND!"));
 
@@ -198,8 +198,9 @@ TEST_F(Lobby, ComesBackFromTheGameOnlyWithBothMarkers) {
 // Noise made mostly of the protocol's own words, so that it gets somewhere.
 TEST_F(Lobby, OutlivesARamblingPeerAndWritesNothing) {
     write("game.smc", makeRom());
-    const Bytes words[] = {{0x00},       {0x01}, {0x02}, {0x05}, {0x08}, {0x0B}, {0x0D}, {0x14, 19}, {0x1E, 0xE6},
-                           {0xFE, 0xFD}, {0x28}, {0x29}, {0x2A}, {0xE9}, {0xEA}, withText(0x0A, "game.smc")};
+    const Bytes words[] = {
+        {0x00},       {0x01},       {0x02}, {0x05}, {0x08}, {0x0B}, {0x0D}, {0x14, 19},
+        {0x1E, 0xE6}, {0xFE, 0xFD}, {0x28}, {0x29}, {0x2A}, {0xE9}, {0xEA}, withText(0x0A, "game.smc")};
     std::mt19937 random(13);
     int gamesPlayed = 0;
     for (int call = 0; call < 400; ++call) {

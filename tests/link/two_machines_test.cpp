@@ -265,7 +265,8 @@ TEST(HostilePeer, LeavesAWorkingGuiAndNoFiles) {
                     network.send(bytes("TY|T") + Bytes{0x34, 0x12, packet[34], packet[35]});
                 if (!payload.starts_with("T|W") || payload[6] != 'I')
                     continue;
-                network.send(record(bytes("ID\xDE" "0991\x01\x0F")));
+                network.send(record(bytes("ID\xDE"
+                                          "0991\x01\x0F")));
                 for (const Bytes& next : *sent)
                     network.send(next);
             }
