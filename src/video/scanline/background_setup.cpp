@@ -10,16 +10,26 @@ namespace {
 
 constexpr u8 mosaicLineOffsetTable[16] = {0, 0, 0, 1, 0, 2, 1, 0, 0, 4, 2, 2, 3, 1, 0, 7};
 
-// Which of a background's 64 map rows have been decoded in this frame, and for what depth and map.
+enum class EntrySize : u8 { single, hiRes, large };
+
+// All that decides which tiles a map row names.
+struct RowSource {
+    u16 bgLastMapBase = 0;
+    u16 firstTile = 0;
+    u16 mapSize = 0;
+    TileDepth bgLastDepth = TileDepth::none;
+    EntrySize entrySize = EntrySize::single;
+
+    bool operator==(const RowSource&) const = default;
+};
+
+// Which of a background's 64 map rows have been decoded since the frame began or their source changed.
 struct DecodedRows {
     u64 bgRowDecodedFlags = 0;
-    TileDepth bgLastDepth = TileDepth::none;
-    u16 bgLastMapBase = 0;
+    RowSource source;
 };
 
 PerBackground<DecodedRows> decodedRows;
-
-enum class EntrySize { single, hiRes, large };
 
 template <EntrySize size, class Cache>
 void decodeMapRow(Cache& cache, u16 address, unsigned firstTile) {
@@ -40,30 +50,31 @@ void decodeMapRow(Cache& cache, u16 address, unsigned firstTile) {
     }
 }
 
-[[gnu::noinline]] void decodeMapRow(const BgLineSetup& setup, u16 address) {
-    withTileCache(setup.tiles.depth, [&](auto& cache) {
-        if (setup.largeTiles)
-            decodeMapRow<EntrySize::large>(cache, address, setup.tiles.firstTile);
-        else if (io.bgMode >= 5)
-            decodeMapRow<EntrySize::hiRes>(cache, address, setup.tiles.firstTile);
-        else
-            decodeMapRow<EntrySize::single>(cache, address, setup.tiles.firstTile);
+[[gnu::noinline]] void decodeMapRow(const RowSource& source, u16 address) {
+    withTileCache(source.bgLastDepth, [&](auto& cache) {
+        switch (source.entrySize) {
+        case EntrySize::single: return decodeMapRow<EntrySize::single>(cache, address, source.firstTile);
+        case EntrySize::hiRes: return decodeMapRow<EntrySize::hiRes>(cache, address, source.firstTile);
+        case EntrySize::large: return decodeMapRow<EntrySize::large>(cache, address, source.firstTile);
+        }
     });
 }
 
 void refreshRowTiles(unsigned bg, unsigned row, const BgLineSetup& setup) {
+    const EntrySize size = setup.largeTiles ? EntrySize::large : io.bgMode >= 5 ? EntrySize::hiRes : EntrySize::single;
+    const RowSource source{io.bgMapQuadrantBase[0][bg], setup.tiles.firstTile, io.bgMapSize[bg], setup.tiles.depth,
+                           size};
     DecodedRows& rows = decodedRows[bg];
-    const u16 mapBase = io.bgMapQuadrantBase[0][bg];
-    if (setup.tiles.depth != rows.bgLastDepth || mapBase != rows.bgLastMapBase)
-        rows = {0, setup.tiles.depth, mapBase};
+    if (source != rows.source)
+        rows = {0, source};
 
-    const bool everyLine = quirks.tileSkipTestDisabled && !setup.largeTiles && io.bgMode < 5;
+    const bool everyLine = quirks.tileSkipTestDisabled && size == EntrySize::single;
     if (rows.bgRowDecodedFlags >> row & 1 && !everyLine)
         return;
     rows.bgRowDecodedFlags |= u64{1} << row;
-    decodeMapRow(setup, setup.mapRow);
+    decodeMapRow(rows.source, setup.mapRow);
     if (setup.otherMapRow != setup.mapRow)
-        decodeMapRow(setup, setup.otherMapRow);
+        decodeMapRow(rows.source, setup.otherMapRow);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "video/output_format.h"
 #include "video/scanline/model.h"
 #include "video/scene.h"
-#include "video/tile_cache.h"
 #include "video/video.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +53,6 @@ TEST_P(ScanlineModel, MatchesWithEveryRegisterChangedOnEveryLine) {
         SCOPED_TRACE(seed);
         RandomScene scene(seed);
         scene.build(1);
-        // The model knows nothing of tiles that stay undecoded when their base changes in the middle of a frame.
-        for (const TileDepth depth : {TileDepth::bpp2, TileDepth::bpp4, TileDepth::bpp8})
-            for (unsigned tile = 0; tile < tileCount(depth); ++tile)
-                withTileCache(depth, [&](auto& cache) { cache.refresh(tile); });
-
         const auto change = [&](unsigned line) {
             scene.everyRegister();
             // A background may take over the sprites' mask of an earlier line; that has a test of its own.

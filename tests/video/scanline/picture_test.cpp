@@ -257,16 +257,20 @@ TEST_F(ScanlinePicture, FixesRewriteTheRegisters) {
     const struct {
         bool sixteenBits, sa1;
         Registers before, after;
+        u8 bgMode = 1;
     } cases[] = {
         {false, false, {0x03, 0x11, 0, 0}, {0x02, 0x11, 0, 0}},
         {true, false, {0x03, 0x11, 2, 0}, {0x02, 0x11, 2, 0}},
         {true, false, {0x03, 0x11, 0, 0}, {0x03, 0x11, 0, 0}},
+        {false, false, {0x03, 0x11, 2, 0}, {0x03, 0x11, 2, 0}, 7},
+        {true, false, {0x03, 0x11, 2, 0}, {0x03, 0x11, 2, 0}, 7},
         {true, true, {0x17, 0x13, 0, 0}, {0x17, 0x13, 2, 0x44}},
         {true, false, {0x17, 0x13, 0, 0}, {0x17, 0x13, 0, 0}},
         {true, false, {0x17, 0x01, 2, 0x82}, {0x16, 0x01, 2, 0x82}},
         {false, true, {0x17, 0x01, 2, 0x82}, {0x17, 0x01, 2, 0x82}},
     };
-    for (const auto& [sixteenBits, sa1, before, after] : cases) {
+    for (const auto& [sixteenBits, sa1, before, after, bgMode] : cases) {
+        io.bgMode = bgMode;
         outputFormat.sixteenBitOutput = sixteenBits;
         cartridge.sa1Present = sa1;
         std::tie(io.mainScreenLayers, io.subScreenLayers, io.colourMathControl, io.colourMathSelect) =
@@ -289,6 +293,38 @@ TEST_F(ScanlinePicture, ATileRewrittenInMidRowWaitsForTheNextRowUnlessTheGameNee
     renderFrame(rewriteOnLine4);
     EXPECT_EQ(frameLine8(3)[0], 1);
     EXPECT_EQ(frameLine8(4)[0], 4);
+    io.bgTileSizeBits = bg1; // 16x16 tiles wait all the same
+    renderFrame(rewriteOnLine4);
+    EXPECT_EQ(frameLine8(4)[0], 1);
+}
+
+TEST_F(ScanlinePicture, ARegisterChangedInMidRowBringsTilesThatWereNeverDecoded) {
+    const struct {
+        const char* what;
+        void (*change)();
+        unsigned x;
+        u8 index;
+    } cases[] = {
+        {"map", [] { setBgMap(0, mapOf(1) >> 9); }, 0, 2},
+        {"map size", [] { setBgMap(0, mapOf(0) >> 9 | 1); }, 255, 3},
+        {"tile base", [] { io.bgCharBase[0] = 0x2000; }, 0, 4},
+        {"tile size", [] { io.bgTileSizeBits = bg1; }, 8, 2},
+        {"hi-res", [] { io.bgMode = 5; }, 4, 2},
+        {"depth", [] { io.bgMode = 3; }, 0, 0x32}, // the planes of tiles 2 and 3
+    };
+    for (const auto& [what, change, x, index] : cases) {
+        SetUp();
+        tileCache<TileDepth::bpp4>.pixels.fill(0);
+        io.bgHScroll[0] = 1;
+        setEntry(0, 0, 32, 3); // the map to the right
+        setTile(0x101, [](unsigned) { return 4; });
+        renderFrame([=](unsigned line) {
+            if (line == 4)
+                change();
+        });
+        EXPECT_EQ(frameLine8(3)[x], 1) << what;
+        EXPECT_EQ(frameLine8(4)[x], index) << what;
+    }
 }
 
 TEST_F(ScanlinePicture, TheLastLargeTileWrapsToTheBackgroundsFirstTiles) {
@@ -305,6 +341,7 @@ TEST_F(ScanlinePicture, SpritesMovedInMidFrameShowFromTheNextLine) {
         if (line != 100)
             return;
         setSprite(0, 8, 95, 1, 0);
+        setTile(1, [](unsigned) { return 9; }); // not looked at again for a sprite that starts higher up
         setSprite(1, 16, 150, 5, 0);
         io.oamAddressWritten = true;
         rebuildSpritesMidFrame();
