@@ -109,6 +109,12 @@ TEST(CoreState, TakesBackWhateverRegisterWritesCanMakeAndDerivesTheRest) {
     }
 }
 
+TEST(CoreState, StopsHdmaWhoseHandlersNoFileCanHold) {
+    RunningMachine machine;
+    readIoState(patched(ioBlock(), {{295, {0xFF}}, {297 + 16, {200}}})); // all running, one with a huge unit
+    EXPECT_EQ(io.hdmaActiveMask, 0);
+}
+
 TEST(CoreState, RefusesValuesThatWouldIndexShiftOrDivideOutOfRange) {
     RunningMachine machine;
     const Patch badRegisters[] = {

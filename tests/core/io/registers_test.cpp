@@ -197,8 +197,13 @@ TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     EXPECT_EQ(readRegisterPair(0x421C), 0x8040);
     EXPECT_EQ(readRegisterPair(0x421E), 0xC030);
 
+    writeRegister(0x4016, {1}); // without the automatic read, any write reloads
+    EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 1}));
+
     writeRegister(0x4200, {Nmitimen::autoJoypad});
+    readRepeatedly(0x4212, 30);
     machine.runFrames(1);
+    EXPECT_EQ(readIoRegister(0x4212) & 1, 0); // the busy bit starts over
     writeRegister(0x4016, {0, 1});
     EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 0})); // bit 17 onwards
     controllerPorts.multitapEnabled = true;
@@ -214,7 +219,9 @@ TEST_F(Registers, WakeAParkedSoundCpuWithAPortWrite) {
     scheduler.soundRunning = true;
     parkSoundCpu();
     soundCpuRegisters.apuOutputPorts[2] = 0x42;
+    soundCpuIdleReadCount = 4;
     EXPECT_EQ(readIoRegister(0x2142), 0x42);
+    EXPECT_EQ(soundCpuIdleReadCount, 0);
     EXPECT_FALSE(soundInterleaved());
     writeRegister(0x2143, {0x17});
     EXPECT_TRUE(soundInterleaved());

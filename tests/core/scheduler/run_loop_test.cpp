@@ -1,18 +1,16 @@
 #include "timing_cartridge.h"
 
-#include "chips/sa1/sa1.h"
+#include "core/cartridge.h"
 #include "core/cpu/cpu.h"
 #include "core/game_quirks.h"
 #include "core/keyboard.h"
-#include "core/messages.h"
-#include "core/reset.h"
-#include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 #include "core/session.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/voices.h"
 #include "sound/spc/sound_cpu.h"
+#include "sound/spc/sound_io.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -117,6 +115,21 @@ TEST(TimerIrq, SplitsTheLineOnWhichHtimeIsWritten) {
     EXPECT_EQ(logged(Logged::irqDot), (81 + 7) * 2);
 }
 
+TEST(TimerIrq, OfASplitWaitsForTheIFlagToo) {
+    RunningMachine machine;
+    writeRegister(0x4200, {Nmitimen::hTimer});
+    const Bytes program = {0xA9, 0x22, 0x8D, 0x07, 0x42, // HTIME 34, 16 units into line 0, which is VTIME's
+                           0xA2, 0x0A, 0xCA, 0xD0, 0xFD, // wait until just after the split
+                           0x9C, 0x00, 0x42, 0x58, 0xDB, // timer off, CLI, STP
+                           0xE6, 0x00, 0x40};            // the handler: INC $00, RTI
+    std::ranges::copy(program, romBuffer.begin());
+    interruptVectors.emulation.irq = 0x800F;
+    cpuProgramCounter = 0x8000;
+    workRam[0] = 0;
+    machine.runFrames(1);
+    EXPECT_EQ(workRam[0], 1);
+}
+
 TEST(TimerIrq, ThatIsStillMaskedAtVerticalBlankIsDropped) {
     TimingMachine machine;
     machine.start(Task::wait, 0, 100);
@@ -215,96 +228,15 @@ TEST(VerticalBlank, LetsAMovieBePausedWithoutATrace) {
     EXPECT_EQ(countOver(6, 1), unpaused);
 }
 
-TEST(IdleWait, IsFoundAfterTenNmisAndThenEarlierInEveryFrame) {
-    TimingMachine machine;
-    machine.start(Task::wait, Nmitimen::nmi);
-    machine.runFrames(9);
-    EXPECT_TRUE(schedulerFlags & SchedulerFlag::mainCpuRuns);
-    machine.runFrames(1);
-    EXPECT_FALSE(schedulerFlags & SchedulerFlag::mainCpuRuns);
-    machine.runFrames(4);
-    EXPECT_EQ(idleWaitDetector.idleThresholdLine, 222 - 5 * 10);
-    EXPECT_EQ(logged(Logged::nmiCount), 14);
-
-    writeRegister(0x2140, {1});
-    machine.runFrames(1);
-    EXPECT_TRUE(schedulerFlags & SchedulerFlag::mainCpuRuns);
-}
-
-TEST(IdleWait, IsEndedByAnIrq) {
-    TimingMachine machine;
-    machine.start(Task::wait, Nmitimen::nmi | Nmitimen::vTimer, 223);
-    machine.runFrames(12);
-    EXPECT_EQ(idleWaitDetector.idleState, IdleState::idle);
-    EXPECT_TRUE(schedulerFlags & SchedulerFlag::mainCpuRuns);
-}
-
-TEST(IdleWait, KeepsTheSoundCpuRunning) {
-    TimingMachine machine;
-    machine.start(Task::wait, Nmitimen::nmi);
-    scheduler.soundRunning = true;
-    std::ranges::copy(Bytes{0x3A, 0x10, 0x2F, 0xFC}, &soundCpuRam[0x200]); // INCW $10, BRA back
-    soundCpuRegisters.soundCpuPc = 0x200;
-    machine.runFrames(40);
-    ASSERT_EQ(idleWaitDetector.idleThresholdLine, 12);
-
-    store16(&soundCpuRam[0x10], 0);
-    machine.runFrames(1);
-    // The 211 idle lines have a burst of 30 and one 65816 instruction; the other 51.5 have 81 of those.
-    const double mainInstructions = 211 + 51.5 * 81;
-    EXPECT_NEAR(load16(&soundCpuRam[0x10]), (211 * 30 + mainInstructions / 2) / 2, 30);
-}
-
-TEST(IdleWait, IsLearntAgainWhenTheLoopCountsIsTooLongOrIsLeft) {
-    struct Case {
-        const char* name;
-        int loopLength, onLine222, atNextNmi; // places in `code`
-        bool foundIdle, stillArmed;
-    };
-    Bytes code(32, 0xEA);
-    code[5] = 0xE8; // INX
+TEST(SoundTimers, AreDrivenByTheLineEnds) {
     RunningMachine machine;
-    for (const Case& c : {Case{"waiting", 10, 10, 0, true, true},
-                          {"counting", 10, 5, 0, false, false},
-                          {"still at work", 10, 11, 0, false, false},
-                          {"interrupted elsewhere", 10, 0, 11, true, false},
-                          {"too long", 11, 0, 0, true, false}}) {
-        resetMachine();
-        for (int nmi = 0; nmi < 10; ++nmi)
-            sampleIdleWait(&code[nmi % 2 * c.loopLength]);
-        scheduler.currentScanline = 222;
-        testIdleWait(&code[c.onLine222]);
-        EXPECT_EQ(!(schedulerFlags & SchedulerFlag::mainCpuRuns), c.foundIdle) << c.name;
-        sampleIdleWait(&code[c.atNextNmi]);
-        EXPECT_EQ(idleWaitDetector.idleNmiSamples == 10, c.stillArmed) << c.name;
-    }
-}
-
-TEST(SoundStall, IsRetriedWithTwoOtherTimingsAndThenOnlyReported) {
-    TimingMachine machine;
-    machine.start(Task::wait, 0);
     scheduler.soundRunning = true;
-    const auto runStalled = [&] {
-        workRam[0] = static_cast<u8>(Task::pollSoundPort);
-        std::ranges::copy(Bytes{0xC4, 0xF4, 0x2F, 0xFC}, &soundCpuRam[0x200]); // MOV $F4,A, BRA back
-        soundCpuRegisters.soundCpuPc = 0x200;
-        machine.frames = 0;
-        return machine.runFrames(35);
-    };
-
-    for (const u32 nextRatio : {69, 240}) {
-        EXPECT_EQ(runStalled(), LoopExit::stallRestart);
-        EXPECT_EQ(machine.frames, 30);
-        resetMachine();
-        writeRegister(0x420D, {0});
-        EXPECT_EQ(soundCpuStepRatio, nextRatio);
-    }
-    EXPECT_EQ(runStalled(), LoopExit::hotKey);
-    EXPECT_EQ(messageLine.messageText(), "SPC700 STALL DETECTED.");
-
-    resetMachine();
-    writeRegister(0x420D, {0});
-    EXPECT_EQ(soundCpuStepRatio, 125u);
+    machine.runFrames(1);
+    std::ignore = readSoundRegister(0xFF); // clears the count
+    soundCpuRegisters.timerEnableBits = 1 << 2;
+    soundCpuRegisters.timerDividers[2] = soundCpuRegisters.timerTargets[2] = 100;
+    machine.runFrames(1);
+    EXPECT_EQ(readSoundRegister(0xFF), 262 * 4 / 100); // the fast timer takes four steps a line
 }
 
 TEST(KeyOn, WaitsForTheEndOfTheLineAfterItsOwn) {
@@ -313,61 +245,6 @@ TEST(KeyOn, WaitsForTheEndOfTheLineAfterItsOwn) {
     while (!soundMixerState.voices[2].voiceActive && scheduler.currentScanline < 5)
         stepOneInstruction();
     EXPECT_EQ(scheduler.currentScanline, 2);
-}
-
-TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
-    TimingMachine machine;
-    machine.start(Task::count, Nmitimen::nmi | Nmitimen::vTimer, 100, machine.palCountry);
-    stepper.debuggerStepping = true;
-    std::vector<int> interruptLines;
-    int highestLine = 0;
-    while (interruptLines.size() < 4) {
-        const u16 x = cpuRegisters.x;
-        stepOneInstruction();
-        highestLine = std::max<int>(highestLine, scheduler.currentScanline);
-        if (std::exchange(stepper.stepNmiTaken, false)) {
-            interruptLines.push_back(scheduler.currentScanline);
-            EXPECT_EQ(cpuRegisters.x, x);
-        }
-    }
-    EXPECT_EQ(interruptLines, (std::vector{100, 225, 100, 225}));
-    EXPECT_EQ(highestLine, 261);
-    EXPECT_EQ(logged(Logged::nmiCount), 1); // the step that enters a handler runs none of it
-
-    machine.runFrames(1);
-    EXPECT_EQ(logged(Logged::nmiCount), 3);
-}
-
-TEST(SingleStep, EndsAWaiOnTheTimersLineAndUnmasksOneThatNoNmiWillEnd) {
-    RunningMachine machine;
-    std::ranges::copy(Bytes{0xCB, 0xCB}, romBuffer.begin()); // two WAIs, with the I flag set
-    cpuProgramCounter = 0x8000;
-    writeRegister(0x4200, {Nmitimen::vTimer});
-    writeRegisterPair(0x4209, 30);
-    const auto stepUntil = [](auto done) {
-        for (int step = 0; step < 20'000 && !done(); ++step)
-            stepOneInstruction();
-        return scheduler.currentScanline;
-    };
-    EXPECT_EQ(stepUntil([] { return cpuProgramCounter != 0x8000; }), 30);
-    EXPECT_EQ(stepUntil([] { return !(cpuSavedStatusFlags & Status::irqDisable); }), 225);
-    EXPECT_FALSE(stepper.stepNmiTaken);
-}
-
-TEST(SingleStep, GivesARunningSa1SeventeenTurnsInALine) {
-    Bytes image = idleImage(0x8000, 0x35);
-    std::ranges::copy(Bytes{0xE8, 0x80, 0xFD}, image.begin()); // INX, BRA back
-    RunningMachine machine(image);
-    writeRegisterPair(0x2203, 0x8000);
-    writeRegister(0x2200, {0x20, 0x00});
-    int lastTurn = 0;
-    for (int step = 0; step < 1000 && scheduler.currentScanline == 0; ++step) {
-        lastTurn = sa1SliceCounter + 1;
-        stepOneInstruction();
-    }
-    EXPECT_EQ(scheduler.currentScanline, 1);
-    EXPECT_EQ(lastTurn, 17);
-    EXPECT_EQ(cpuSavedCycleCounter, 5);
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "timing_cartridge.h"
+
+#include "chips/sa1/sa1.h"
+#include "core/cpu/cpu.h"
+#include "core/scheduler/scheduler.h"
+#include "core/scheduler/single_step.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
+    TimingMachine machine;
+    machine.start(Task::count, Nmitimen::nmi | Nmitimen::vTimer, 100, machine.palCountry);
+    stepper.debuggerStepping = true;
+    std::vector<int> interruptLines;
+    int highestLine = 0;
+    while (interruptLines.size() < 4) {
+        const u16 x = cpuRegisters.x;
+        stepOneInstruction();
+        highestLine = std::max<int>(highestLine, scheduler.currentScanline);
+        if (std::exchange(stepper.stepNmiTaken, false)) {
+            interruptLines.push_back(scheduler.currentScanline);
+            EXPECT_EQ(cpuRegisters.x, x);
+        }
+    }
+    EXPECT_EQ(interruptLines, (std::vector{100, 225, 100, 225}));
+    EXPECT_EQ(highestLine, 261);
+    EXPECT_EQ(logged(Logged::nmiCount), 1); // the step that enters a handler runs none of it
+
+    machine.runFrames(1);
+    EXPECT_EQ(logged(Logged::nmiCount), 3);
+}
+
+TEST(SingleStep, EndsAWaiOnTheTimersLineAndUnmasksOneThatNoNmiWillEnd) {
+    RunningMachine machine;
+    std::ranges::copy(Bytes{0xCB, 0xCB}, romBuffer.begin()); // two WAIs, with the I flag set
+    cpuProgramCounter = 0x8000;
+    writeRegister(0x4200, {Nmitimen::vTimer});
+    writeRegisterPair(0x4209, 30);
+    const auto stepUntil = [](auto done) {
+        for (int step = 0; step < 20'000 && !done(); ++step)
+            stepOneInstruction();
+        return scheduler.currentScanline;
+    };
+    EXPECT_EQ(stepUntil([] { return cpuProgramCounter != 0x8000; }), 30);
+    EXPECT_EQ(stepUntil([] { return !(cpuSavedStatusFlags & Status::irqDisable); }), 225);
+    EXPECT_FALSE(stepper.stepNmiTaken);
+}
+
+TEST(SingleStep, GivesARunningSa1SeventeenTurnsInALine) {
+    Bytes image = idleImage(0x8000, 0x35);
+    std::ranges::copy(Bytes{0xE8, 0x80, 0xFD}, image.begin()); // INX, BRA back
+    RunningMachine machine(image);
+    writeRegisterPair(0x2203, 0x8000);
+    writeRegister(0x2200, {0x20, 0x00});
+    int lastTurn = 0;
+    for (int step = 0; step < 1000 && scheduler.currentScanline == 0; ++step) {
+        lastTurn = sa1SliceCounter + 1;
+        stepOneInstruction();
+    }
+    EXPECT_EQ(scheduler.currentScanline, 1);
+    EXPECT_EQ(lastTurn, 17);
+    EXPECT_EQ(cpuSavedCycleCounter, 5);
+}
+
+} // namespace
+} // namespace tavro::test
