@@ -222,7 +222,62 @@ TEST_F(Movie, RandomFilesAreHarmless) {
     EXPECT_GT(played, 10);
 }
 
-// The restless cartridge cannot bring these about.
+// A program that adds up what it reads at random registers and chip addresses, and writes the sum to others.
+Bytes meddlingImage(u8 chipType, std::mt19937& random) {
+    constexpr std::pair<u32, u32> areas[] = {
+        {0x2100, 0x44}, {0x2134, 0x10}, {0x2200, 0x60},  {0x2300, 0x10},   {0x3000, 0x40}, {0x4016, 2},   {0x4200, 0x0B},
+        {0x420C, 0x14}, {0x4300, 0x20}, {0x4800, 8},     {0x7F40, 0x50},   {0x3F8000, 1},  {0x400000, 4}, {0x430000, 4},
+        {0x700000, 4},  {0x730000, 4},  {0x780000, 4},   {0xC00000, 4}};
+    constexpr u8 adcLong = 0x6F, staLong = 0x8F, sep = 0xE2, rep = 0xC2;
+    Bytes program{0x18, 0xFB}; // CLC, XCE
+    const auto emit = [&](u8 opcode, u32 address) {
+        program.insert(program.end(), {opcode, lowByte(address), highByte(address), lowByte(address >> 16)});
+    };
+    for (u32 step = 0; step < 1500; ++step) {
+        program.insert(program.end(), {random() % 4 ? sep : rep, 0x20});
+        for (const u8 opcode : {adcLong, staLong}) {
+            const auto [first, count] = areas[random() % std::size(areas)];
+            emit(opcode, first + random() % count);
+        }
+        emit(staLong, 0x7F0000 + step);
+    }
+    program.insert(program.end(), {0x4C, 0x02, 0x80}); // JMP $8002
+
+    Bytes image = restlessImage(chipType);
+    constexpr std::size_t returnFromInterrupt = 0x7000;
+    std::ranges::copy(program, image.begin());
+    image[returnFromInterrupt] = 0x40;
+    for (std::size_t vector = 0x7FE4; vector < 0x8000; vector += 2)
+        store16(&image[vector], vector == 0x7FFC ? 0x8000 : 0x8000 + returnFromInterrupt);
+    return image;
+}
+
+// This is what finds state that sways the game and that neither the file nor forgetUnsavedState() takes care of.
+TEST_F(Movie, AMeddlingProgramReplaysAfterAnotherHistory) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 18; ++round) {
+        constexpr u8 chipTypes[] = {0x02, 0x15, 0x35, 0x03, 0xF3, 0x43};
+        const u8 chipType = chipTypes[round % std::size(chipTypes)];
+        const Bytes image = meddlingImage(chipType, random);
+        const auto input = [&] { return JoypadWords{static_cast<u32>(random()), static_cast<u32>(random())}; };
+
+        held = input();
+        insert(image);
+        scheduler.soundRunning = true;
+        runFrames(2);
+        const Bytes movie = record({input(), input(), input()});
+        const Bytes recorded = captureState();
+
+        hold({input(), input()});
+        ASSERT_TRUE(startPlaying(movie));
+        runFrames(3);
+        const Bytes played = captureState();
+        EXPECT_TRUE(played == recorded) << "round " << round << ", chip " << int{chipType} << ", offset "
+                                        << std::ranges::mismatch(played, recorded).in1 - played.begin();
+    }
+}
+
+// The cartridges cannot bring these about.
 
 TEST_F(Movie, PlaybackTakesTheSoundTimingThatTheRecordedGameHadReached) {
     soundCpuStepRatio = 81;
