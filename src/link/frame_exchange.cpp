@@ -37,7 +37,6 @@ struct Input {
 struct Exchange {
     u8 linkStartDelay = 0; // exchanges left before the first input comes out of the pipeline
     bool oddFrame = false;
-    bool quitWanted = false;
     u8 peerWaitStreak = 0;
     JoypadWords lastSentPadWords{};
     JoypadWords linkHeldPadWords{};
@@ -53,13 +52,13 @@ void forEachPlayerOf(Side side, auto act) {
 }
 
 // Our first controller plays for the first player that is ours, the second for the next.
-Input readOwnInput() {
+Input readOwnInput(bool quit) {
     Input input;
     if (std::exchange(state.lastSentPadWords, joypadWords) != joypadWords)
         input.status |= FrameStatus::pads;
     if (!chatLine.typing && !chatLine.inputText.empty() && chatLine.sentTimer == 0)
         input.status |= FrameStatus::chat;
-    if (std::exchange(state.quitWanted, false))
+    if (quit)
         input.status |= FrameStatus::quit;
 
     std::size_t controller = 0;
@@ -123,8 +122,8 @@ bool apply(const Input& input, Side side) {
     return input.status & FrameStatus::quit;
 }
 
-bool exchangeInput() {
-    const Input own = readOwnInput();
+bool exchangeInput(bool quit) {
+    const Input own = readOwnInput(quit);
     state.localInputRing.push(own);
     send(own);
     if (state.linkStartDelay != 0) {
@@ -146,10 +145,9 @@ void beginFrameExchange() {
 bool exchangeLinkFrame(bool quit) {
     if (!session.linked())
         return false;
-    state.quitWanted |= quit;
     bool stop = false;
     try {
-        stop = !std::exchange(state.oddFrame, !state.oddFrame) && exchangeInput();
+        stop = !std::exchange(state.oddFrame, !state.oddFrame) && exchangeInput(quit);
     } catch (const LinkFailure& failure) {
         state.failure = failure;
         state.linkHeldPadWords = {};

@@ -57,12 +57,12 @@ TEST_F(FrameExchange, GivesBothSidesPadsToTheirPlayersAfterTheLatency) {
 
 TEST_F(FrameExchange, StopsWhenEitherSidesRequestComesOutOfThePipeline) {
     begin(19);
-    EXPECT_FALSE(frame({}));
-    EXPECT_FALSE(frame({}, true)); // a tap between two exchanges counts
-    for (int i = 0; i < 19; ++i)
+    EXPECT_FALSE(frame({}, true));
+    EXPECT_FALSE(frame({}, true));
+    for (int i = 0; i < 18; ++i)
         EXPECT_FALSE(exchange({}, {0x00}));
     EXPECT_TRUE(exchange());
-    EXPECT_EQ(peer.takeRecords()[1], Bytes{0x08});
+    EXPECT_EQ(peer.takeRecords()[0], Bytes{0x08});
 
     peer.unread = {0x08};
     begin(1);

@@ -8,13 +8,6 @@
 
 namespace tavro::test {
 
-namespace {
-
-constexpr std::size_t sourceNode = 22;
-constexpr u8 ownNode[] = {'T', 'E', 'S', 'T', 'E', 'R'};
-
-} // namespace
-
 // The system picks a port that is nobody's, and only then is it opened for sharing.
 Network::Network() : socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
     broadcast.sin_family = AF_INET;
@@ -28,28 +21,30 @@ Network::Network() : socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
 
 std::string Network::address() const { return "127.255.255.255:" + std::to_string(ntohs(broadcast.sin_port)); }
 
-void Network::send(const Bytes& payload) const {
+void Network::send(const Bytes& payload) {
     Bytes packet = Bytes(30) + payload;
-    std::ranges::copy(ownNode, &packet[sourceNode]);
     packet.resize(110);
     sendDatagram(packet);
 }
 
-void Network::sendDatagram(const Bytes& datagram) const {
+// A broadcast comes back to its sender when it reaches the others.
+void Network::sendDatagram(const Bytes& datagram) {
     sendto(socket.get(), datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&broadcast),
            sizeof broadcast);
+    for (Bytes packet; (packet = receive(true)) != datagram;)
+        heard.push_back(packet);
 }
 
-std::vector<Bytes> Network::takePackets(bool wait) const {
-    std::vector<Bytes> packets;
-    for (;;) {
-        Bytes packet(200);
-        const ssize_t size = recv(socket.get(), packet.data(), 200, wait && packets.empty() ? 0 : MSG_DONTWAIT);
-        if (size < 0)
-            return packets;
-        if (size > 30 && !std::ranges::equal(ByteView(packet).subspan(sourceNode, 6), ownNode))
-            packets.emplace_back(packet.begin(), packet.begin() + size);
-    }
+std::vector<Bytes> Network::takePackets(bool wait) {
+    for (Bytes packet; !(packet = receive(wait && heard.empty())).empty();)
+        heard.push_back(packet);
+    return std::exchange(heard, {});
+}
+
+Bytes Network::receive(bool wait) const {
+    Bytes packet(200);
+    packet.resize(std::max<ssize_t>(recv(socket.get(), packet.data(), packet.size(), wait ? 0 : MSG_DONTWAIT), 0));
+    return packet;
 }
 
 PseudoTerminal::PseudoTerminal() : master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {

@@ -25,13 +25,16 @@ public:
     // For TAVRO_IPX_ADDRESS.
     [[nodiscard]] std::string address() const;
 
-    // `payload` behind an IPX header, padded to the packets' size.
-    void send(const Bytes& payload) const;
-    void sendDatagram(const Bytes& datagram) const;
+    // `payload` behind an IPX header, padded to the packets' size. Both return once it has arrived.
+    void send(const Bytes& payload);
+    void sendDatagram(const Bytes& datagram);
     // Whole packets of the other nodes, waiting for the first if asked to.
-    [[nodiscard]] std::vector<Bytes> takePackets(bool wait = false) const;
+    [[nodiscard]] std::vector<Bytes> takePackets(bool wait = false);
 
 private:
+    [[nodiscard]] Bytes receive(bool wait) const;
+
+    std::vector<Bytes> heard;
     platform::Descriptor socket;
     sockaddr_in broadcast{};
 };

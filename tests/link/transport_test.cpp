@@ -116,7 +116,7 @@ protected:
         other = {static_cast<u8>(~own[0]), own[1]};
     }
 
-    Bytes heard(std::size_t length) const {
+    Bytes heard(std::size_t length) {
         const Bytes packet = network.takePackets(true).back();
         return {packet.begin() + 30, packet.begin() + 30 + length};
     }
