@@ -53,11 +53,8 @@ std::optional<int> rowAt(Point at) {
     return (at.y - firstRowTop) / rowHeight;
 }
 
-// A pull-down that is reopened keeps the row of the one that was last used, and may not have as many.
 void runHighlightedRow() {
     const std::vector<MenuRow> rows = menuRows(menus.guiOpenMenu);
-    if (menus.guiMenuRow >= std::ssize(rows))
-        return;
     if (const MenuRow& row = rows[menus.guiMenuRow]; row.enabled && !row.isSeparator())
         row.action();
 }

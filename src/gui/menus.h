@@ -36,7 +36,7 @@ struct MenuRow {
 
 void openPullDown(Menu menu);
 void closePullDown();
-inline void reopenLastPullDown() { menus.guiOpenMenu = menus.guiLastMenu; }
+inline void reopenLastPullDown() { openPullDown(menus.guiLastMenu); }
 
 void drawMenuBar();
 

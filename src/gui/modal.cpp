@@ -53,7 +53,6 @@ void pollAllPads() {
 } // namespace
 
 void showNotice(const Notice& notice) {
-    releaseAllKeys();
     restoreGuiBackground();
     drawOpenWindows();
     drawMenuBar();
@@ -73,7 +72,10 @@ void waitUntil(const std::function<bool()>& answered) {
     std::ranges::replace(keyStateTable, KeyState::down, KeyState::consumed);
 }
 
-void waitForAnyPress() { waitUntil(anythingPressed); }
+void waitForAnyPress() {
+    releaseAllKeys();
+    waitUntil(anythingPressed);
+}
 
 bool waitNoticeAnswer(std::optional<u32> limitInTicks) {
     timers.noticeTimer = limitInTicks.value_or(0);
@@ -97,9 +99,9 @@ void waitCalibrationKey() {
 
 KeyCode promptForKey() {
     showNotice({{75, 95, 180, 131}, {{100, "ENTER THE KEY"}, {110, "OR BUTTON TO USE"}, {120, "(ESC TO CLEAR)"}}, 80});
+    releaseAllKeys();
     KeyCode answer = Key::none;
     waitUntil([&] { return (answer = lowestKeyHeld(stickDirections)) != Key::none; });
-    releaseAllKeys();
     return answer;
 }
 

@@ -23,16 +23,17 @@ struct Notice {
     int textX = 55;
 };
 
-// Forgets the keys that are down and shows the notice. It stays on the screen until the GUI's next frame.
+// It stays on the screen until the GUI's next frame.
 void showNotice(const Notice& notice);
 
 // The one wait behind all those below: it sleeps and polls the pads until `answered`. Whatever was typed or clicked
-// meanwhile goes no further.
+// meanwhile goes no further, and what is still held does not act until it is pressed anew.
 void waitUntil(const std::function<bool()>& answered);
 
 // For a key, a pad button or the left mouse button.
 void waitForAnyPress();
-// The same, but what is held at first has to be released before. False when the time limit came first.
+// The same, but what is held at first has to be released before: the repeats of the key that answered the last notice
+// do not answer this one. False when the time limit came first.
 [[nodiscard]] bool waitNoticeAnswer(std::optional<u32> limitInTicks);
 // For a fresh key or pad button, while the user holds a stick aside.
 void waitCalibrationKey();

@@ -79,9 +79,10 @@ void enter() {
     enterGuiVideo();
     tellExtensions(&Extension::guiEntered);
 
+    // Only the mouse can open a pull-down, so without one "none" is not a position worth keeping.
     if (topWindow())
         menus.guiOpenMenu = Menu::none;
-    else if (!guiSettings.guiKeepMenuOpen)
+    else if (!guiSettings.guiKeepMenuOpen || (options.guiNoMouse && menus.guiOpenMenu == Menu::none))
         openPullDown(Menu::roms);
 }
 

@@ -191,11 +191,12 @@ TEST_F(Sample, DraggedWindowStopsUnderTheMenuBarAndMayKeepItsPlace) {
 
 TEST_F(Sample, PressBesideAPullDownOnlyClosesIt) {
     openPullDown(Menu::other);
+    key(Navigation::up);
     click({20, 60});
     EXPECT_EQ(menus.guiOpenMenu, Menu::none);
     EXPECT_EQ(view(), View(0, 0));
     key(Navigation::escape);
-    EXPECT_EQ(menus.guiOpenMenu, Menu::other);
+    EXPECT_EQ(std::pair(menus.guiOpenMenu, menus.guiMenuRow), std::pair(Menu::other, 0));
 }
 
 TEST_F(Desk, MenusGoRoundAndSkipSeparators) {

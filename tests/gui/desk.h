@@ -33,7 +33,6 @@ protected:
 
     void press(Point at) const {
         moveTo(at);
-        moveTo(at); // the driver's range follows a release one frame later
         setButton(true);
     }
     static void release() { setButton(false); }

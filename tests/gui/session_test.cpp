@@ -141,6 +141,31 @@ TEST_F(Gui, ReboundKeysWorkInTheGameAndAfterARestart) {
     EXPECT_TRUE(tavro.exists("game.TST"));
 }
 
+TEST_F(Gui, WhatAnswersTheKeyPromptDoesNothingElseWhileItIsHeld) {
+    writeGuiSettings(tavro, {.joypadControlsGui = true});
+    GuiScript script;
+    script.add("pad 0 plugged 1").open(WindowId::controllers).click({20, 62}).click({130, 40});
+    script.click({90, 113}).add("pad 0 a 1").wait(30).add("pad 0 a 0").wait(8).screen("pad.png"); // B, for Escape
+    script.click({90, 103}).add("down esc").wait(30).add("down esc").wait(8).screen("key.png");   // the key repeats
+    tavro.play(script, {});
+    for (const char* file : {"pad.png", "key.png"}) {
+        EXPECT_TRUE(shows(file, "DIAGONALES")) << file;
+        EXPECT_FALSE(shows(file, "ENTER THE KEY")) << file;
+    }
+}
+
+TEST_F(Gui, TallPictureSurvivesAVisitAndAStateSavedThere) {
+    GuiScript script;
+    script.wait(20).screen("short.png").tap("0x36").screen("tall.png").enterGui();
+    const Arguments withBlackBorder{"-v", "3", "game.smc"};
+    tavro.play(script.open(WindowId::stateConfirmation).type("y").leaveGui().wait(130).screen("back.png"),
+               withBlackBorder);
+    tavro.play(GuiScript().wait(20).tap("f4").wait(130).screen("loaded.png"), withBlackBorder);
+    EXPECT_NE(tavro.picture("short.png"), tavro.picture("tall.png"));
+    EXPECT_EQ(tavro.picture("loaded.png"), tavro.picture("tall.png"));
+    EXPECT_EQ(tavro.picture("back.png"), tavro.picture("tall.png"));
+}
+
 TEST_F(Gui, StatesAndResetAskFirst) {
     GuiScript script;
     script.enterGui().open(WindowId::slotPicker).tap("right").tap("enter");
@@ -210,10 +235,12 @@ TEST_F(VideoChange, StaysWhenConfirmed) {
     EXPECT_TRUE(configSays("VideoMode = 3") && configSays("NewGfx = 0"));
 }
 
-TEST_F(VideoChange, RevertsAfterTenSecondsEvenWithAButtonStuck) {
+TEST_F(VideoChange, RevertsAfterTenSecondsEvenWithAButtonOrAKeyHeld) {
     GuiScript stuck;
     stuck.open(WindowId::video).click({20, 46}).click({140, 65}).add("press left").wait(8);
-    for (GuiScript unconfirmed : {script, stuck}) {
+    GuiScript repeating;
+    repeating.open(WindowId::video).click({20, 46}).click({140, 65}).add("down space\nwait 4\ndown space\nwait 4");
+    for (GuiScript unconfirmed : {script, stuck, repeating}) {
         tavro.play(unconfirmed.wait(570).screen("before.png").wait(30).screen("after.png"), {});
         EXPECT_EQ(tavro.picture("before.png").width, 320);
         EXPECT_EQ(tavro.picture("after.png").width, 256);
@@ -250,6 +277,7 @@ TEST_F(Gui, SaysTheSettingsWereSavedOnlyWhenTheyWere) {
 TEST_F(Gui, CanBeLeftWithoutAMouseWhenTheMenuIsKept) {
     writeGuiSettings(tavro, {.guiKeepMenuOpen = true});
     tavro.play("refuse mouse\n" + std::string(GuiScript().type("q").tap("enter").add("text too-late")), {});
+    tavro.play(GuiScript().enterGui().type("q").tap("enter").add("text too-late"), {"-j", "game.smc"});
     EXPECT_FALSE(tavro.exists("too-late"));
 }
 

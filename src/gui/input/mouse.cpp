@@ -17,7 +17,6 @@ namespace {
 constexpr Rect belowMenuBar{0, 16, wholePicture.right, wholePicture.bottom};
 
 bool mouseInitDone = false;
-bool guiMouseResync = false; // the driver's position is not the pointer's
 
 Point topWindowCorner() { return windowPosition(*topWindow()); }
 
@@ -44,10 +43,11 @@ Point nextPointer() {
         const platform::MouseState driver = platform::readMouse();
         return wholePicture.clamp({driver.x, driver.y});
     }
-    guiMouseResync = true;
     const Rect range = capture.titleGrip ? belowMenuBar : wholePicture;
-    return {wrap(mouse.pointer.x + motion.dx, range.left, range.right),
-            wrap(mouse.pointer.y + motion.dy, range.top, range.bottom)};
+    const Point next{wrap(mouse.pointer.x + motion.dx, range.left, range.right),
+                     wrap(mouse.pointer.y + motion.dy, range.top, range.bottom)};
+    platform::setMousePosition(next.x, next.y); // and so that the pointer does not jump then
+    return next;
 }
 
 // The click that opened the GUI has to end before another can close it.
@@ -91,7 +91,6 @@ void hold() {
     } else if (capture.button) {
         capture.pointerOnButton = capture.button->contains(mouse.pointer - topWindowCorner());
     } else if (const auto drag = capture.drag) { // a copy: it may end the capture
-        guiMouseResync = true;
         drag(mouse.pointer - topWindowCorner());
     }
 }
@@ -99,6 +98,7 @@ void hold() {
 void release() {
     mouse.guiMenuMouseLatch = false;
     const Capture held = std::exchange(capture, {});
+    setDriverRange(wholePicture); // at once, for the action may wait for a notice and the hand moves on meanwhile
     if (held.pointerOnButton)
         releaseButton(findWindow(*topWindow())->controls(), *held.button);
 }
@@ -108,9 +108,11 @@ void release() {
 void takeMouse() {
     if (!std::exchange(mouseInitDone, true) && !options.guiNoMouse)
         options.guiNoMouse = !platform::initMouse();
-    if (!options.guiNoMouse)
+    if (!options.guiNoMouse) { // what the mouse did during the game does not count
         platform::readMouseMotion();
-    guiMouseResync = true;
+        setDriverRange(wholePicture);
+        platform::setMousePosition(mouse.pointer.x, mouse.pointer.y);
+    }
     session.guiClickLatch = true;
 }
 
@@ -125,9 +127,6 @@ void handleGuiMouse() {
     platform::captureMouse(guiSettings.guiMouseRelative);
     setDriverRange(pointerRange());
     const u8 buttons = platform::readMouse().buttons;
-    const bool leftDown = buttons & platform::leftButton;
-    if (!leftDown && std::exchange(guiMouseResync, false))
-        platform::setMousePosition(mouse.pointer.x, mouse.pointer.y);
 
     // A pointer at rest leaves the keyboard's choice of row alone.
     if (const Point next = nextPointer(); next != std::exchange(mouse.pointer, next))
@@ -136,7 +135,7 @@ void handleGuiMouse() {
     if (guiSettings.guiClickEntersGame)
         handleRightButton(buttons & platform::rightButton);
 
-    if (!leftDown)
+    if (!(buttons & platform::leftButton))
         release();
     else if (!mouse.guiMenuMouseLatch)
         press();

@@ -1,5 +1,5 @@
 ; Shows what the GUI has done to a game. It counts its starts in the first byte of its battery RAM, plays a tone on
-; the left, and paints the screen blue, or red while Start is held.
+; the left, and paints the screen blue, or red while Start is held. Select makes the picture 239 lines tall for good.
     .include "console.inc"
     cartridgeHeader "Witness", reset, nmi, , , $02, 1
 
@@ -47,7 +47,11 @@ handshake:
 
 nmi:
     pha
-    stz CGADD
+    lda JOY1 + 1
+    and #$20
+    beq :+
+    put SETINI, $04
+:   stz CGADD
     lda JOY1 + 1
     and #$10
     beq :+

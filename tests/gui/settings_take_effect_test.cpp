@@ -1,0 +1,104 @@
+// A setting changed in the middle of a game must be seen or heard at once, and just as after a restart.
+#include "support/gui_script.h"
+
+namespace tavro::test {
+namespace {
+
+struct Change {
+    const char* name;
+    WindowId window;
+    Point click;
+    const char* videoMode = "1";
+
+    friend std::ostream& operator<<(std::ostream& stream, const Change& change) { return stream << change.name; }
+};
+
+class Setting : public testing::TestWithParam<Change> {
+protected:
+    Setting() { writeGuiSettings(tavro); }
+
+    // Every visit takes equally long, whether its click hits a control or only the window's body.
+    static GuiScript visit(bool hit) {
+        GuiScript script;
+        script.enterGui().open(GetParam().window).click(hit ? GetParam().click : Point{2, 12});
+        return script.leaveGui();
+    }
+
+    Headless tavro;
+};
+
+using PictureSetting = Setting;
+
+TEST_P(PictureSetting, Shows) {
+    tavro.addCartridge("capture/still");
+    const auto picture = [&](bool hit) {
+        tavro.play(visit(hit).screen("game.png"), {"-v", GetParam().videoMode, "game.smc"});
+        return tavro.picture("game.png");
+    };
+    const Screenshot untouched = picture(false);
+    const Screenshot changed = picture(true);
+    EXPECT_NE(changed, untouched);
+    EXPECT_EQ(changed, picture(false));
+}
+
+const Change pictureChanges[] = {
+    {"Clock", WindowId::options, {14, 110}},
+    {"ScanlinesOfTheCard", WindowId::video, {14, 108}},
+    {"Eagle", WindowId::video, {14, 78}, "4"},
+    {"FullScreen", WindowId::video, {14, 88}, "3"},
+    {"SmallScreen", WindowId::video, {14, 98}, "8"},
+    {"FullScanlines", WindowId::video, {14, 108}, "9"},
+    {"HalfScanlines", WindowId::video, {14, 118}, "10"},
+    {"QuarterScanlines", WindowId::video, {14, 128}, "5"},
+    {"Interpolation", WindowId::video, {14, 78}, "5"},
+    {"TwoXSai", WindowId::video, {14, 138}, "5"},
+    {"SuperEagle", WindowId::video, {14, 148}, "5"},
+};
+INSTANTIATE_TEST_SUITE_P(Gui, PictureSetting, testing::ValuesIn(pictureChanges), testing::PrintToStringParamName());
+
+using SoundSetting = Setting;
+
+TEST_P(SoundSetting, IsHeard) {
+    tavro.addCartridge("gui/witness");
+    tavro.write("config/tavro/TAVRO.CFG",
+                "Sound = 1\r\nStereo = 1\r\nReverseStereo = 1\r\n"); // surround turns the right side
+    const auto samples = [&](bool hit) {
+        tavro.play(visit(hit).add("audio game.wav").wait(10));
+        return tavro.sound("game.wav").samples;
+    };
+    const std::vector<i16> untouched = samples(false);
+    ASSERT_TRUE(untouched == samples(false));
+    EXPECT_FALSE(samples(true) == untouched);
+}
+
+const Change soundChanges[] = {
+    {"Sound", WindowId::sound, {14, 26}},           {"Stereo", WindowId::sound, {14, 35}},
+    {"Pitch", WindowId::sound, {14, 44}},           {"Rate", WindowId::sound, {20, 65}},
+    {"Volume", WindowId::sound, {50, 91}},          {"Surround", WindowId::sound, {14, 126}},
+    {"Interpolation", WindowId::sound, {14, 136}},  {"LowPass", WindowId::sound, {14, 146}},
+    {"NoSoundAtAll", WindowId::options, {14, 180}},
+};
+INSTANTIATE_TEST_SUITE_P(Gui, SoundSetting, testing::ValuesIn(soundChanges), testing::PrintToStringParamName());
+
+class ScreenMode : public testing::TestWithParam<int> {};
+
+// Each mode is entered from the next one in the list, which is mostly of the other colour depth.
+TEST_P(ScreenMode, ShowsTheGameAsAfterARestart) {
+    Headless tavro;
+    writeGuiSettings(tavro);
+    tavro.addCartridge("capture/still");
+    GuiScript script;
+    script.enterGui().open(WindowId::video).click({120, 29}).click({140, 65}); // one step up
+    script.tap("space").tap("space").leaveGui().screen("changed.png");
+    tavro.play(script, {"-v", std::to_string(GetParam() + 1), "game.smc"});
+    tavro.play(GuiScript().wait(40).screen("restarted.png"));
+    EXPECT_GT(tavro.picture("changed.png").countColours(), 100);
+    EXPECT_EQ(tavro.picture("changed.png"), tavro.picture("restarted.png"));
+    EXPECT_TRUE(tavro.readText("config/tavro/TAVRO.CFG").find("VideoMode = " + std::to_string(GetParam())) !=
+                std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gui, ScreenMode, testing::Range(0, 10));
+
+} // namespace
+} // namespace tavro::test
