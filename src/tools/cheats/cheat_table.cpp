@@ -22,6 +22,21 @@ u8 byteAt(const CheatEntry& entry) {
                                        : patchedMemory(entry.target)[entry.address];
 }
 
+// For the bytes that go by several addresses: those of ROM and work RAM. Null for any other on the bus.
+const u8* placeOf(const CheatEntry& entry) {
+    if (entry.target != Target::bus)
+        return &patchedMemory(entry.target)[entry.address];
+    const u8 bank = entry.bank();
+    const u16 address = entry.addressInBank();
+    const bool inRom = isSystemBank(bank) ? address >= bankHalf : bank >= 0xC0;
+    const bool inWorkRam = isSystemBank(bank) ? address < workRamMirrorSize : bank == 0x7E || bank == 0x7F;
+    return inRom ? bankBaseHigh[bank] + address : inWorkRam ? bankBaseLow[bank] + address : nullptr;
+}
+
+bool areOnOneByte(const CheatEntry& a, const CheatEntry& b) {
+    return placeOf(a) == placeOf(b) && (placeOf(a) || a.address == b.address);
+}
+
 } // namespace
 
 bool isInRange(const CheatEntry& entry) {
@@ -33,31 +48,41 @@ bool CheatTable::add(std::span<const CheatEntry> added) {
     for (const CheatEntry& entry : added) {
         table.push_back(entry);
         if (!entry.disabled)
-            enable(table.size() - 1);
+            enableCheatEntry(table.size() - 1);
     }
     return !added.empty();
 }
 
-void CheatTable::toggle(std::size_t index) { table[index].disabled ? reapply(index) : disable(index); }
+void CheatTable::toggle(std::size_t index) {
+    table[index].disabled ? reapplyCheatEntry(index) : disableCheatEntry(index);
+}
 
 void CheatTable::setValue(std::size_t index, u8 value) {
-    disable(index);
+    disableCheatEntry(index);
     table[index].value = value;
-    reapply(index);
+    reapplyCheatEntry(index);
 }
 
 void CheatTable::fix(std::size_t index) {
-    disable(index);
+    disableCheatEntry(index);
     table[index].address ^= bankHalf;
-    enable(index);
+    enableCheatEntry(index);
 }
 
+// The next entry may become a copy source, or cease to be one. It is undone in its old part and applied in its new.
 void CheatTable::remove(std::size_t index) {
-    disable(index);
+    const std::size_t next = index + 1;
+    const bool nextChanges = next < table.size() && table[next].target == Target::bus && !table[next].disabled &&
+                             isCopySource(next) != isCopySource(index);
+    if (nextChanges)
+        disableCheatEntry(next);
+    disableCheatEntry(index);
     table.erase(table.begin() + index);
+    if (nextChanges)
+        reapplyCheatEntry(index);
 }
 
-// Newest first: of two entries on one byte, the older has saved the game's own value.
+// Newest first: an entry may have saved what an older one wrote, through a mirror of SRAM or of a chip's RAM.
 void CheatTable::removeAll() {
     while (!table.empty())
         remove(table.size() - 1);
@@ -78,37 +103,53 @@ void CheatTable::applyAtVblank() const {
     }
 }
 
+bool CheatTable::writesOwnValue(std::size_t index) const {
+    return table[index].target != Target::bus || (!table[index].copyHead && !isCopySource(index));
+}
+
+const CheatEntry* CheatTable::rivalOf(std::size_t index) const {
+    for (std::size_t other = table.size(); other-- > 0;)
+        if (other != index && !table[other].disabled && writesOwnValue(other) &&
+            areOnOneByte(table[other], table[index]))
+            return &table[other];
+    return nullptr;
+}
+
 void CheatTable::store(std::size_t index, u8 byte) const {
     const CheatEntry& entry = table[index];
     if (entry.target != Target::bus) {
         patchedMemory(entry.target)[entry.address] = byte;
-    } else if (!entry.copyHead && !isCopySource(index)) {
+    } else if (writesOwnValue(index)) {
         romWritable = true;
         writeBusByte(entry.bank(), entry.addressInBank(), byte);
         romWritable = false;
     }
 }
 
-void CheatTable::enable(std::size_t index) {
+// All entries on one byte save the game's own value, so that they can be switched off in any order.
+void CheatTable::enableCheatEntry(std::size_t index) {
     CheatEntry& entry = table[index];
+    const CheatEntry* const rival = rivalOf(index);
     entry.disabled = false;
-    entry.saved = byteAt(entry);
+    entry.saved = rival ? rival->saved : byteAt(entry);
     store(index, entry.value);
 }
 
 // A bus entry keeps the byte that it first found.
-void CheatTable::reapply(std::size_t index) {
+void CheatTable::reapplyCheatEntry(std::size_t index) {
     CheatEntry& entry = table[index];
     if (entry.target != Target::bus)
-        return enable(index);
+        return enableCheatEntry(index);
     entry.disabled = false;
     store(index, entry.value);
 }
 
 // The game has had the byte of a disabled entry to itself, so the saved one is not written a second time.
-void CheatTable::disable(std::size_t index) {
-    if (!std::exchange(table[index].disabled, true))
-        store(index, table[index].saved);
+void CheatTable::disableCheatEntry(std::size_t index) {
+    if (std::exchange(table[index].disabled, true))
+        return;
+    const CheatEntry* const rival = rivalOf(index);
+    store(index, rival ? rival->value : table[index].saved);
 }
 
 } // namespace tavro

@@ -34,10 +34,13 @@ public:
     void applyAtVblank() const;
 
 private:
+    [[nodiscard]] bool writesOwnValue(std::size_t index) const;
+    // The newest other entry that is forcing the same byte, if any.
+    [[nodiscard]] const CheatEntry* rivalOf(std::size_t index) const;
     void store(std::size_t index, u8 byte) const;
-    void enable(std::size_t index);
-    void reapply(std::size_t index);
-    void disable(std::size_t index);
+    void enableCheatEntry(std::size_t index);
+    void reapplyCheatEntry(std::size_t index);
+    void disableCheatEntry(std::size_t index);
 
     std::vector<CheatEntry> table;
 };

@@ -4,7 +4,6 @@
 #include "settings/gui_settings.h"
 #include "tools/cheats/cheat_codes.h"
 #include "tools/cheats/cheat_file.h"
-#include "tools/cheats/cheat_table.h"
 
 #include <utility>
 
@@ -50,14 +49,19 @@ Controls CheatListWindow::controls() {
         return PushButton{
             .area = {x, 113, x + 42, 124}, .text = std::move(text), .action = std::move(action), .shortcut = shortcut};
     };
-    const Action toggle = onSelection([](std::size_t index) { cheatTable.toggle(index); });
+    const Action toggleSelectedCheat = onSelection(&CheatTable::toggle);
+    const Action deleteSelectedCheat = onSelection(&CheatTable::remove);
+    const Action fixSelectedCheat = onSelection(&CheatTable::fix);
     CheckBox autoLoad = checkBox({11, 186}, "AUTO-CHARG.FICHIER CHT AU DEBUT ", guiSettings.autoLoadCheatFile);
     autoLoad.ink = Ink::softLabel;
 
     return {
         softLabel({5, 12}, "ADRESSE CV PV TGL DESCRIPTION"),
-        Hotspot{{5, 20, 230, 110}, [this] { focus = Focus::list; }},
-        ListBox{.list = &list, .columns = {{12, rowText}}, .showsCursor = focus == Focus::list, .doubleClick = toggle},
+        Hotspot{{5, 20, 230, 110}, [this] { cheatAddMode = Focus::list; }},
+        ListBox{.list = &list,
+                .columns = {{12, rowText}},
+                .showsCursor = cheatAddMode == Focus::list,
+                .doubleClick = toggleSelectedCheat},
 
         // The fields come before the buttons, whose letters they take while they are active.
         softLabel({5, 131}, "INSEREZ LA :"),
@@ -66,11 +70,11 @@ Controls CheatListWindow::controls() {
         field({82, 140, 197, 147}, cheatDescriptionInput, CheatEntry::longestDescription, Focus::description),
         PushButton{{212, 134, 236, 145}, "AJ.", [this] { addCheatCode(); }},
 
-        button(5, "SUPPR.", onSelection([](std::size_t index) { cheatTable.remove(index); }), 'R'),
-        button(52, "ON/OFF", toggle, 'T'),
+        button(5, "SUPPR.", deleteSelectedCheat, 'R'),
+        button(52, "ON/OFF", toggleSelectedCheat, 'T'),
         button(99, "SUV.", saveOrComplain, 'S'),
         button(146, "CHAR", loadCheatFile, 'L'),
-        button(193, "FIX", onSelection([](std::size_t index) { cheatTable.fix(index); })),
+        button(193, "FIX", fixSelectedCheat),
 
         softLabel({10, 153}, "VALID CODES : GAME GENIE, PAR, ET  GF"),
         softLabel({10, 163}, "NOTE : VOUS DEVREZ PEUT-ETRE RELANCER"),
@@ -80,16 +84,16 @@ Controls CheatListWindow::controls() {
     };
 }
 
-void CheatListWindow::chosenFromMenu(int row) { focus = row == addRow ? Focus::code : Focus::list; }
+void CheatListWindow::chosenFromMenu(int row) { cheatAddMode = row == addRow ? Focus::code : Focus::list; }
 
 bool CheatListWindow::key(KeyInput key) {
     followTable();
     const bool enter = key.navigation == Navigation::enter;
-    if (focus == Focus::list)
+    if (cheatAddMode == Focus::list)
         list.navigate(key.navigation);
-    else if (focus == Focus::code && (enter || key.character == '\t'))
+    else if (cheatAddMode == Focus::code && (enter || key.character == '\t'))
         finishCode();
-    else if (focus == Focus::description && enter)
+    else if (cheatAddMode == Focus::description && enter)
         addCheatCode();
     return enter;
 }
@@ -100,10 +104,10 @@ void CheatListWindow::followTable() {
     list.moveTo(std::min(list.top(), list.count() - cheatListRows), list.cursor());
 }
 
-Action CheatListWindow::onSelection(std::function<void(std::size_t)> operation) {
-    return [this, operation = std::move(operation)] {
+Action CheatListWindow::onSelection(void (CheatTable::*operation)(std::size_t)) {
+    return [this, operation] {
         if (list.count() != 0)
-            operation(list.cursor());
+            (cheatTable.*operation)(list.cursor());
     };
 }
 
@@ -111,9 +115,9 @@ TextField CheatListWindow::field(Rect box, std::string& text, std::size_t limit,
     return {box,
             text,
             limit,
-            focus == own,
+            cheatAddMode == own,
             [&text](const std::string& typed) { text = typed; },
-            [this, own] { focus = own; }};
+            [this, own] { cheatAddMode = own; }};
 }
 
 // Two characters are not a code, but a new value for the selected entry.
@@ -123,7 +127,7 @@ void CheatListWindow::finishCode() {
         if (value && list.count() != 0)
             cheatTable.setValue(list.cursor(), static_cast<u8>(*value));
     } else if (!cheatCodeInput.empty()) {
-        focus = Focus::description;
+        cheatAddMode = Focus::description;
     }
 }
 
@@ -137,13 +141,13 @@ void CheatListWindow::addCheatCode() {
         if (cheatCodeInput.ends_with(copyMark))
             cheatCodeInput.pop_back();
         showInvalidCodeNotice();
-        focus = Focus::code;
+        cheatAddMode = Focus::code;
         return;
     }
 
     cheatTable.add(*entries);
     if (!cheatTable.entries().empty()) {
-        focus = Focus::code;
+        cheatAddMode = Focus::code;
         followTable();
         list.navigate(Navigation::end);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/window.h"
+#include "tools/cheats/cheat_table.h"
 
 namespace tavro::gui {
 
@@ -23,13 +24,13 @@ private:
     enum class Focus { list, code, description };
 
     void followTable();
-    [[nodiscard]] Action onSelection(std::function<void(std::size_t index)> operation);
+    [[nodiscard]] Action onSelection(void (CheatTable::*operation)(std::size_t index));
     [[nodiscard]] TextField field(Rect box, std::string& text, std::size_t limit, Focus own);
     void finishCode();
     void addCheatCode();
 
     ScrollList list{cheatListLayout(230)};
-    Focus focus = Focus::list;
+    Focus cheatAddMode = Focus::list;
     std::string cheatCodeInput;
     std::string cheatDescriptionInput;
 };

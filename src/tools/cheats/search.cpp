@@ -17,8 +17,10 @@ std::vector<CheatEntry> cheatsForValue(u32 offset, u32 value, unsigned size, boo
 
 void CheatSearch::start(unsigned valueSize) {
     size = std::clamp(valueSize, 1u, 4u);
-    firstPass = true;
+    cheatSearchFirstPass = true;
     area.assign(workAreaSize, 0xFF);
+    for (u32 offset = workRamSize - size + 1; offset < workRamSize; ++offset)
+        clearBit(candidate, offset); // the value would run past the end of work RAM
     takeSnapshot();
     listCandidates();
 }
@@ -27,7 +29,7 @@ void CheatSearch::runPass(auto stays) {
     for (u32 offset = 0; offset + size <= workRamSize; ++offset)
         if (!stays(offset))
             clearBit(candidate, offset);
-    dirty = true;
+    cheatSearchDirty = true;
     listCandidates();
 }
 
@@ -35,11 +37,11 @@ void CheatSearch::keepValue(u32 value) {
     const u32 oneLess = (value - 1) & largestValue();
     runPass([&](u32 offset) {
         const u32 found = valueNow(offset);
-        if (firstPass && found == oneLess)
+        if (cheatSearchFirstPass && found == oneLess)
             clearBit(exactMatch, offset);
         return found == (bit(exactMatch, offset) ? value : oneLess);
     });
-    firstPass = false;
+    cheatSearchFirstPass = false;
 }
 
 void CheatSearch::keep(Comparison comparison) {
@@ -57,16 +59,8 @@ void CheatSearch::keep(Comparison comparison) {
 }
 
 void CheatSearch::gameResumes() {
-    if (dirty)
+    if (cheatSearchDirty)
         takeSnapshot();
-}
-
-bool CheatSearch::restoreWorkArea(ByteView stored) {
-    if (stored.size() != workAreaSize)
-        return false;
-    area.assign(stored.begin(), stored.end());
-    listCandidates();
-    return true;
 }
 
 u32 CheatSearch::valueIn(ByteView memory, u32 offset) const {
@@ -78,18 +72,14 @@ u32 CheatSearch::valueIn(ByteView memory, u32 offset) const {
 
 void CheatSearch::takeSnapshot() {
     std::ranges::copy(workRam, area.begin());
-    dirty = false;
+    cheatSearchDirty = false;
 }
 
-// An offset whose value would run past the end of work RAM is no candidate, whatever a stored bitmap says.
 void CheatSearch::listCandidates() {
     offsets.clear();
-    for (u32 offset = 0; offset < workRamSize; ++offset) {
-        if (offset + size > workRamSize)
-            clearBit(candidate, offset);
+    for (u32 offset = 0; offset < workRamSize; ++offset)
         if (bit(candidate, offset))
             offsets.push_back(offset);
-    }
 }
 
 } // namespace tavro

@@ -40,8 +40,6 @@ public:
     [[nodiscard]] u32 valueBefore(u32 offset) const { return valueIn(area, offset); }
 
     [[nodiscard]] ByteView workArea() const { return area; }
-    // False, with nothing changed, when it is not a whole work area.
-    [[nodiscard]] bool restoreWorkArea(ByteView stored);
 
 private:
     // Where each begins in the work area.
@@ -57,8 +55,8 @@ private:
     Bytes area;
     std::vector<u32> offsets;
     unsigned size = 1;
-    bool firstPass = false;
-    bool dirty = false; // a pass has run since the snapshot
+    bool cheatSearchFirstPass = false;
+    bool cheatSearchDirty = false; // a pass has run since the snapshot
 };
 
 } // namespace tavro

@@ -38,12 +38,12 @@ void append(Controls& controls, const Controls& more) { controls.insert(controls
 
 Window::Frame CheatSearchWindow::frame() {
     static constexpr Point sizeByStep[] = {{170, 150}, {180, 150}, {185, 150}, {170, 165}};
-    const Point size = sizeByStep[static_cast<int>(step)];
+    const Point size = sizeByStep[static_cast<int>(cheatSearchStep)];
     return {"CHERCHE CODE", size.x, size.y};
 }
 
 Controls CheatSearchWindow::controls() {
-    switch (step) {
+    switch (cheatSearchStep) {
     case Step::setUp: return setUpPage();
     case Step::pass: return passPage();
     case Step::results: return resultsPage();
@@ -75,29 +75,26 @@ Controls CheatSearchWindow::passPage() {
         button({10, 140}, 60, "=>DEBUT", 'R', [this] { closeSearch(); }),
         button({70, 140}, 110, "VOIR", 'V', [this] { showResults(); }),
     };
-    if (!passTaken)
+    if (cheatSearchPassTaken) {
+        append(page, {softLabel({5, 20}, "MAINTENANT REOUTOURNEZ "), softLabel({5, 30}, "AU JEU ET REVENEZ  "),
+                      softLabel({5, 40}, "LORS DE LA NOU-"), softLabel({5, 50}, "VELLE DONNEE       ")});
+    } else {
         page.push_back(button({120, 140}, 170, "GO !  ", 'S', [this] { runCheatSearchPass(); }));
-    append(page, passQuestion()); // last, since its field would take the buttons' letters
+        append(page, passQuestion()); // last, since its field would take the buttons' letters
+    }
     return page;
 }
 
 Controls CheatSearchWindow::passQuestion() {
-    if (passTaken)
-        return {
-            softLabel({5, 20}, "MAINTENANT REOUTOURNEZ "),
-            softLabel({5, 30}, "AU JEU ET REVENEZ  "),
-            softLabel({5, 40}, "LORS DE LA NOU-"),
-            softLabel({5, 50}, "VELLE DONNEE       "),
-        };
     if (!guiSettings.cheatSearchByCompare)
         return {softLabel({5, 20}, "ENTRER VAL.:"), valueField({10, 40, 81, 47}, true),
                 softLabel({5, 65}, "VAL MAX : "), largestValueLabel(65)};
     return {
         softLabel({5, 15}, "CHOIX COMPARAISON:"),
-        choice(33, "NOUVELLE VAL.> VAL. PREC", comparison, Comparison::greater, '<'),
-        choice(43, "NOUVELLE VAL.< VAL. PREC", comparison, Comparison::smaller, '>'),
-        choice(53, "NOUVELLE VAL.= VAL. PREC", comparison, Comparison::equal, '='),
-        choice(63, "NOUVELLE VAL.!= VAL. PREC", comparison, Comparison::different, 'N'),
+        choice(33, "NOUVELLE VAL.> VAL. PREC", cheatSearchOperator, Comparison::greater, '<'),
+        choice(43, "NOUVELLE VAL.< VAL. PREC", cheatSearchOperator, Comparison::smaller, '>'),
+        choice(53, "NOUVELLE VAL.= VAL. PREC", cheatSearchOperator, Comparison::equal, '='),
+        choice(63, "NOUVELLE VAL.!= VAL. PREC", cheatSearchOperator, Comparison::different, 'N'),
     };
 }
 
@@ -113,7 +110,7 @@ Controls CheatSearchWindow::resultsPage() {
     return {
         softLabel({10, 12}, roomForBoth ? "VAL. ADRESSE    VAL.PRE" : "VAL. ADRESSE"),
         box,
-        button({70, 140}, 130, "RETOUR", 'R', [this] { step = Step::pass; }),
+        button({70, 140}, 130, "RETOUR", 'R', [this] { cheatSearchStep = Step::pass; }),
         button({140, 140}, 180, "AJ.", 'A', [this] { beginCheat(); }),
     };
 }
@@ -125,16 +122,16 @@ Controls CheatSearchWindow::newCheatPage() {
         // In this order, R is typed into the description but leads back from the value.
         softLabel({5, 45}, "DESCRIPTION DU CODE :   "),
         TextField{.box = {10, 55, 126, 62},
-                  .text = description,
+                  .text = cheatSearchDescription,
                   .limit = CheatEntry::longestDescription,
-                  .active = descriptionActive,
-                  .edit = [this](const std::string& typed) { description = typed; },
-                  .press = [this] { descriptionActive = true; },
+                  .active = cheatSearchActiveField == Field::description,
+                  .edit = [this](const std::string& typed) { cheatSearchDescription = typed; },
+                  .press = [this] { cheatSearchActiveField = Field::description; },
                   .textOffset = {2, 1}},
-        button({60, 155}, 120, "RETOUR", 'R', [this] { step = Step::results; }),
+        button({60, 155}, 120, "RETOUR", 'R', [this] { cheatSearchStep = Step::results; }),
         button({130, 155}, 160, "AJ.", 0, [this] { addCheatFromSearchResult(); }),
         softLabel({5, 20}, "NOUVELLE VAL.  :"),
-        valueField({10, 30, 81, 37}, !descriptionActive),
+        valueField({10, 30, 81, 37}, cheatSearchActiveField == Field::value),
         softLabel({5, 130}, "VAL MAX : "),
         largestValueLabel(130),
         highByteOnly,
@@ -151,14 +148,14 @@ Controls CheatSearchWindow::newCheatPage() {
 TextField CheatSearchWindow::valueField(Rect box, bool active) {
     const auto takeDigits = [this](const std::string& typed) {
         if (typed.empty() || textToNumber({&typed.back(), 1}, numberBase()))
-            typedDigits = toUpper(typed);
+            cheatSearchValueText = toUpper(typed);
     };
     return {.box = box,
-            .text = typedDigits,
+            .text = cheatSearchValueText,
             .limit = mostDigits,
             .active = active,
             .edit = takeDigits,
-            .press = [this] { descriptionActive = false; },
+            .press = [this] { cheatSearchActiveField = Field::value; },
             .textOffset = {2, 1},
             .ink = typedValueOverflows() ? Ink::warning : Ink::value};
 }
@@ -168,7 +165,7 @@ Label CheatSearchWindow::largestValueLabel(int y) const { return softLabel({71, 
 // The keys that are no control's shortcut
 
 bool CheatSearchWindow::key(KeyInput key) {
-    switch (step) {
+    switch (cheatSearchStep) {
     case Step::pass: return passKey(key);
     case Step::results: return resultsKey(key);
     case Step::newCheat: return newCheatKey(key);
@@ -180,18 +177,19 @@ bool CheatSearchWindow::key(KeyInput key) {
     return true;
 }
 
+// While the question is hidden, the answer for the next pass can still be typed ahead.
 bool CheatSearchWindow::passKey(KeyInput key) {
-    const int line = static_cast<int>(comparison);
-    if (passTaken)
-        return false;
-    if (key.navigation == Navigation::enter)
+    const int line = static_cast<int>(cheatSearchOperator);
+    if (cheatSearchPassTaken && key.character != 0)
+        typeIntoControls(passQuestion(), key.character);
+    if (key.navigation == Navigation::enter && !cheatSearchPassTaken)
         runCheatSearchPass();
-    else if (key.navigation == Navigation::up && comparison != Comparison::greater)
-        comparison = static_cast<Comparison>(line - 1);
-    else if (key.navigation == Navigation::down && comparison != Comparison::different)
-        comparison = static_cast<Comparison>(line + 1);
+    else if (key.navigation == Navigation::up && cheatSearchOperator != Comparison::greater)
+        cheatSearchOperator = static_cast<Comparison>(line - 1);
+    else if (key.navigation == Navigation::down && cheatSearchOperator != Comparison::different)
+        cheatSearchOperator = static_cast<Comparison>(line + 1);
     else if (const std::size_t twin = std::string_view(",.+").find(key.character); twin != std::string_view::npos)
-        comparison = static_cast<Comparison>(twin); // these share their keys with < > and =
+        cheatSearchOperator = static_cast<Comparison>(twin); // these share their keys with < > and =
     else
         return false;
     return true;
@@ -199,7 +197,7 @@ bool CheatSearchWindow::passKey(KeyInput key) {
 
 bool CheatSearchWindow::resultsKey(KeyInput key) {
     if (key.navigation == Navigation::escape)
-        step = Step::pass;
+        cheatSearchStep = Step::pass;
     else if (key.navigation == Navigation::enter)
         beginCheat();
     else
@@ -208,16 +206,17 @@ bool CheatSearchWindow::resultsKey(KeyInput key) {
 }
 
 bool CheatSearchWindow::newCheatKey(KeyInput key) {
+    const bool inDescription = cheatSearchActiveField == Field::description;
     if (key.navigation == Navigation::escape)
-        step = Step::results;
+        cheatSearchStep = Step::results;
     else if (key.character == '\t')
-        descriptionActive = !descriptionActive;
+        cheatSearchActiveField = inDescription ? Field::value : Field::description;
     else if (key.navigation != Navigation::enter)
         return false;
-    else if (descriptionActive)
+    else if (inDescription)
         addCheatFromSearchResult();
-    else
-        descriptionActive = !typedValueOverflows();
+    else if (!typedValueOverflows())
+        cheatSearchActiveField = Field::description;
     return true;
 }
 
@@ -225,25 +224,25 @@ bool CheatSearchWindow::newCheatKey(KeyInput key) {
 
 void CheatSearchWindow::startCheatSearch() {
     search.start(guiSettings.cheatSearchSize + 1);
-    step = Step::pass;
-    passTaken = guiSettings.cheatSearchByCompare; // there is nothing to compare with yet
-    comparison = Comparison::greater;
-    typedDigits.clear();
+    cheatSearchStep = Step::pass;
+    cheatSearchPassTaken = guiSettings.cheatSearchByCompare; // there is nothing to compare with yet
+    cheatSearchOperator = Comparison::greater;
+    cheatSearchValueText.clear();
 }
 
 void CheatSearchWindow::runCheatSearchPass() {
     if (guiSettings.cheatSearchByCompare)
-        search.keep(comparison);
+        search.keep(cheatSearchOperator);
     else if (const std::optional<u32> value = typedValue())
         search.keepValue(*value);
     else
         return;
-    typedDigits.clear();
-    passTaken = true;
+    cheatSearchValueText.clear();
+    cheatSearchPassTaken = true;
 }
 
 void CheatSearchWindow::showResults() {
-    step = Step::results;
+    cheatSearchStep = Step::results;
     results.setCount(static_cast<int>(search.candidates().size()));
     results.moveTo(0, 0);
 }
@@ -251,17 +250,17 @@ void CheatSearchWindow::showResults() {
 void CheatSearchWindow::beginCheat() {
     if (results.count() == 0)
         return;
-    step = Step::newCheat;
-    selectedOffset = search.candidates()[results.cursor()];
-    typedDigits.clear();
-    description.clear();
-    descriptionActive = false;
+    cheatSearchStep = Step::newCheat;
+    cheatSearchSelectedOffset = search.candidates()[results.cursor()];
+    cheatSearchValueText.clear();
+    cheatSearchDescription.clear();
+    cheatSearchActiveField = Field::value;
 }
 
 void CheatSearchWindow::addCheatFromSearchResult() {
     if (!typedValue())
         return;
-    step = Step::results;
+    cheatSearchStep = Step::results;
     if (cheatTable.add(typedCheats())) {
         const auto keptMenus = menus;
         openGuiWindow(WindowId::cheatList);
@@ -270,28 +269,28 @@ void CheatSearchWindow::addCheatFromSearchResult() {
 }
 
 void CheatSearchWindow::closeSearch() {
-    step = Step::setUp;
-    passTaken = false;
+    cheatSearchStep = Step::setUp;
+    cheatSearchPassTaken = false;
 }
 
+// The search goes on from memory: another copy of the program may have put its own into the same file.
 void CheatSearchWindow::guiEntered() {
-    passTaken = false;
-    if (step == Step::setUp)
+    cheatSearchPassTaken = false;
+    if (cheatSearchStep == Step::setUp)
         return;
     const std::optional<Bytes> stored = platform::readFile(workFilePath(), CheatSearch::workAreaSize);
-    if (!stored || !search.restoreWorkArea(*stored))
+    if (!stored || stored->size() != CheatSearch::workAreaSize)
         closeSearch();
-    results.setCount(static_cast<int>(search.candidates().size()));
 }
 
 void CheatSearchWindow::returningToGame() {
-    if (step == Step::setUp)
+    if (cheatSearchStep == Step::setUp)
         return;
-    if (step == Step::results)
-        step = Step::pass;
+    if (cheatSearchStep == Step::results)
+        cheatSearchStep = Step::pass;
     search.gameResumes();
     if (!platform::replaceFile(workFilePath(), search.workArea())) {
-        closeSearch(); // or it would go on from an older file
+        closeSearch();
         showMessage("UNABLE TO SAVE SEARCH.");
     }
 }
@@ -303,7 +302,7 @@ std::string CheatSearchWindow::valueText(u32 value) const {
 }
 
 std::optional<u32> CheatSearchWindow::typedValue() const {
-    const std::optional<u32> value = textToNumber(typedDigits, numberBase());
+    const std::optional<u32> value = textToNumber(cheatSearchValueText, numberBase());
     return value <= search.largestValue() ? value : std::nullopt;
 }
 
@@ -311,9 +310,9 @@ std::vector<CheatEntry> CheatSearchWindow::typedCheats() const {
     const std::optional<u32> value = typedValue();
     if (!value)
         return {};
-    auto cheats = cheatsForValue(selectedOffset, *value, search.valueSize(), guiSettings.cheatHighByteOnly);
+    auto cheats = cheatsForValue(cheatSearchSelectedOffset, *value, search.valueSize(), guiSettings.cheatHighByteOnly);
     for (CheatEntry& cheat : cheats)
-        cheat.description = description;
+        cheat.description = cheatSearchDescription;
     return cheats;
 }
 

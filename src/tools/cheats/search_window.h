@@ -12,7 +12,7 @@ public:
     Controls controls() override;
     bool key(KeyInput key) override;
 
-    // While the game runs, an open search lies in a work file. If that is lost, so is the search.
+    // While the game runs, an open search has a work file. If that is lost or cut short, the search is closed.
     void guiEntered() override;
     void returningToGame();
 
@@ -20,6 +20,7 @@ public:
 
 private:
     enum class Step { setUp, pass, results, newCheat };
+    enum class Field { value, description };
 
     [[nodiscard]] Controls setUpPage();
     [[nodiscard]] Controls passPage();
@@ -42,19 +43,19 @@ private:
     [[nodiscard]] std::string valueText(u32 value) const;
     // Nothing when the field is empty or its number too large.
     [[nodiscard]] std::optional<u32> typedValue() const;
-    [[nodiscard]] bool typedValueOverflows() const { return !typedDigits.empty() && !typedValue(); }
+    [[nodiscard]] bool typedValueOverflows() const { return !cheatSearchValueText.empty() && !typedValue(); }
     [[nodiscard]] std::vector<CheatEntry> typedCheats() const;
 
     CheatSearch search;
-    Step step = Step::setUp;
-    bool passTaken = false; // the game has to run before the next
-    CheatSearch::Comparison comparison = CheatSearch::Comparison::greater;
+    Step cheatSearchStep = Step::setUp;
+    bool cheatSearchPassTaken = false; // the game has to run before the next
+    CheatSearch::Comparison cheatSearchOperator = CheatSearch::Comparison::greater;
     ScrollList results{cheatListLayout(172)};
 
-    u32 selectedOffset = 0;
-    std::string typedDigits;
-    std::string description;
-    bool descriptionActive = false;
+    u32 cheatSearchSelectedOffset = 0;
+    std::string cheatSearchValueText;
+    std::string cheatSearchDescription;
+    Field cheatSearchActiveField = Field::value;
 };
 
 } // namespace tavro::gui

@@ -117,6 +117,42 @@ TEST_F(Cheats, ADisabledEntryWritesNothingMore) {
     EXPECT_EQ(workRam[0x10], 3);
 }
 
+TEST_F(Cheats, TwoOnOneByteAreSwitchedInAnyOrder) {
+    const std::tuple<std::string_view, std::string_view, u8*> cases[] = {
+        {"01812355", "81812366", &romBuffer[0x8123]},      {"0812355XXXX000", "01812366", &romBuffer[0x8123]},
+        {"7E001055", "00001066", &workRam[0x10]},          {"70001055", "70001066", &sram[0x10]},
+        {"0001055XXXX001", "0001066XXXX001", &sram[0x10]},
+    };
+    for (const auto& [older, newer, byte] : cases) {
+        SCOPED_TRACE(older);
+        *byte = 0x11;
+        add(older);
+        add(newer);
+        Bytes seen;
+        for (const std::size_t index : {0, 1, 1, 0, 1, 1}) {
+            cheatTable.toggle(index);
+            seen.push_back(*byte);
+        }
+        while (count() != 0) {
+            cheatTable.remove(0);
+            seen.push_back(*byte);
+        }
+        EXPECT_EQ(seen, (Bytes{0x66, 0x11, 0x66, 0x55, 0x55, 0x66, 0x66, 0x11}));
+    }
+}
+
+TEST_F(Cheats, NeighboursOfADeletedEntryJoinAndLeaveACopyPair) {
+    add("7E0001AAR");
+    add("7E0002BB");
+    add("01812355");
+    cheatTable.remove(1);
+    EXPECT_EQ(romBuffer[0x8123], 1) << "a source writes nothing, so nothing else would undo it";
+    cheatTable.remove(0);
+    EXPECT_EQ(romBuffer[0x8123], 0x55);
+    cheatTable.remove(0);
+    EXPECT_EQ(romBuffer[0x8123], 1);
+}
+
 TEST_F(Cheats, AFullTableDropsTheRestOfACode) {
     while (count() < 254)
         add("7E001055");
@@ -136,6 +172,8 @@ TEST_F(Cheats, OutlastAStateLoadAndAReset) {
     cheatTable.applyAtVblank();
     EXPECT_EQ(workRam[0x10], 0x55);
     EXPECT_EQ(romBuffer[0x8123], 0x66);
+    cheatTable.removeAll();
+    EXPECT_EQ(romBuffer[0x8123], 1);
 }
 
 Bytes record(Bytes start, std::string_view text, std::size_t size) {

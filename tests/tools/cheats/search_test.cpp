@@ -38,9 +38,6 @@ TEST_F(CheatSearching, ValuesHaveTheirSizeAndEndWithWorkRam) {
         put(0x20000 - size, {value.begin(), value.begin() + size});
         search.keepValue(0x04030201 & (0xFFFFFFFF >> (32 - 8 * size)));
         EXPECT_EQ(found(), Offsets{0x20000 - size});
-
-        ASSERT_TRUE(search.restoreWorkArea(Bytes(0x28000, 0xFF)));
-        EXPECT_EQ(found().back(), 0x20000 - size);
     }
 }
 
@@ -72,7 +69,6 @@ TEST_F(CheatSearching, WorkAreaIsTheSnapshotAndTwoBitmaps) {
     expected[0x20001] = 0b110;
     expected[0x24001] = 0xFF - 0b100;
     EXPECT_TRUE(std::ranges::equal(search.workArea(), expected));
-    EXPECT_FALSE(search.restoreWorkArea(Bytes(0x27FFF)));
     EXPECT_EQ(found(), (Offsets{9, 10}));
 }
 

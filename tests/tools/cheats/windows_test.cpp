@@ -188,6 +188,31 @@ TEST_F(CheatWindows, SearchTakesOnlyNumbersThatFit) {
     EXPECT_TRUE(shows("VOIR"));
 }
 
+TEST_F(CheatWindows, SearchTakesTheNextAnswerTypedAhead) {
+    open(WindowId::cheatSearch);
+    enter("c");
+    enter("n");
+    play([] { --workRam[0x10]; });
+    type("sv");
+    EXPECT_TRUE(shows("PRE|7E0010|118|119|RETOUR"));
+
+    enter("rre");
+    enter("118");
+    enter("117");
+    play();
+    EXPECT_TRUE(shows("|1|=>DEBUT|VOIR|GO !  |ENTRER VAL.:|117|"));
+}
+
+TEST_F(CheatWindows, SearchIsNotMixedUpWithThatOfAnotherCopyOfTheProgram) {
+    workRam[0x10] = 5;
+    open(WindowId::cheatSearch);
+    enter();
+    enter("5");
+    play([&] { folder.write("tmpchtsr.___", Bytes(0x28000, 0xFF)); });
+    type("v");
+    EXPECT_TRUE(shows("PRE|7E0010|5|5|RETOUR"));
+}
+
 TEST_F(CheatWindows, SearchClosesWithoutItsWorkFile) {
     constexpr std::string_view workFile = "tmpchtsr.___";
     open(WindowId::cheatSearch);
