@@ -1,5 +1,6 @@
 #include "platform/game_port.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -57,6 +58,9 @@ void fireOneShots(PortState& state, const GamePortWiring& wiring) {
         state.axisTimes[2] = buttonAxisTime(first, eight ? leftShoulder : rightShoulder, eight ? back : unwired);
         state.axisTimes[3] = buttonAxisTime(first, eight ? rightShoulder : leftShoulder, eight ? start : unwired);
     }
+    if (wiring.sticksAtRest)
+        std::ranges::replace_if(
+            state.axisTimes, [](u32 time) { return time != longAgo; }, centreTime);
     const u32 upperPair =
         wiring.stickButtons > 2 ? pressedBits(first, {north, east}) : pressedBits(second, {west, south});
     state.buttonLines = ~(pressedBits(first, {west, south}) | upperPair << 2) << 4;

@@ -8,7 +8,8 @@ namespace tavro::platform {
 
 struct GamePortWiring {
     std::array<PadSocket, 2> sticks;
-    int stickButtons = 2; // of the first stick: with more it takes the second's buttons, with more than 4 its axes
+    int stickButtons = 2;      // of the first stick: with more it takes the second's buttons, with more than 4 its axes
+    bool sticksAtRest = false; // while their centres are measured, whatever the player is holding
     std::array<PadSocket, 4> sidewinders;
     std::array<PadSocket, 2> gamepadPros;
 };

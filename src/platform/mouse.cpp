@@ -59,8 +59,10 @@ void setMousePosition(int x, int y) {
 }
 
 void captureMouse(bool captured) {
-    if (std::exchange(isCaptured, captured) != captured)
-        host().captureMouse(captured);
+    if (std::exchange(isCaptured, captured) == captured)
+        return;
+    horizontal.counts = vertical.counts = 0; // the motion so far was meant for someone else
+    host().captureMouse(captured);
 }
 
 void pointMouse(int x, int y) { moveMouse({x - horizontal.position, y - vertical.position}); }

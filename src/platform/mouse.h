@@ -23,7 +23,7 @@ struct MouseMotion {
 bool initMouse();
 [[nodiscard]] MouseState readMouse();
 
-// The counts since the last call.
+// The counts since the last call, or since the mouse was captured or let go.
 MouseMotion readMouseMotion();
 void setMouseXRange(int minimum, int maximum);
 void setMouseYRange(int minimum, int maximum);

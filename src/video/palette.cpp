@@ -58,14 +58,6 @@ void setOverlayColours() {
 
 void setOverlayRed() { setDacColour(OverlayColour::red, fullLevel, 0, 0); }
 
-void setOverlayColoursAndRed() {
-    setDacColour(OverlayColour::white, fullLevel, fullLevel, fullLevel);
-    setDacColour(0x90, 0, 0, 50);
-    setDacColour(0xA0, 45, 0, 0);
-    setDacColour(0xB0, 47, 0, 0);
-    setDacColour(0xD0, 50, 25, 0);
-}
-
 u16 backdropColour() {
     const u16 colour = io.colour(0);
     if ((io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) != LayerBit::backdrop)

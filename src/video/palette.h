@@ -29,7 +29,6 @@ constexpr u8 red = 0x90;
 void setDacColour(u8 index, u8 red, u8 green, u8 blue);
 void setOverlayColours();
 void setOverlayRed();
-void setOverlayColoursAndRed();
 
 // Colour 0, plus the fixed colour when colour math adds that to the backdrop.
 [[nodiscard]] u16 backdropColour();

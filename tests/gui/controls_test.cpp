@@ -243,6 +243,7 @@ TEST_F(Desk, RowsThatNeedAGameOfOnesOwnAreGreyedAndDoNothing) {
 
 TEST_F(Desk, RelativePointerWrapsAtTheEdges) {
     guiSettings.guiMouseRelative = true;
+    handleGuiMouse(); // the GUI takes the mouse
     for (const auto& [motion, expected] : {std::pair{platform::MouseMotion{-1, -1}, Point{255, 223}},
                                            std::pair{platform::MouseMotion{3, 700}, Point{2, 27}}}) {
         platform::moveMouse(motion);

@@ -33,6 +33,7 @@ constexpr std::pair<PadControl, SDL_GameControllerAxis> axes[] = {
 } // namespace
 
 void Controllers::plugIn(int deviceIndex) {
+    read(); // frees the place of one that has just gone, which this may well be
     const SDL_GameController* known = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(deviceIndex));
     if (const auto place = std::ranges::find(devices, nullptr); !known && place != devices.end())
         *place = SDL_GameControllerOpen(deviceIndex);

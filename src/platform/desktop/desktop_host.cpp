@@ -30,6 +30,7 @@ u8 firstCharacter(const char* text) {
 struct SdlLibrary {
     SdlLibrary() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); // buttons count by position on every pad
         SDL_Init(SDL_INIT_GAMECONTROLLER);
     }
     SdlLibrary(const SdlLibrary&) = delete;
@@ -38,9 +39,6 @@ struct SdlLibrary {
 
 class DesktopHost final : public Host {
 public:
-    // Start-up calibrates the sticks before it first polls.
-    DesktopHost() { handleEvents(); }
-
     Duration time() override { return realTime.time(); }
     void sleepUntil(Duration time) override { realTime.sleepUntil(time); }
     SystemDate date() override { return RealTime::date(); }

@@ -10,6 +10,7 @@
 #include "shell/input/players.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace tavro {
 namespace {
@@ -18,10 +19,16 @@ using platform::GamePortProtocol;
 using platform::readPort;
 using platform::writePort;
 
-// A button that stays held also stays consumed, so that it works a hot key once, as a key does.
+std::bitset<keyCodeCount> heldAtLastRead;
+
+// A press works a hot key once, as a key's does: a button that is still held after its code was put up comes back
+// as consumed.
 void markButton(KeyCode code, bool held) {
-    if (held != keyHeld(code))
-        setKeyState(code, held ? KeyState::down : KeyState::up);
+    if (!held)
+        setKeyState(code, KeyState::up);
+    else if (!keyHeld(code))
+        setKeyState(code, heldAtLastRead[code] ? KeyState::consumed : KeyState::down);
+    heldAtLastRead[code] = held;
 }
 
 // Fires the port's one-shots and counts how long each of the first `axisCount` axis bits stays set.
@@ -63,12 +70,14 @@ struct GamePort {
 
     void calibrateSticks() {
         AxisTimes centre{};
+        platform::gamePortWiring[index].sticksAtRest = true;
         for (; gamePortStickCount > 0; --gamePortStickCount) {
             centre = measureSticks();
             platform::waitRefreshToggles(1000);
             if (centre != AxisTimes{})
                 break;
         }
+        platform::gamePortWiring[index].sticksAtRest = false;
         for (int stick = 0; stick < 2; ++stick) {
             const u32 x = centre[2 * stick], y = centre[2 * stick + 1];
             joystickThresholds[index][stick] = {x - x / 2, y - y / 2, x + x / 2, y + y / 2};

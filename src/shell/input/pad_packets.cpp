@@ -20,10 +20,11 @@ struct Edges {
 
 // The samples at which the clock rose, of the first whole packet; none if there is no such packet.
 Edges findSidewinderEdges(ByteView samples) {
-    const ByteView pause = std::ranges::search_n(samples, sidewinderPauseSamples, true, {}, clockHigh);
+    const auto pause = std::search_n(samples.begin(), samples.end(), sidewinderPauseSamples, true,
+                                     [](u8 sample, bool high) { return clockHigh(sample) == high; });
     Edges edges;
     int lowSamples = 0;
-    for (const u8 sample : ByteView(pause.data() + pause.size(), samples.data() + samples.size())) {
+    for (const u8 sample : ByteView(pause, samples.end())) {
         if (!clockHigh(sample)) {
             if (++lowSamples == sidewinderPauseSamples)
                 return edges;
@@ -74,11 +75,10 @@ void decodeSidewinderPacket(ByteView samples, int padsWanted, std::array<PadWord
 
 // Five ones mark the start. A zero before every four data bits keeps the data from looking like that.
 std::optional<PadWord> decodeGamepadProPacket(ByteView bits) {
-    constexpr int dataBits = 14;
+    constexpr int markBits = 5, dataBits = 14;
     if (bits.empty())
         return std::nullopt;
-    const ByteView mark = std::ranges::search_n(bits.subspan(1), 5, 1);
-    std::size_t next = mark.data() + mark.size() - bits.data();
+    std::size_t next = std::search_n(bits.begin() + 1, bits.end(), markBits, 1) - bits.begin() + markBits;
 
     PadWord word = 0;
     for (int taken = 0; taken < dataBits; ++taken, ++next) {

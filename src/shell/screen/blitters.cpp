@@ -1,11 +1,10 @@
 #include "shell/screen/blitters.h"
 
-#include "core/joypads.h"
-#include "core/messages.h"
 #include "platform/vga.h"
 #include "shell/screen/crosshair.h"
 #include "shell/screen/filters.h"
 #include "shell/screen/line_blitter.h"
+#include "shell/screen/osd.h"
 #include "video/deferred/deferred.h"
 #include "video/deferred/line_state.h"
 
@@ -81,16 +80,19 @@ void blit320x240() {
 }
 
 // The deferred renderer's 16-bit picture gets its colours only now, and so does the crosshair.
+Row<u16, lineWidth> composedLine(int line) {
+    Row<u16, lineWidth> row;
+    composeDeferredLine16(line, overlaysDrawn.needTextColoursOn(line), row);
+    if (overlaysDrawn.crosshair)
+        drawCrosshairLine(line, row.data(), static_cast<u16>(31 << outputFormat.card().cardRedShift));
+    return row;
+}
+
+// This picture is never stretched, but one that was (a menu, the other renderer's) must not stay on either side of it.
 void blitComposed320x240() {
-    const bool clockShown = options.guiSeasonalEnabled && guiSettings.showClock;
-    const bool overlayShown = options.showFps || clockShown || messageLine.messageTimer != 0;
-    blitLines(drawPageRows(32, topRow()), [=](int line) {
-        Row<u16, lineWidth> row;
-        composeDeferredLine16(line, overlayShown, row);
-        if (controllerPorts.controllerPortDevice == PortDevice::superScope)
-            drawCrosshairLine(line, row.data(), static_cast<u16>(31 << outputFormat.card().cardRedShift));
-        return row;
-    });
+    if (options.screenScaling.fullScreen)
+        blitLines(drawPageRows(0, topRow()), [](int) { return Row<u16, 320>{}; });
+    blitLines(drawPageRows(32, topRow()), composedLine);
 }
 
 void blitEagleFrame() {

@@ -74,10 +74,10 @@ void handleChatLine() {
 }
 
 void drawChatLines() {
-    drawSmallText(chatLine.inputText, 32, 188);
+    drawSmallText(chatLine.inputText, osdTextColumn, ChatLine::inputFrameLine);
     if (chatLine.receivedText.empty())
         return;
-    drawSmallText(chatLine.receivedText, 32, 194);
+    drawSmallText(chatLine.receivedText, osdTextColumn, ChatLine::receivedFrameLine);
     if (chatLine.receivedTimer != 0 && --chatLine.receivedTimer == 0)
         chatLine.receivedText.clear();
 }

@@ -14,6 +14,8 @@ struct ChatLine {
     static constexpr std::size_t maxReceived = 29;
     static constexpr u32 framesShown = 240;
     static constexpr u32 typingKeyCount = 0x40; // the keys below this type, and do not reach the game meanwhile
+    static constexpr int inputFrameLine = 188;
+    static constexpr int receivedFrameLine = 194;
 
     bool typing = false;
     std::string inputText; // '>', the typed characters and, while typing, the cursor; empty when no line is shown

@@ -85,15 +85,18 @@ struct Blender {
     const auto pixel = [&](WordVector corner, Condition own, Condition other, Condition outvoted, WordVector besideEdge,
                            WordVector otherColour) {
         const WordVector smoothed = blend(corner, corner, corner, otherColour);
-        return own ? (other & outvoted ? top : corner) : (other ? besideEdge : smoothed);
+        return own ? ((other & outvoted) ? top : corner) : (other ? besideEdge : smoothed);
     };
     const WordVector risingColour = blend(b, c), fallingColour = blend(a, d);
+
+    // Whether the diagonal's edge goes on beyond the square, on the side of each corner.
+    const Condition pastA = (s.cLeft == c) | (b == s.bUp), pastD = (s.cDown == c) | (b == s.bRight);
+    const Condition pastB = (s.aUp == a) | (d == s.dRight), pastC = (s.aLeft == a) | (d == s.dDown);
     return {
-        pixel(a, falling, rising, votes < 0, (s.cLeft == c) | (b == s.bUp) ? blend(c, left) : top, risingColour),
-        pixel(b, rising, falling, votes > 0, (s.aUp == a) | (d == s.dRight) ? blend(a, top) : top, fallingColour),
-        pixel(c, rising, falling, votes > 0, (s.aLeft == a) | (d == s.dDown) ? blend(a, left) : bottom, fallingColour),
-        pixel(d, falling, rising, votes < 0, (s.cDown == c) | (b == s.bRight) ? blend(c, bottom) : bottom,
-              risingColour),
+        pixel(a, falling, rising, votes < 0, pastA ? blend(c, left) : top, risingColour),
+        pixel(b, rising, falling, votes > 0, pastB ? blend(a, top) : top, fallingColour),
+        pixel(c, rising, falling, votes > 0, pastC ? blend(a, left) : bottom, fallingColour),
+        pixel(d, falling, rising, votes < 0, pastD ? blend(c, bottom) : bottom, risingColour),
     };
 }
 

@@ -27,8 +27,9 @@
 namespace tavro {
 namespace {
 
-constexpr OsdColour crosshairColour{OverlayColour::red, 63, 0, 0, osdPixel(31, 0, 0)};
-constexpr int textColumn = 32;
+constexpr int messageFrameLine = 200;
+constexpr int lastTextLine = 219;
+constexpr OsdBox clockBox{223, 215, 49, 7};
 
 bool pictureFrozen = false;
 
@@ -36,12 +37,6 @@ struct FpsCounter {
     unsigned fpsFrameCount = 0; // in the current second
     unsigned fpsShown = 0;      // in the last whole one
 } fps;
-
-// Which of the overlays' palette entries a frame needs.
-struct BorrowedColours {
-    bool text = false;
-    bool crosshair = false;
-};
 
 std::string twoDigits(unsigned value, unsigned base = 10) {
     constexpr std::string_view digits = "0123456789ABCDEF";
@@ -55,14 +50,14 @@ void drawFpsCounter() {
         fps.fpsShown = std::exchange(fps.fpsFrameCount, 0);
         frameTimer.fpsTickCount -= rate;
     }
-    drawOsdText(twoDigits(fps.fpsShown) + '/' + twoDigits(rate), textColumn, 208);
+    drawOsdText(twoDigits(fps.fpsShown) + '/' + twoDigits(rate), osdTextColumn, 208);
 }
 
 void drawClock() {
     const auto seconds = static_cast<unsigned>(u64{platform::biosTickCount()} * 24 * 3600 / platform::biosTicksPerDay);
-    fillOsdBox({223, 215, 49, 7}, osdShadowColour);
-    drawSmallText(twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60), 224,
-                  216);
+    fillOsdBox(clockBox, osdShadowColour);
+    drawSmallText(twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60),
+                  clockBox.column + 1, clockBox.line + 1);
 }
 
 void drawDebugLine() {
@@ -81,60 +76,56 @@ void drawDebugLine() {
 void drawCrosshair() {
     for (int line = 0; line < io.lastVisibleLine; ++line) {
         if (pictureHoldsColours())
-            screen::drawCrosshairLine(line, frameLine16(line), crosshairColour.pixel);
+            screen::drawCrosshairLine(line, frameLine16(line), osdPixel(31, 0, 0));
         else if (!outputFormat.sixteenBitOutput)
-            screen::drawCrosshairLine(line, frameLine8(line), crosshairColour.index);
+            screen::drawCrosshairLine(line, frameLine8(line), OverlayColour::red);
     }
 }
 
-BorrowedColours drawOverlays() {
-    BorrowedColours used;
-    if (!chatLine.inputText.empty() || !chatLine.receivedText.empty()) {
+OverlaysDrawn drawOverlays() {
+    OverlaysDrawn drawn{
+        .chat = !chatLine.inputText.empty() || !chatLine.receivedText.empty(),
+        .clock = guiSettings.showClock && options.guiSeasonalEnabled,
+        .crosshair = controllerPorts.controllerPortDevice == PortDevice::superScope && !pictureFrozen,
+    };
+    if (drawn.chat)
         drawChatLines();
-        used.text = true;
-    }
     if (messageLine.messageTimer != 0) {
-        drawOsdText(messageLine.messageText(), textColumn, 200);
-        used.text = true;
+        drawOsdText(messageLine.messageText(), osdTextColumn, messageFrameLine);
+        drawn.text = true;
     }
     if (!options.showFps) {
         frameTimer.fpsTickCount = 0; // or it would have seconds to catch up with when it is switched on
     } else if (!scheduler.skipFrameFlag) {
         drawFpsCounter();
-        used.text = true;
+        drawn.text = true;
     }
-    if (guiSettings.showClock && options.guiSeasonalEnabled) {
+    if (drawn.clock)
         drawClock();
-        used.text = true;
-    }
-    if (controllerPorts.controllerPortDevice == PortDevice::superScope && !pictureFrozen) {
+    if (drawn.crosshair)
         drawCrosshair();
-        used.crosshair = true;
-    }
     if (!options.debuggerKeyDisabled && options.videoModeIndex == 1) {
         drawDebugLine();
-        used.text = true;
+        drawn.text = true;
     }
-    return used;
+    return drawn;
 }
 
 // The game gets its entries back in the first frame whose overlays can do without them.
-void uploadPalette(BorrowedColours needed) {
-    static BorrowedColours borrowed;
-    const bool returned = (borrowed.text && !needed.text) || (borrowed.crosshair && !needed.crosshair);
+void uploadPalette(OverlaysDrawn now) {
+    static OverlaysDrawn before;
+    const bool returned = (before.needTextColours() && !now.needTextColours()) || (before.crosshair && !now.crosshair);
     if (returned && !pictureFrozen)
         uploadFullPalette();
     else
         uploadChangedPalette();
     if (!pictureFrozen)
-        borrowed = needed;
+        before = now;
 
-    if (needed.text) {
-        borrowPaletteEntry(osdTextColour);
-        borrowPaletteEntry(osdShadowColour);
-    }
-    if (needed.crosshair)
-        borrowPaletteEntry(crosshairColour);
+    if (now.needTextColours())
+        setOverlayColours();
+    if (now.crosshair)
+        setOverlayRed();
 }
 
 // The scanline renderer adds colours in the host's layout, the deferred one in the card's.
@@ -147,10 +138,16 @@ void matchColourAddTableToRenderer() {
 
 } // namespace
 
+bool OverlaysDrawn::needTextColoursOn(int line) const {
+    if (line < messageFrameLine)
+        return chat && line >= ChatLine::inputFrameLine;
+    return (text && line <= lastTextLine) || (clock && line < clockBox.line + clockBox.height);
+}
+
 void presentFrameWithOverlays() {
     if (session.linked())
         handleChatLine();
-    const BorrowedColours colours = drawOverlays();
+    overlaysDrawn = drawOverlays();
 
     if (outputFormat.sixteenBitOutput && outputFormat.vesaMode555)
         matchColourAddTableToRenderer();
@@ -158,7 +155,7 @@ void presentFrameWithOverlays() {
         if (options.vsyncEnabled && !guiSettings.tripleBuffering)
             platform::waitForRetrace();
         if (!outputFormat.sixteenBitOutput)
-            uploadPalette(colours);
+            uploadPalette(overlaysDrawn);
     }
     if (io.overscanEndedFlag && !quirks.keepVideoModeOnOverscanChange) {
         setOutputVideoMode();

@@ -3,6 +3,19 @@
 
 namespace tavro {
 
+// What the frame being presented has drawn over it, and so which palette entries it needs.
+struct OverlaysDrawn {
+    bool chat = false;
+    bool text = false; // a message, the frame counter or the debug line
+    bool clock = false;
+    bool crosshair = false;
+
+    [[nodiscard]] bool needTextColours() const { return chat || text || clock; }
+    [[nodiscard]] bool needTextColoursOn(int line) const;
+};
+
+inline OverlaysDrawn overlaysDrawn;
+
 // Once a frame, at vertical blank: presents the frame, then opens the save-slot picker if its key is down.
 void runFrameOsdHook();
 

@@ -71,7 +71,7 @@ void outlineOsdBox(OsdBox box, OsdColour colour) {
 
 void drawOsdPanel(OsdBox box) {
     OsdColour fill{0x90, 0, 0, 50, 0};
-    for (const OsdColour colour : {osdTextColour, fill, osdHighlightColour})
+    for (const OsdColour colour : {osdTextColour, osdShadowColour, fill, osdHighlightColour})
         borrowPaletteEntry(colour);
     for (int row = 0; row < box.height; ++row) {
         fill.pixel = osdPixel(row / 5, row / 5, 18);

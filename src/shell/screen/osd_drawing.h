@@ -25,6 +25,9 @@ inline constexpr OsdColour osdTextColour{0x80, 63, 63, 63, 0xFFFF};
 inline constexpr OsdColour osdShadowColour{0xC0, 0, 0, 0, 0x0000};
 inline constexpr OsdColour osdHighlightColour{0xA0, 45, 0, 0, osdPixel(31, 0, 0)};
 
+// Where the messages, the frame counter and the chat lines begin.
+inline constexpr int osdTextColumn = 32;
+
 struct OsdBox {
     int column, line, width, height;
 };
@@ -40,7 +43,7 @@ void drawSmallText(std::string_view text, int column, int line); // 5x5
 void fillOsdBox(OsdBox box, OsdColour colour);
 void outlineOsdBox(OsdBox box, OsdColour colour);
 
-// A blue panel with a white outline. Borrows the palette entries of the panel, the text and the highlight.
+// A blue panel with a white outline. Borrows the palette entries of the panel, the text, its shadow and the highlight.
 void drawOsdPanel(OsdBox box);
 
 // Darkens a 16-bit picture where the panel's shadow falls; to be drawn before the panel, and only once.

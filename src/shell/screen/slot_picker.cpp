@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "settings/config.h"
+#include "shell/input/joysticks.h"
 #include "shell/saves/save_names.h"
 #include "shell/screen/osd.h"
 #include "shell/screen/osd_drawing.h"
@@ -68,6 +69,7 @@ int chooseSlot(int slot) {
             outlineOsdBox(cellOf(slot), osdTextColour);
         }
         platform::waitRefreshToggles(togglesBetweenPolls);
+        pollJoysticks(); // or a pad button that opened the picker would still seem held when it closes
         slot = readSlotPickerKeys(slot);
         if (keyDown(Key::escape))
             return options.stateSlot;

@@ -13,10 +13,6 @@ namespace {
 using deferred::PaletteRingSlot;
 using Destination = std::span<u16, lineWidth>;
 
-// Messages, the frame rate and the clock are drawn on these lines, with two of the sprites' transparent colours.
-constexpr unsigned firstOverlayLine = 200;
-constexpr unsigned lastOverlayLine = 219;
-
 u16 halve(u16 colour, u16 halfMask) { return (colour & halfMask) >> 1; }
 
 // Masks come in long runs, so they are tested for a group of pixels at a time.
@@ -104,7 +100,7 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
 void composeDeferredLine16(unsigned line, bool overlayShown, Destination destination) {
     const DeferredLineState& state = deferredLines[line];
     PaletteRingSlot colours = deferred::paletteRing[state.paletteSlot];
-    if (overlayShown && line >= firstOverlayLine && line <= lastOverlayLine) {
+    if (overlayShown) {
         colours[OverlayColour::white] = outputFormat.card().cardHalfMask; // nearly white
         colours[OverlayColour::black] = 0;
     }

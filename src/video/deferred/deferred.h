@@ -31,7 +31,7 @@ void captureLineStateDeferred16();
 void renderFrameDeferred();
 
 // Resolves one line of a 16-bit frame through its palette and colour math into pixels in the card's layout.
-// `overlayShown` says that a message, the frame rate or the clock is drawn over the picture and needs its two colours.
+// `overlayShown` says that the on-screen display borrows its two colours, which sprites leave unused, on this line.
 void composeDeferredLine16(unsigned line, bool overlayShown, std::span<u16, lineWidth> destination);
 
 } // namespace tavro

@@ -75,6 +75,7 @@ TEST(Controllers, HideThePressThatLeftTheGuiUntilItEnds) {
 TEST(Controllers, ReportTheMousesMotionUpTo127) {
     controllerPorts.controllerPortDevice = PortDevice::mouseInPort2;
     platform::initMouse();
+    readWith({}); // the game takes the mouse
     platform::setMouseButton(platform::rightButton, true);
     for (const auto& [dx, dy, word] : {std::tuple{5, -3, 0x00818305u}, {-130, 200, 0x00817FFFu}, {0, 0, 0x00810080u}}) {
         platform::moveMouse({dx, dy});
@@ -85,6 +86,7 @@ TEST(Controllers, ReportTheMousesMotionUpTo127) {
 TEST(Controllers, AimTheGunWithinThePictureAndSwitchItsTurboOnceAPress) {
     controllerPorts.controllerPortDevice = PortDevice::superScope;
     platform::initMouse();
+    readWith({}); // the game takes the mouse
     platform::moveMouse({500, -500});
     EXPECT_EQ(readWith({Key::backspace})[1], 0x10FF0000u);
     EXPECT_EQ(io.latchedCounters.hPosition, 295);

@@ -107,6 +107,18 @@ TEST(Joysticks, AHeldButtonWorksAHotKeyOnce) {
     EXPECT_TRUE(consumeKey(0x180));
     EXPECT_EQ(buttonsAfterFourFrames()[0], Joypad::b);
     EXPECT_FALSE(consumeKey(0x180));
+    releaseAllKeys(); // as after a saved state
+    EXPECT_EQ(buttonsAfterFourFrames()[0], Joypad::b);
+    EXPECT_FALSE(consumeKey(0x180));
+}
+
+TEST(Joysticks, WhatIsHeldWhileAStickIsChosenIsNotTakenForItsCentre) {
+    hold(0, PadControl::left);
+    hostPads[0][PadControl::start] = 1;
+    choose(0, joystick8Buttons);
+    EXPECT_EQ(buttonsAfterFourFrames()[0], Joypad::left | Joypad::start);
+    hostPads[0] = {.connected = true};
+    EXPECT_EQ(buttonsAfterFourFrames()[0], 0u);
 }
 
 TEST(Joysticks, ASavedCalibrationReplacesTheMeasuredOne) {

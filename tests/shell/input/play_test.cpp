@@ -63,13 +63,22 @@ TEST_F(Playing, TurboAndACombinationReachTheGameFrameByFrame) {
     EXPECT_EQ(logged(port1), (Words{down, down, down | right, down | right | b, x, x, x, x}));
 }
 
-TEST_F(Playing, AHostControllerReachesTheGame) {
-    playScript("pad 1 a 1\n wait 8\n pad 1 a 0\n wait 8\n pad 1 leftx 30000", {"-1", "6"});
+TEST_F(Playing, AHostControllerReachesTheGameThoughItIsPluggedInLate) {
+    play("pad 1 plugged 0\n wait 20\n pad 1 plugged 1\n pad 1 a 1\n wait 8\n pad 1 a 0\n wait 8\n"
+         "pad 1 leftx 30000\n wait 8",
+         {"-1", "6", "-e", "game.smc"});
     EXPECT_EQ(changes(logged(port1)), (Words{b, right}));
 }
 
+TEST_F(Playing, APadButtonOpensThePickerOnce) {
+    guiSettings.keyPickSlot = 0x8C; // the SideWinder's X
+    write("config/tavro/TGUICFG.DAT", encodeGuiSettings(guiSettings));
+    playScript("pad 1 y 1\n wait 8\n pad 1 y 0\n tap right\n wait 8\n tap enter\n tap f2", {"-1", "6"});
+    EXPECT_TRUE(exists("game.TS1"));
+}
+
 TEST_F(Playing, TheMouseReachesTheGame) {
-    playScript("tap 7\n move 130 -5\n wait 4\n press left");
+    playScript("move -50 50\n tap 7\n move 130 -5\n wait 4\n press left");
     EXPECT_EQ(changes(logged(port1)), (Words{0x00010000, 0x0001857F, 0x00018000, 0x00418000}));
 }
 

@@ -120,16 +120,37 @@ TEST(Osd, ShowsTheTimeOfDayOnceTheGuiHasBeenEntered) {
     EXPECT_EQ(readText(presentBlankFrame(), 224, 216, 8, smallGlyphFor), "01:02:03");
 }
 
-TEST(Osd, BorrowsNoColourOfADeferredFrameForAClockThatIsOff) {
+TEST(Osd, BorrowsTheColoursOfADeferredFrameOnlyOnTheLinesOfWhatIsShown) {
     prepareScreen(3);
     options.deferredRendererEnabled = options.guiSeasonalEnabled = true;
-    for (const bool showClock : {false, true}) {
-        guiSettings.showClock = showClock;
+    const auto borrowingLines = [] {
+        for (int line = 0; line < 224; ++line)
+            frameLine8(line)[0] = OverlayColour::white;
         deferredFrameReady = true;
-        frameLine8(205)[0] = 0x80;
         presentFrameWithOverlays();
-        EXPECT_EQ(at(takeScreenshot(), 16, 205) != black, showClock);
-    }
+        const Screenshot screen = takeScreenshot();
+        std::vector<int> lines;
+        for (int line = 1; line <= 222; ++line) {
+            if (at(screen, 16, line) != black)
+                lines.push_back(line);
+        }
+        return lines.empty() ? std::pair{0, 0} : std::pair{lines.front(), lines.back()};
+    };
+    EXPECT_EQ(borrowingLines(), std::pair(0, 0));
+    chatLine = {.inputText = "", .receivedText = "HI", .receivedTimer = 1};
+    EXPECT_EQ(borrowingLines(), std::pair(188, 199));
+    showMessage("HO", 1);
+    EXPECT_EQ(borrowingLines(), std::pair(200, 219));
+    guiSettings.showClock = true;
+    EXPECT_EQ(borrowingLines(), std::pair(200, 221));
+}
+
+TEST(Osd, LeavesNothingOfAStretchedMenuBesideADeferredFrame) {
+    prepareScreen(3);
+    options.screenScaling.fullScreen = true;
+    presentFrameWithOverlays();
+    options.deferredRendererEnabled = deferredFrameReady = true;
+    EXPECT_EQ(presentBlankFrame().countColours(), 1u);
 }
 
 TEST(Osd, DrawsTheCrosshairRedWithEveryRenderer) {
