@@ -45,7 +45,10 @@ class CombinationWindow final : public Window {
 
     // The mouse moves the list's cursor, and a newly loaded game may have fewer entries.
     void followList() {
-        list.setCount(static_cast<int>(chosenComboList().count));
+        if (const int count = static_cast<int>(chosenComboList().count); count != list.count()) {
+            list.setCount(count);
+            list.moveTo(std::min(list.top(), count - listLayout.rows), list.cursor());
+        }
         if (std::exchange(rowPressed, false) || std::cmp_not_equal(list.cursor(), editor.cursor()))
             editor.select(list.cursor());
     }

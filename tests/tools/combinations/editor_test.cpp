@@ -119,10 +119,13 @@ TEST_F(CombinationEditing, TheCursorStaysOnAnEntry) {
     click(deleteButton);
     EXPECT_EQ(descriptionOf(list.entries[12]), "13");
 
-    list = numbered(3);
+    list = numbered(3); // another game's, all of which comes into view
     click(deleteButton);
     EXPECT_EQ(namesIn(list), (Names{"0", "1"}));
-    for (const Point at : {deleteButton, deleteButton, deleteButton, replaceButton})
+    click(row(0));
+    click(deleteButton);
+    EXPECT_EQ(namesIn(list), Names{"1"});
+    for (const Point at : {deleteButton, deleteButton, replaceButton})
         click(at);
     EXPECT_EQ(list.count, 0u);
 
