@@ -41,7 +41,7 @@ constexpr std::span<u8, length> region(std::size_t start) {
 inline constexpr auto romBuffer = arena::region<romBufferSize>(arena::romStart);
 inline constexpr u8* romBufferPointer = romBuffer.data();
 
-// The SuperFX's RAM, the SA-1's BW-RAM or the C4's RAM. It lies 4 MB into the ROM buffer.
+// The SuperFX's RAM or the SA-1's BW-RAM. It lies 4 MB into the ROM buffer.
 inline constexpr auto chipRam = arena::region<256 * kilobyte>(arena::romStart + 4 * megabyte);
 inline constexpr u8* chipRamPointer = chipRam.data();
 inline constexpr std::size_t savedChipRamSize = 128 * kilobyte; // what a save state holds of it

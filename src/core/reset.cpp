@@ -3,7 +3,6 @@
 #include "chips/c4/c4.h"
 #include "chips/dsp1/dsp1.h"
 #include "chips/sa1/sa1.h"
-#include "chips/sa1/sa1_state.h"
 #include "chips/sdd1/sdd1.h"
 #include "chips/superfx/superfx.h"
 #include "core/cartridge.h"
@@ -16,6 +15,7 @@
 #include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
+#include "core/session.h"
 #include "sound/sound.h"
 #include "sound/spc/sound_io.h"
 #include "video/video.h"
@@ -118,10 +118,11 @@ void forgetLastGame() {
     soundCpuRegisters = {};
     timerExtraStepCount = 0;
 
-    sa1 = {};
-    sa1Context.pc = 0;
-    std::ranges::fill(iRamWithSpareByte, 0);
-    forgetDsp1State();
+    // These two chips otherwise keep their state from one cartridge to the next.
+    if (session.linked()) {
+        forgetSa1State();
+        forgetDsp1State();
+    }
 }
 
 void powerOnReset() {

@@ -71,21 +71,36 @@ private:
     unsigned next = firstEntry;
 };
 
+// Places in an entry of the object list.
+namespace C4ObjectEntry {
+constexpr std::size_t x = 0, y = 2, attributes = 4, tile = 5, flips = 6, shape = 8;
+constexpr std::size_t size = 16;
+} // namespace C4ObjectEntry
+
+// An object is one small sprite, or two large ones.
 void convertObject(const u8* object, OamImageWriter& image) {
-    const u16 x = load16(object) - load16(&c4Ram[originX]);
-    const u16 y = load16(object + 2) - load16(&c4Ram[originY]);
+    namespace Entry = C4ObjectEntry;
+    const u16 x = load16(object + Entry::x) - load16(&c4Ram[originX]);
+    const u16 y = load16(object + Entry::y) - load16(&c4Ram[originY]);
     if (x > 255 || y > 255)
         return;
 
     constexpr u8 flipBits = 0xC0, topPriority = 0x30, smallObject = 0x04;
-    const u8 tile = object[5];
-    const u8 attributes = (object[6] & flipBits) | (object[4] & ~flipBits) | topPriority;
-    if (object[8] & smallObject) {
+    const u8 tile = object[Entry::tile];
+    const u8 attributes = (object[Entry::flips] & flipBits) | (object[Entry::attributes] & ~flipBits) | topPriority;
+    if (object[Entry::shape] & smallObject) {
         image.add({lowByte(x), lowByte(y), tile, attributes}, false);
     } else {
         image.add({lowByte(x - 3), lowByte(y), lowByte(tile + 3), attributes}, true);
         image.add({lowByte(x), lowByte(y - 16), tile, attributes}, true);
     }
+}
+
+void writeC4Command(u8 command) {
+    if (command == identifyCommand)
+        std::ranges::copy(identity, &c4Ram[commandReply]);
+    else if (command == testPatternCommand)
+        std::ranges::copy(testPattern, c4Ram.begin());
 }
 
 } // namespace
@@ -95,12 +110,8 @@ u16 readWordC4(u16 address) { return makeWord(readByteC4(address), readByteC4(ad
 void writeByteC4(u16 address, u8 value) {
     const std::size_t offset = address % c4RamSize;
     c4Ram[offset] = value;
-    if (offset != commandRegister)
-        return;
-    if (value == identifyCommand)
-        std::ranges::copy(identity, &c4Ram[commandReply]);
-    else if (value == testPatternCommand)
-        std::ranges::copy(testPattern, c4Ram.begin());
+    if (offset == commandRegister)
+        writeC4Command(value);
 }
 
 void writeWordC4(u16 address, u16 value) {
@@ -115,7 +126,7 @@ void convertC4Objects() {
     OamImageWriter image;
     const unsigned count = std::min<unsigned>(c4Ram[objectCount], 64);
     for (unsigned object = 0; object < count; ++object)
-        convertObject(&c4Ram[objectList + 16 * object], image);
+        convertObject(&c4Ram[objectList + C4ObjectEntry::size * object], image);
 }
 
 } // namespace tavro

@@ -8,19 +8,17 @@
 namespace tavro::dsp1 {
 namespace {
 
-struct SineAndCosine {
-    i64 sine, cosine; // 16 fraction bits
-};
-
-const std::array<SineAndCosine, 256> circle = [] {
+// 256 steps that go a little beyond a full circle, with 16 fraction bits.
+std::array<i64, 256> tabulate(double (*function)(double)) {
     constexpr double halfCircle = 3.1418;
-    std::array<SineAndCosine, 256> table{};
-    for (std::size_t step = 0; step < table.size(); ++step) {
-        const double angle = static_cast<double>(step) * halfCircle / 128;
-        table[step] = {static_cast<i64>(65536 * std::sin(angle)), static_cast<i64>(65536 * std::cos(angle))};
-    }
+    std::array<i64, 256> table{};
+    for (unsigned step = 0; step < table.size(); ++step)
+        table[step] = static_cast<i64>(65536 * function(step * halfCircle / 128));
     return table;
-}();
+}
+
+const auto dsp1SineTable = tabulate([](double angle) { return std::sin(angle); });
+const auto dsp1CosineTable = tabulate([](double angle) { return std::cos(angle); });
 
 u16 integerPart(i64 fixedPoint) { return static_cast<u16>(static_cast<i32>(fixedPoint) / 65536); }
 
@@ -29,13 +27,14 @@ u16 integerPart(i64 fixedPoint) { return static_cast<u16>(static_cast<i32>(fixed
 Results dsp1Op00Multiply(const Parameters& in) { return {static_cast<u16>(in[0] * in[1] / 32768)}; }
 
 Results dsp1Op04SinCos(const Parameters& in) {
-    const auto [sine, cosine] = circle[lowByte(in[0] / 256)];
+    const u8 step = lowByte(in[0] / 256);
     const u16 radius = in[1];
-    return {integerPart(radius * sine), integerPart(radius * cosine)};
+    return {integerPart(radius * dsp1SineTable[step]), integerPart(radius * dsp1CosineTable[step])};
 }
 
 Results dsp1Op0CRotate(const Parameters& in) {
-    const auto [sine, cosine] = circle[highByte(in[0])];
+    const u8 step = highByte(in[0]);
+    const i64 sine = dsp1SineTable[step], cosine = dsp1CosineTable[step];
     const i16 x = in[1], y = in[2];
     return {integerPart(x * cosine + y * sine), integerPart(y * cosine - x * sine)};
 }

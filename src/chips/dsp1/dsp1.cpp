@@ -20,7 +20,7 @@ struct Command {
 
 Results repeatSecondParameter(const Parameters& in) { return {static_cast<u16>(in[1]), static_cast<u16>(in[1])}; }
 
-constexpr Command commands[] = {
+constexpr Command dsp1CommandTable[] = {
     {0x00, 2, 1, dsp1Op00Multiply},
     {0x10, 2, 2, repeatSecondParameter},
     {0x04, 2, 2, dsp1Op04SinCos},
@@ -52,7 +52,7 @@ constexpr Command commands[] = {
 
 constexpr u8 rasterCommand = 0x0A;
 
-struct PortState {
+struct Dsp1PortState {
     u8 commandCode = 0;
     u8 parametersExpected = 0;
     u8 parameterIndex = 0;
@@ -63,8 +63,8 @@ struct PortState {
 } port;
 
 const Command* findCommand(u8 code) {
-    const Command* command = std::ranges::find(commands, code, &Command::code);
-    return command == std::end(commands) ? nullptr : command;
+    const Command* command = std::ranges::find(dsp1CommandTable, code, &Command::code);
+    return command == std::end(dsp1CommandTable) ? nullptr : command;
 }
 
 void queueResults(const Results& results, u8 count) {

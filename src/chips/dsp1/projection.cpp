@@ -19,7 +19,7 @@ Vector operator-(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z};
 Vector operator*(double factor, Vector v) { return {factor * v.x, factor * v.y, factor * v.z}; }
 Vector operator/(Vector v, double divisor) { return {v.x / divisor, v.y / divisor, v.z / divisor}; }
 
-struct ProjectionState {
+struct Dsp1ProjectionState {
     i16 focusDistance = 0;  // LFE: from the eye to the point it looks at
     i16 screenDistance = 0; // LES: from the eye to the screen
     u16 azimuth = 0;        // AAS

@@ -152,6 +152,7 @@ void runSa1Dma(ByteSpan memory) {
 void writeSa1DmaDestination(u16 address, u8 value) {
     writeFieldByte<&Sa1StateBlock::dmaDestination, 0x2235>(address, value);
     if (sa1.dmaControl & DmaControl::characterConversion) {
+        // Nothing is converted: the main processor is only told that it may begin.
         if (address == 0x2236)
             sa1.pendingInterrupts |= Sa1Request::snesDmaIrq;
     } else if (sa1.dmaControl & DmaControl::toBwRam) {
@@ -205,6 +206,8 @@ void runSa1Arithmetic(u16, u8 value) {
 }
 
 u8 readSa1MathResult(u16 address) { return sa1.mathResult >> 8 * (address - 0x2306); }
+u8 readSa1MathOverflow(u16) { return sa1.mathOverflow; }
+u8 readSa1Version(u16) { return 0x10; }
 
 // The reader never advances. It shows what the reading processor would fetch there.
 u8 readSa1VarLengthData(u16 address) {
@@ -229,6 +232,8 @@ u8 readSa1Counter(u16 address) {
     return (horizontal | vertical << 16) >> 8 * (address - 0x2302);
 }
 
+void restartSa1Timer(u16, u8) { sa1.linearTimer = 0; }
+
 u8 readSa1IRam(u16 address) { return iRam[address % iRamSize]; }
 void writeSa1IRam(u16 address, u8 value) { iRam[address % iRamSize] = value; }
 
@@ -252,13 +257,13 @@ void applySa1VectorChoice() {
 }
 
 void installSa1ReadHandlers() {
-    ioReadTable[0x2300] = readSa1SnesStatus;                    // SFR
-    ioReadTable[0x2301] = readSa1Status;                        // CFR
-    ioReadTable.install(0x2302, 0x2305, readSa1Counter);        // HCR, VCR
-    ioReadTable.install(0x2306, 0x230A, readSa1MathResult);     // MR
-    ioReadTable[0x230B] = [](u16) { return sa1.mathOverflow; }; // OF
-    ioReadTable.install(0x230C, 0x230D, readSa1VarLengthData);  // VDP
-    ioReadTable[0x230E] = [](u16) -> u8 { return 0x10; };       // the version
+    ioReadTable[0x2300] = readSa1SnesStatus;                   // SFR
+    ioReadTable[0x2301] = readSa1Status;                       // CFR
+    ioReadTable.install(0x2302, 0x2305, readSa1Counter);       // HCR, VCR
+    ioReadTable.install(0x2306, 0x230A, readSa1MathResult);    // MR
+    ioReadTable[0x230B] = readSa1MathOverflow;                 // OF
+    ioReadTable.install(0x230C, 0x230D, readSa1VarLengthData); // VDP
+    ioReadTable[0x230E] = readSa1Version;                      // VC
     ioReadTable.install(iRamWindowStart, iRamWindowStart + iRamSize - 1, readSa1IRam);
 }
 
@@ -276,10 +281,10 @@ void installSa1WriteHandlers() {
     installField<&Block::snesNmiVector, 0x220C, 0x220D>(); // SNV
     installField<&Block::snesIrqVector, 0x220E, 0x220F>(); // SIV
 
-    installField<&Block::timerControl, 0x2210>();                // TMC
-    ioWriteTable[0x2211] = [](u16, u8) { sa1.linearTimer = 0; }; // CTR
-    installField<&Block::hCountCompare, 0x2212, 0x2213>();       // HCNT
-    installField<&Block::vCountCompare, 0x2214, 0x2215>();       // VCNT
+    installField<&Block::timerControl, 0x2210>();          // TMC
+    ioWriteTable[0x2211] = restartSa1Timer;                // CTR
+    installField<&Block::hCountCompare, 0x2212, 0x2213>(); // HCNT
+    installField<&Block::vCountCompare, 0x2214, 0x2215>(); // VCNT
 
     ioWriteTable.install(0x2220, 0x2223, writeSa1RomBank);            // CXB, DXB, EXB, FXB
     ioWriteTable[0x2224] = writeBwRamWindow<&Block::snesBwRamWindow>; // BMAPS

@@ -15,6 +15,9 @@ inline u8 sa1SliceCounter = 0;
 // Power-on values, with the default ROM banks.
 void resetSa1();
 
+// What a reset keeps, I-RAM included, is as at the program's start. A reset must follow.
+void forgetSa1State();
+
 void installSa1ReadHandlers();
 void installSa1WriteHandlers();
 
@@ -33,6 +36,7 @@ void detectSa1WaitLoops();
 [[nodiscard]] bool handOffSa1DmaInterrupt();
 
 // The register block of a save state, which `savedBwRam` follows in the file. Any content can be read.
+// Both directions also start the wait detectors afresh, so that the saving and the loading run go on alike.
 inline constexpr std::size_t sa1StateSize = 2741;
 void writeSa1State(ByteSpan block);
 void readSa1State(ByteView block);

@@ -4,6 +4,8 @@
 #include "chips/sa1/registers.h"
 #include "chips/sa1/sa1_cpu.h"
 #include "chips/sa1/wait_loops.h"
+#include "core/cpu/sound_interleave.h"
+#include "core/scheduler/idle_wait.h"
 #include "core/session.h"
 
 #include <algorithm>
@@ -104,10 +106,13 @@ void startProcessorWith(u8 status) {
     Sa1Processor::selectDirectPageAccessors();
 }
 
-// No state holds these, so a run that goes on from a save starts from the same values as one that loads it.
+// No state holds these, so a run that goes on from a save starts from the same values as one that loads it. Whether
+// the main processor is taken for idle counts too: the budget is shared, so it changes how far the SA-1 gets.
 void forgetScheduling() {
     sa1SliceCounter = 0;
     sa1Waits = {};
+    idleWaitDetector = {};
+    schedulerFlags |= SchedulerFlag::mainCpuRuns;
 }
 
 } // namespace
@@ -129,6 +134,12 @@ void resetSa1() {
     sa1Context.currentBankBase = Sa1Cpu::resetWindow;
     startProcessorWith(0);
     forgetScheduling();
+}
+
+void forgetSa1State() {
+    sa1 = {};
+    sa1Context.pc = 0;
+    std::ranges::fill(iRamWithSpareByte, 0);
 }
 
 void writeSa1State(ByteSpan block) {

@@ -18,18 +18,22 @@ constexpr u8 normalSlice = 1;
 constexpr u8 skippedSlice = 2;
 constexpr u8 rangeSlice = 4;
 
+// The frame is the native one in either mode.
 void enterSa1Interrupt(bool& flag, u16 vector) {
     sa1.latchedMessageToSa1 = sa1.messageToSa1;
     flag = true;
     Sa1Processor::enterHandler(false, 0, vector);
 }
 
+void enterSa1Irq() { enterSa1Interrupt(sa1.sa1IrqFlag, sa1.irqVector); }
+void enterSa1Nmi() { enterSa1Interrupt(sa1.sa1NmiFlag, sa1.nmiVector); }
+
 // One a slice, whatever the SA-1's I flag says.
 void serviceSa1Interrupts() {
     if (takeSa1Request(Sa1Request::sa1Irq))
-        enterSa1Interrupt(sa1.sa1IrqFlag, sa1.irqVector);
+        enterSa1Irq();
     else if (takeSa1Request(Sa1Request::sa1Nmi))
-        enterSa1Interrupt(sa1.sa1NmiFlag, sa1.nmiVector);
+        enterSa1Nmi();
 }
 
 // The first instruction paid at the end of the last slice.

@@ -51,11 +51,12 @@ void noteIfMainCpuIsIn(CodeRange loop) {
 } // namespace
 
 u8 unitsForWaitingSa1() {
+    constexpr u8 longTurn = 22, shortTurn = 15;
     if (iRam[0x00] == 0 && sa1IsIn(waitOnDirect00))
-        return 22;
+        return longTurn;
     const bool waits = sa1Waits.sa1IdleSkipFlag || (sa1IsAt(waitOn72A4) && load16(inSa1Window(0x72A4)) == 0) ||
                        (sa1IsAt(waitOn3072) && iRam[0x72] == 0);
-    return waits ? 15 : 0;
+    return waits ? shortTurn : 0;
 }
 
 void detectSa1WaitLoops() {

@@ -37,7 +37,7 @@ void fillBatteryRam(std::optional<ByteView> contents) {
     if (superFx)
         std::ranges::fill(chipRam, 0);
     if (cartridge.sa1Present)
-        std::ranges::fill(savedBwRam, 0xFF);
+        std::ranges::fill(bwRam, 0xFF);
 
     if (!contents)
         return;

@@ -45,9 +45,7 @@ reset:
     stz CCNT
     put NMITIMEN, $81
     cli
-:   .repeat 20                  ; too long to be taken for an idle loop, which no state remembers
-    inc $00
-    .endrepeat
+:   lda frames                  ; the scheduler learns that this is an idle loop, which no state remembers
     bra :-
 
 nmi:

@@ -93,6 +93,11 @@ TEST_P(Dsp1, ProjectsBetweenGroundAndScreen) {
         {0x1A, {50}, {322, 0, 0, 456}},
         // 30 and 100 from the centre of the ground, which the tilt puts 70.7 up and at a depth of 300 - 70.7.
         {0x06, {30, 200, 0}, {39, 92, 334}},
+        // A view in which no term vanishes, worked out apart from this code.
+        {0x02, {300, -500, 120, 400, 256, 0x9500, 0x2C00}, {0, 0xFFB2, 189, -695}},
+        {0x0A, {-3}, {-582, 329, -1, -1235}},
+        {0x0E, {-70, 33}, {354, -640}},
+        {0x06, {250, -600, 40}, {-59, -36, 153}},
     });
 }
 
@@ -113,6 +118,11 @@ TEST_P(Dsp1, TransformsByAttitude) {
         {0x14, {0, 0, 0, 0x100, 0x200, 0x400}, {0x100, 0x200, 0x400}},
         // Pitched and rolled by 45 degrees, where tan is 1 and sin and cos are 0.7071.
         {0x14, {0, 0x2000, 0x2000, 1000, 0, 0}, {1000, 0x2000 + 707, 0x2000 - 708}},
+        // Angles at which no term vanishes, worked out apart from this code.
+        {0x01, {0, 5000, -9000, 20000}, {}},
+        {0x03, {1000, -2000, 3000}, {2206, -2921, -771}},
+        {0x0D, {1000, -2000, 3000}, {3488, -1330, 245}},
+        {0x14, {30000, -5000, 7000, 4000, -900, 50}, {34161, -3217, 8387}},
     });
 }
 
@@ -148,6 +158,24 @@ TEST_P(Dsp1, KeepsResultsUntilTheNextCommandIsComplete) {
     writeBusWord(bank, 0x0010, 0xBEEF); // the rest of the bank is as ever
     EXPECT_EQ(readBusWord(bank, 0x0010), load16(&workRam[0x10]));
     EXPECT_EQ(workRam[0x10], 0xEF);
+}
+
+TEST_P(Dsp1, TakesOnlyTheParametersOfTheCommandsThatItIgnores) {
+    const std::pair<u8, int> ignored[] = {{0x08, 3}, {0x18, 4}, {0x1C, 4}, {0x11, 4}, {0x21, 4}, {0x1D, 3},
+                                          {0x2D, 3}, {0x13, 3}, {0x23, 3}, {0x0B, 3}, {0x1B, 3}, {0x2B, 3}};
+    for (const auto& [command, count] : ignored) {
+        send(0x10, {0, 7});
+        send(command, Words(count - 1));
+        EXPECT_EQ(receive(1), Words{7}) << +command;
+        writeBusWord(bank, dataPort, 0);
+        EXPECT_EQ(receive(1), Words{empty}) << +command;
+    }
+}
+
+TEST_P(Dsp1, KeepsItsStateThroughAChangeOfCartridge) {
+    send(0x10, {0, 7});
+    machine.insert(idleImage(0x10000, 0x03, hiRom));
+    EXPECT_EQ(receive(1), Words{7});
 }
 
 TEST(Dsp1Window, AnswersAProgramWhoseDirectPageIsThePort) {

@@ -1,9 +1,11 @@
 // The SA-1 inside the whole machine.
-#include "chips/sa1/sa1.h"
+#include "chips/sa1/sa1_state.h"
+#include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 #include "shell/loaded_machine.h"
 #include "shell/saves/battery.h"
-#include "support/headless.h"
+#include "support/gui_script.h"
+#include "support/running_machine.h"
 
 #include <random>
 
@@ -28,6 +30,16 @@ TEST(Sa1Cartridge, KeepsItsResultsThroughAPauseAndInTheBatteryFile) {
     EXPECT_EQ(resultsIn(battery), results);
     EXPECT_EQ(battery[starts], 1);
     EXPECT_EQ(battery[frames], 100) << "BW-RAM is still written after the pause";
+}
+
+TEST(Sa1Cartridge, SavesItsRamAtAChangeOfGameAndLeavesNoneToTheNext) {
+    Headless tavro;
+    tavro.addCartridge("sa1/teamwork");
+    tavro.write("another.smc", idleImage(0x8000, 0x35));
+    writeGuiSettings(tavro, {.keyLoadRom = Key::l});
+    tavro.play(GuiScript().wait(20).tap("l").tap("home").tap("enter").wait(20));
+    EXPECT_EQ(resultsIn(tavro.read("game.SRM")), results);
+    EXPECT_TRUE(tavro.read("another.SRM") == Bytes(131072, 0xFF));
 }
 
 TEST(Sa1Cartridge, StateContinuesIdenticallyInAnotherProcess) {
@@ -60,6 +72,34 @@ TEST(Sa1Cartridge, RunawayCodeStaysInBoundsAndLetsTheProgramEnd) {
     }
 }
 
+TEST(Sa1Cartridge, WakesTheSoundCpuAndGoesOnWithItsOwnRegisters) {
+    Bytes image = idleImage(0x8000, 0x35);
+    std::ranges::copy(Bytes{0x8D, 0x40, 0x21, 0xE8, 0xDB}, image.begin()); // STA $2140, INX, STP
+    RunningMachine machine(image);
+    scheduler.soundRunning = true;
+    parkSoundCpu();
+    writeRegisterPair(0x2203, 0x8000);
+    writeRegister(0x2200, {0x00});
+    runSa1Slice();
+    EXPECT_TRUE(soundInterleaved());
+    EXPECT_EQ(sa1CpuRegisters.x, 1);
+    EXPECT_EQ(cpuRegisters.x, 0);
+}
+
+TEST(Sa1Cartridge, HandsItsDmaIrqToASteppedProcessor) {
+    Bytes image = idleImage(0x8000, 0x35);
+    store16(&image[0x7FFE], 0x9000); // the IRQ vector
+    RunningMachine machine(image);
+    cpuSavedStatusFlags &= ~Status::irqDisable;
+    writeRegisterPair(0x2200, 0x2000); // released, with the DMA IRQ enabled
+    writeRegister(0x2230, {0x10});
+    writeRegister(0x2236, {0x00});
+    for (int step = 0; step < 100 && !stepper.stepNmiTaken; ++step)
+        stepOneInstruction();
+    EXPECT_EQ(cpuProgramCounter, 0x9000);
+    EXPECT_EQ(scheduler.currentScanline, 0);
+}
+
 using Sa1Machine = LoadedMachine;
 
 TEST_F(Sa1Machine, RunsUnderTheDebuggerAndKeepsItsRamToItself) {
@@ -73,7 +113,12 @@ TEST_F(Sa1Machine, RunsUnderTheDebuggerAndKeepsItsRamToItself) {
     ASSERT_TRUE(saveBatteryFile());
 
     write("second.SRM", Bytes{1, 2});
-    loadImage(cartridgeImage("sa1/teamwork"), "second.smc");
+    Bytes reachesOverBwRam = cartridgeImage("sa1/teamwork");
+    reachesOverBwRam.resize(5 * megabyte);
+    iRam[0x123] = 0x45;
+    loadImage(reachesOverBwRam, "second.smc");
+    EXPECT_EQ(bwRam.back(), 0xFF);
+    EXPECT_EQ(iRam[0x123], 0x45) << "only a state replaces I-RAM";
     EXPECT_EQ(Bytes(&bwRam[0], &bwRam[4]), (Bytes{1, 2, 0xFF, 0xFF}));
     loadImage(cartridgeImage("sa1/teamwork"), "first.smc");
     EXPECT_EQ(resultsIn(bwRam), wanted);

@@ -225,6 +225,41 @@ TEST_F(Sa1, GetsLongSlicesWhileTheMainProcessorWaitsForIt) {
     EXPECT_EQ(sa1SliceCounter, 4 + 4 + 1);
 }
 
+TEST_F(Sa1, KnowsTheMainProcessorsWaitLoopsInWorkRam) {
+    const auto waitsAt = [](u32 offset) {
+        resetSa1();
+        release({});
+        cpuContext.currentBankBase = &workRam[offset & bankSize];
+        cpuContext.pc = offset;
+        detectSa1WaitLoops();
+        runSlices();
+        return sa1SliceCounter == 4;
+    };
+    EXPECT_FALSE(waitsAt(0x14));
+    place(workRam, 0x14, {0x2C, 0x00, 0x23, 0xF0}); // BIT $2300, BEQ
+    for (const auto& [first, last] : {std::pair{0x14, 0x1C}, {0x224, 0x22E}, {0x1F7C6, 0x1F7CC}}) {
+        EXPECT_TRUE(waitsAt(first) && waitsAt(last)) << first;
+        EXPECT_FALSE(waitsAt(first - 1) || waitsAt(last + 1)) << first;
+    }
+}
+
+TEST_F(Sa1, RunsItsHandlerInBinaryAndYieldsAtItsEndToAnIdleMainProcessor) {
+    place(iRam, 0x400, {0xA9, 0x09, 0x00, 0x69, 0x01, 0x00, 0x40}); // LDA #9, ADC #1, RTI
+    write(0x2207, {0x00, 0x04});
+    release({0xF8}); // SED
+    runSlices();
+    const u16 interrupted = sa1Context.pc;
+    schedulerFlags = 0;
+    write(0x2200, {0x80});
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.a, 0x000A);
+    EXPECT_EQ(sa1Context.pc, interrupted);
+    EXPECT_TRUE(sa1Context.liveStatus & Status::decimal);
+
+    std::ignore = state();
+    EXPECT_EQ(schedulerFlags, SchedulerFlag::mainCpuRuns) << "as after loading that state";
+}
+
 TEST_F(Sa1, MapsRomBlocksUntilAReset) {
     romBuffer[0x108000] = 0x11;
     romBuffer[0x308000] = 0x33;

@@ -308,10 +308,14 @@ TEST_F(Movie, StartsWithNoSdd1TransferExpected) {
 }
 
 // Link play rests on this, as a movie rests on its state.
-TEST_F(Movie, ACartridgeRunsAlikeWhateverWasPlayedBefore) {
+TEST_F(Movie, ALinkGameRunsAlikeWhateverWasPlayedBefore) {
     const auto run = [this](u8 chipType, int frames) {
         held = none;
-        start(restlessImage(chipType));
+        session.linkState = LinkState::linked;
+        insert(restlessImage(chipType));
+        session.linkState = LinkState::idle; // there is no peer to end the run
+        scheduler.soundRunning = true;
+        runFrames(30);
         hold({live, {Joypad::a}});
         runFrames(frames);
         return captureState();
