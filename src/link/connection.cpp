@@ -54,7 +54,7 @@ struct Connection {
     Step linkConnectStep = Step::stopped;
     bool linkConnected = false; // the bytes that arrive are the peer's, no longer the modem's
     bool secondInitString = false;
-    ModemReply modemReply;
+    ModemReply modemReplyState;
     HandshakeReader handshake{true};
 } connection;
 
@@ -105,7 +105,6 @@ void wakeModem() {
 
 void sendInitString() {
     serialFlushReceive();
-    connection.modemReply = {};
     sendCommand((connection.secondInitString ? guiSettings.modemInitString2 : guiSettings.modemInitString1).data());
     goTo(Step::awaitReply, 5 * second);
 }
@@ -113,14 +112,15 @@ void sendInitString() {
 void awaitReply() {
     if (countdownOver())
         stopWith("MODEM RESPONSE TIMEOUT\r\n");
-    else if (connection.modemReply.begun())
+    else if (connection.modemReplyState.begun())
         connection.linkConnectStep = Step::awaitOk; // within the same five seconds
 }
 
 void awaitOk() {
-    if (!countdownOver() && !connection.modemReply.isOk())
+    if (!countdownOver() && !connection.modemReplyState.isOk())
         return;
     const bool another = !std::exchange(connection.secondInitString, true) && guiSettings.modemInitString2[0] != 0;
+    connection.modemReplyState = {};
     goTo(another ? Step::sendInitString : Step::call, halfSecond);
 }
 
@@ -149,7 +149,7 @@ void awaitRing() {
 
 void showModemAnswer() {
     if (const std::optional<u8> byte = serialReceiveByte()) {
-        connection.modemReply.take(static_cast<char>(*byte));
+        connection.modemReplyState.take(static_cast<char>(*byte));
         linkTerminal.put(static_cast<char>(*byte));
     }
 }

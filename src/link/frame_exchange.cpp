@@ -35,8 +35,8 @@ struct Input {
 };
 
 struct Exchange {
-    u8 linkStartDelay = 0; // exchanges left before the first input comes out of the pipeline
-    bool oddFrame = false;
+    u8 linkStartDelay = 0;        // exchanges left before the first input comes out of the pipeline
+    bool linkFrameParity = false; // set: the next frame only repeats the pads
     u8 peerWaitStreak = 0;
     JoypadWords lastSentPadWords{};
     JoypadWords linkHeldPadWords{};
@@ -92,7 +92,8 @@ u8 awaitStatus() {
     const u8 status = awaitByte(Patience::record);
     if (++state.peerWaitStreak == waitsBeforeSlowingDown) {
         state.peerWaitStreak = 0;
-        frameTimer.timerTickCount -= frameTimer.timerTickCount != 0;
+        if (frameTimer.timerTickCount != 0)
+            --frameTimer.timerTickCount;
     }
     return status;
 }
@@ -138,16 +139,18 @@ bool exchangeInput(bool quit) {
 
 void beginFrameExchange() {
     state = {.linkStartDelay = agreement.linkLatency};
-    controllerPorts.multitapEnabled = std::ranges::any_of(std::span(agreement.playerSlotOwners).subspan(2),
-                                                          [](Side owner) { return owner != Side::nobody; });
+    const auto players3To5 = std::span(agreement.playerSlotOwners).last<3>();
+    controllerPorts.multitapEnabled =
+        std::ranges::any_of(players3To5, [](Side owner) { return owner != Side::nobody; });
 }
 
 bool exchangeLinkFrame(bool quit) {
     if (!session.linked())
         return false;
+    const bool exchangeFrame = !std::exchange(state.linkFrameParity, !state.linkFrameParity);
     bool stop = false;
     try {
-        stop = !std::exchange(state.oddFrame, !state.oddFrame) && exchangeInput(quit);
+        stop = exchangeFrame && exchangeInput(quit);
     } catch (const LinkFailure& failure) {
         state.failure = failure;
         state.linkHeldPadWords = {};

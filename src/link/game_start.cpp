@@ -1,5 +1,6 @@
 #include "link/game_start.h"
 
+#include "core/memory.h"
 #include "core/scheduler/scheduler.h"
 #include "gui/roms/rom_loading.h"
 #include "link/agreement.h"
@@ -31,25 +32,24 @@ void sendSaveData(ByteView data) {
 void receiveSaveData(ByteSpan data) {
     linkSendRecord({receivingMarker});
     awaitMarker(sendingMarker, Deadline(Patience::record));
-    for (u8& byte : data)
-        byte = awaitByte();
+    for (std::size_t received = 0; received < data.size(); received += kilobyte) {
+        const Deadline deadline(Patience::record);
+        for (u8& byte : data.subspan(received, kilobyte))
+            byte = awaitByteBy(deadline);
+    }
 }
 
-// What travels is the memory that the battery keeps, be it a co-processor's. Both sides then start from those bytes
-// alone, and only their owner will write them back.
+// What travels is what the battery file holds: the SRAM, or the RAM of a SuperFX or an SA-1, of which the header's SRAM
+// size says nothing. Both sides start from those bytes alone, and only their owner will write them back.
 void transferSaveData() {
     Bytes data(batteryRam().begin(), batteryRam().end());
     const Side source = data.empty() ? Side::nobody : agreement.saveDataSource;
-    sramNotOwnFlag = true;
-    fillBatteryRam(std::nullopt);
-    if (source == Side::nobody)
-        return;
-
+    sramNotOwnFlag = true; // and so it stays if the transfer fails
     if (source == Side::local)
         sendSaveData(data);
-    else
+    else if (source == Side::peer)
         receiveSaveData(data);
-    fillBatteryRam(data);
+    fillBatteryRam(source == Side::nobody ? std::nullopt : std::optional<ByteView>(data));
     sramNotOwnFlag = source != Side::local;
 }
 
@@ -57,7 +57,7 @@ void transferSaveData() {
 
 std::string linkRomName(const gui::RomLocation& rom) { return platform::shortName(rom.fileName, longestRomName); }
 
-std::optional<gui::RomLocation> findPeerRom(const std::string& name) {
+std::optional<gui::RomLocation> checkPeerRomFile(const std::string& name) {
     const std::string& directory = gui::chooserDirectory;
     if (name.find_first_of("/\\") != name.npos)
         return std::nullopt;

@@ -9,7 +9,7 @@ namespace tavro::link {
 [[nodiscard]] std::string linkRomName(const gui::RomLocation& rom);
 
 // The file that the peer means by `name`. It can only be one of the directory where the file chooser stands.
-[[nodiscard]] std::optional<gui::RomLocation> findPeerRom(const std::string& name);
+[[nodiscard]] std::optional<gui::RomLocation> checkPeerRomFile(const std::string& name);
 
 // Loads the ROM, shares the save data as agreed, and has the GUI leave for the game.
 void loadLinkGame(const gui::RomLocation& rom);

@@ -38,16 +38,17 @@ Bytes makeLinkHandshake(bool soundEnabled, LinkState terminal) {
 
 std::optional<LinkState> HandshakeReader::take(u8 byte) {
     if (byte == expected.front()) {
-        matched = 1;
-    } else if (matched == terminalOffset) {
-        matched = 0;
+        handshakeMatchState = 1;
+    } else if (handshakeMatchState == terminalOffset) {
+        handshakeMatchState = 0;
         return static_cast<LinkState>(byte);
-    } else if (byte == expected[matched]) {
-        ++matched;
+    } else if (byte == expected[handshakeMatchState]) {
+        ++handshakeMatchState;
     } else {
-        if (matched >= versionOffset)
-            linkTerminal.print(matched == soundOffset ? "INVALID SOUND SETTING!\r\n" : "INCOMPATIBLE VERSION!\r\n");
-        matched = 0;
+        if (handshakeMatchState >= versionOffset)
+            linkTerminal.print(handshakeMatchState == soundOffset ? "INVALID SOUND SETTING!\r\n"
+                                                                  : "INCOMPATIBLE VERSION!\r\n");
+        handshakeMatchState = 0;
     }
     return std::nullopt;
 }

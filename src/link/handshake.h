@@ -20,7 +20,7 @@ public:
 
 private:
     Bytes expected;
-    std::size_t matched = 0;
+    std::size_t handshakeMatchState = 0;
 };
 
 // The identities count only for IPX.

@@ -23,6 +23,26 @@ constexpr u8 leftGameMarker = 0xFE;
 constexpr u8 inLobbyMarker = 0xFD;
 constexpr platform::Duration resynchronisationTime = std::chrono::milliseconds(3516); // 128 ticks of the GUI's timer
 
+bool linkWindowReopenRequest = false; // a ROM was offered, and the answer will show there
+
+void keepSomethingOpen() {
+    if (gui::topWindow() || gui::menus.guiOpenMenu != gui::Menu::none)
+        return;
+    if (std::exchange(linkWindowReopenRequest, false))
+        gui::openGuiWindow(gui::WindowId::link);
+    else
+        gui::openPullDown(gui::Menu::roms);
+}
+
+void linkGuiFrameStep() {
+    if (session.linked()) {
+        keepSomethingOpen();
+        pollLobby();
+    } else if (inTerminal()) {
+        linkTerminalStep();
+    }
+}
+
 void linkGuiEntrySync() {
     gui::openGuiWindow(gui::WindowId::link);
     if (const std::optional<LinkFailure> failure = frameExchangeFailure())
@@ -49,14 +69,7 @@ class LinkPlay final : public gui::Extension, public ChatListener {
             guarded(linkGuiEntrySync);
     }
 
-    void guiFrame() override {
-        if (session.linked()) {
-            keepSomethingOpen();
-            guarded(pollLobby);
-        } else if (inTerminal()) {
-            guarded(linkTerminalStep);
-        }
-    }
+    void guiFrame() override { guarded(linkGuiFrameStep); }
 
     bool holdsKeyboard() override { return chatInFlight(); }
 
@@ -73,17 +86,6 @@ class LinkPlay final : public gui::Extension, public ChatListener {
     bool readyForGame() override { return !session.linked() || (gui::gameLoaded() && guarded(linkGameStartSync)); }
 
     void echoToTerminal(std::string_view text) override { linkTerminal.print(text); }
-
-    void keepSomethingOpen() {
-        if (gui::topWindow() || gui::menus.guiOpenMenu != gui::Menu::none)
-            return;
-        if (std::exchange(linkWindowReopenRequest, false))
-            gui::openGuiWindow(gui::WindowId::link);
-        else
-            gui::openPullDown(gui::Menu::roms);
-    }
-
-    bool linkWindowReopenRequest = false;
 };
 
 } // namespace

@@ -221,8 +221,9 @@ class LinkWindow final : public Window {
     Controls controls() override { return currentScreen().controls(); }
 
     void chosenFromMenu(int row) override {
+        constexpr int modemRow = 0;
         if (session.linkState < LinkState::answerTerminal)
-            session.linkState = row == 0 ? LinkState::modemMenu : LinkState::idle;
+            session.linkState = row == modemRow ? LinkState::modemMenu : LinkState::idle;
     }
 
     bool key(KeyInput key) override {

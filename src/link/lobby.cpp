@@ -26,7 +26,7 @@ struct Move {
 };
 
 struct Round {
-    Move ours;
+    Move lobbyCommandSent;
     Deadline deadline{Patience::record};
 };
 
@@ -111,7 +111,7 @@ LobbyCommand answerOffer(const std::string& name, LobbyCommand ours) {
         linkTerminal.print("UNABLE TO LOAD!\r\n");
         return romBusy;
     }
-    acceptedRom = findPeerRom(name);
+    acceptedRom = checkPeerRomFile(name);
     if (!acceptedRom)
         linkTerminal.print("FILE NOT FOUND!\r\n");
     return acceptedRom ? acceptRom : romMissing;
@@ -164,7 +164,7 @@ std::optional<gui::RomLocation> romToStart(const Move& ours, const Move& theirs)
 bool finishRound(u8 firstByte) {
     if (!saveDataSourceOf(static_cast<LobbyCommand>(firstByte), Side::peer) && !linkTransport->hasCarrier())
         throw Failure::noCarrier;
-    const Move ours = std::exchange(openRound, std::nullopt)->ours;
+    const Move ours = std::exchange(openRound, std::nullopt)->lobbyCommandSent;
     const Move theirs = receive(firstByte);
 
     if (theirs.command == leaveForGame) {
@@ -184,6 +184,11 @@ bool finishRound(u8 firstByte) {
     if (rom)
         loadLinkGame(*rom);
     return !rom;
+}
+
+void linkLobbyExchange(u8 firstByte) {
+    if (finishRound(firstByte))
+        beginRound();
 }
 
 } // namespace
@@ -208,15 +213,13 @@ void beginRounds() {
 void pollLobby() {
     if (!openRound)
         return;
-    if (const std::optional<u8> byte = linkReceiveByte()) {
-        if (finishRound(*byte))
-            beginRound();
-    } else if (chatInFlight() && openRound->deadline.passed()) {
+    if (const std::optional<u8> byte = linkReceiveByte())
+        linkLobbyExchange(*byte);
+    else if (chatInFlight() && openRound->deadline.passed())
         throw Failure::timeOut;
-    }
 }
 
-bool chatInFlight() { return session.linked() && openRound && openRound->ours.command == chat; }
+bool chatInFlight() { return session.linked() && openRound && openRound->lobbyCommandSent.command == chat; }
 
 void leaveLobbyForGame() {
     if (openRound)

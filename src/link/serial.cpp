@@ -29,10 +29,12 @@ struct SerialDriver {
 
 bool usingFossil() { return serialPortType == SerialPortType::fossil; }
 
-u8 in(UartPort which) { return readPort(comPortBases[driver.port] + static_cast<u16>(which)); }
-void out(UartPort which, u8 value) { writePort(comPortBases[driver.port] + static_cast<u16>(which), value); }
+u8 readRegister(UartPort which) { return readPort(comPortBases[driver.port] + static_cast<u16>(which)); }
+void writeRegister(UartPort which, u8 value) { writePort(comPortBases[driver.port] + static_cast<u16>(which), value); }
 
-void setBits(UartPort which, u8 bits, bool set) { out(which, set ? in(which) | bits : in(which) & ~bits); }
+void setBits(UartPort which, u8 bits, bool set) {
+    writeRegister(which, set ? readRegister(which) | bits : readRegister(which) & ~bits);
+}
 
 void maskIrq(bool masked) {
     const u16 serialPicMaskPort = driver.irq < 8 ? masterMaskPort : slaveMaskPort;
@@ -49,8 +51,8 @@ void askForMoreIfRoom() {
 
 void serialReceiveInterrupt() {
     setBits(UartPort::modemControl, Uart::rts, false);
-    while (!(in(UartPort::fifoControl)&Uart::nothingPending))
-        driver.overflowed |= !linkReceiveRing.push(in(UartPort::data));
+    while (!(readRegister(UartPort::fifoControl) & Uart::nothingPending))
+        driver.overflowed |= !linkReceiveRing.push(readRegister(UartPort::data));
     writePort(masterCommandPort, endOfInterrupt);
     if (driver.irq >= 8)
         writePort(slaveCommandPort, endOfInterrupt);
@@ -59,42 +61,42 @@ void serialReceiveInterrupt() {
 
 void setDivisor(u16 divisor) {
     setBits(UartPort::lineControl, Uart::divisorLatch, true);
-    out(UartPort::interruptEnable, highByte(divisor));
-    out(UartPort::data, lowByte(divisor));
+    writeRegister(UartPort::interruptEnable, highByte(divisor));
+    writeRegister(UartPort::data, lowByte(divisor));
     setBits(UartPort::lineControl, Uart::divisorLatch, false);
 }
 
 SerialPortType switchFifoOn() {
-    out(UartPort::fifoControl, Uart::fifoOn | Uart::clearFifos | Uart::triggerAt14);
-    if (in(UartPort::fifoControl)&Uart::fifoWorks)
+    writeRegister(UartPort::fifoControl, Uart::fifoOn | Uart::clearFifos | Uart::triggerAt14);
+    if (readRegister(UartPort::fifoControl) & Uart::fifoWorks)
         return SerialPortType::uart16550;
-    out(UartPort::fifoControl, 0);
+    writeRegister(UartPort::fifoControl, 0);
     return SerialPortType::uart8250;
 }
 
 bool openUart() {
     serialPortType = SerialPortType::uart8250;
     uartIrqJumper = driver.irq;
-    out(UartPort::fifoControl, 0);
+    writeRegister(UartPort::fifoControl, 0);
     const std::optional<InterruptHandler> saved = getInterruptVector(vectorOfIrq(driver.irq));
     if (!saved || !setInterruptVector(vectorOfIrq(driver.irq), serialReceiveInterrupt))
         return false;
     driver.savedVector = *saved;
 
-    out(UartPort::lineControl, Uart::eightBitsNoParity);
-    out(UartPort::modemControl, Uart::dtr | Uart::rts | Uart::out2);
+    writeRegister(UartPort::lineControl, Uart::eightBitsNoParity);
+    writeRegister(UartPort::modemControl, Uart::dtr | Uart::rts | Uart::out2);
     maskIrq(false);
-    out(UartPort::interruptEnable, Uart::receiveInterrupt);
+    writeRegister(UartPort::interruptEnable, Uart::receiveInterrupt);
     setDivisor(baudDivisors[std::min<std::size_t>(guiSettings.modemSpeedIndex, baudDivisors.size() - 1)]);
     serialPortType = switchFifoOn();
     return true;
 }
 
 void closeUart() {
-    out(UartPort::fifoControl, 0);
+    writeRegister(UartPort::fifoControl, 0);
     maskIrq(true);
-    out(UartPort::interruptEnable, 0);
-    out(UartPort::modemControl, 0);
+    writeRegister(UartPort::interruptEnable, 0);
+    writeRegister(UartPort::modemControl, 0);
     (void)setInterruptVector(vectorOfIrq(driver.irq), driver.savedVector);
 }
 
@@ -102,23 +104,23 @@ void hangUpUart() {
     constexpr unsigned quarterSecond = 0x4000;
     constexpr u8 noLobbyCommand = 0xFF; // a peer on a cable without a carrier line hangs up on it
     driver.heldBack = false;
-    out(UartPort::modemControl, 0);
-    out(UartPort::data, '\r');
+    writeRegister(UartPort::modemControl, 0);
+    writeRegister(UartPort::data, '\r');
     waitRefreshToggles(quarterSecond);
-    out(UartPort::data, noLobbyCommand);
-    out(UartPort::modemControl, Uart::dtr | Uart::out2);
+    writeRegister(UartPort::data, noLobbyCommand);
+    writeRegister(UartPort::modemControl, Uart::dtr | Uart::out2);
 }
 
 bool tryToSend(u8 byte) {
     if (usingFossil())
         return fossilTransmit(driver.port, byte);
-    const bool ready = in(UartPort::lineStatus)&Uart::transmitterEmpty;
+    const bool ready = readRegister(UartPort::lineStatus) & Uart::transmitterEmpty;
     if (ready)
-        out(UartPort::data, byte);
+        writeRegister(UartPort::data, byte);
     return ready;
 }
 
-u8 modemStatus() { return usingFossil() ? fossilStatus(driver.port) : in(UartPort::modemStatus); }
+u8 modemStatus() { return usingFossil() ? fossilStatus(driver.port) : readRegister(UartPort::modemStatus); }
 
 class SerialTransport final : public Transport {
     void sendRecord(ByteView record) override { modemSendString(textOf(record)); }

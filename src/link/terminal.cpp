@@ -13,8 +13,8 @@ void LinkTerminal::put(char character) {
     if (column == lineLength)
         startNextLine();
     if (line == lineCount) {
-        std::shift_left(text.begin(), text.end(), 1);
-        text[--line].clear();
+        std::shift_left(linkTerminalBuffer.begin(), linkTerminalBuffer.end(), 1);
+        linkTerminalBuffer[--line].clear();
     }
 
     if (character == '\r') {
@@ -22,8 +22,8 @@ void LinkTerminal::put(char character) {
     } else if (character == '\n') {
         startNextLine();
     } else {
-        text[line].resize(column++);
-        text[line] += character;
+        linkTerminalBuffer[line].resize(column++);
+        linkTerminalBuffer[line] += character;
     }
 }
 

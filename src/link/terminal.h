@@ -19,12 +19,12 @@ public:
     void put(char character);
     void print(std::string_view text);
 
-    [[nodiscard]] const std::array<std::string, lineCount>& lines() const { return text; }
+    [[nodiscard]] const std::array<std::string, lineCount>& lines() const { return linkTerminalBuffer; }
 
 private:
     void startNextLine();
 
-    std::array<std::string, lineCount> text;
+    std::array<std::string, lineCount> linkTerminalBuffer;
     std::size_t line; // `lineCount` when the next character has to scroll first
     std::size_t column = 0;
 };

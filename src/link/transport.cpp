@@ -29,9 +29,16 @@ u8 awaitByte(Patience patience) {
     }
 }
 
+u8 awaitByteBy(const Deadline& deadline) {
+    if (deadline.passed())
+        throw Failure::timeOut;
+    return awaitByte();
+}
+
 std::string awaitText() {
+    const Deadline deadline(Patience::record);
     std::string text;
-    while (const u8 byte = awaitByte()) {
+    while (const u8 byte = awaitByteBy(deadline)) {
         if (text.size() == longestText)
             throw Failure::badData;
         text += static_cast<char>(byte);

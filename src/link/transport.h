@@ -63,6 +63,9 @@ private:
 
 [[nodiscard]] u8 awaitByte(Patience patience = Patience::byte);
 
+// One of many bytes that must all be there by `deadline`: a peer that drips them cannot hold us for hours.
+[[nodiscard]] u8 awaitByteBy(const Deadline& deadline);
+
 // A text up to its zero. One that is far longer than any field of the link is a failure.
 [[nodiscard]] std::string awaitText();
 

@@ -88,6 +88,21 @@ TEST(Connection, SaysWhyItCannotBeginAndLetsTheUserOut) {
     EXPECT_TRUE(showsText(tavro.picture("speed.png"), "AMENEZ LE %"));
 }
 
+// The line end after the first OK is the "anything" that the second answer is taken to begin with.
+TEST(Connection, KnowsTheSecondOkOfAModemThatDoesNotEcho) {
+    PseudoTerminal line;
+    Headless tavro;
+    tavro.environment = {"TAVRO_COM2=" + line.name()};
+    writeGuiSettings(tavro);
+    Conductor conductor;
+    conductor.start(tavro, GuiScript().open(WindowId::link).tap("w").wait(240).screen("waiting.png"));
+    conductor.playToEnd([&] {
+        const std::string text = line.read();
+        line.write(text == "ATZ\r" ? "ATZ\r\r\nOK\r\n" : text == "AT S0=0\r" ? "\r\nOK\r\n" : "");
+    });
+    EXPECT_TRUE(showsText(tavro.picture("waiting.png"), "WAITING FOR RING..."));
+}
+
 TEST(Connection, GoesOnWithoutAnOkAndLetsTheUserTypeToTheModem) {
     PseudoTerminal line;
     Headless tavro;

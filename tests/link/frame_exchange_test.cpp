@@ -2,7 +2,12 @@
 
 #include "core/frame_timer.h"
 #include "link/linked_machine.h"
+#include "settings/config.h"
+#include "shell/input/controllers.h"
+#include "shell/saves/save_state.h"
 #include "shell/screen/chat_line.h"
+#include "sound/spc/dsp_registers.h"
+#include "sound/spc/sound_io.h"
 
 namespace tavro::test {
 namespace {
@@ -103,6 +108,23 @@ TEST_F(FrameExchange, FailsInTimeAndHangsUpInTheGui) {
         EXPECT_EQ(peer.takeRecords(), Records{});
         begin(1);
     }
+}
+
+TEST_F(FrameExchange, KeepsThisMachinesGunAndReverseStereoFromTheGame) {
+    load({});
+    exchange();
+    const Bytes before = captureState();
+    controllerPorts.controllerPortDevice = PortDevice::superScope;
+    readControllers();
+    exchange(joypadWords, {0x00});
+    EXPECT_TRUE(captureState() == before);
+
+    config.reverseStereo = true;
+    writeDspRegister(0x30, 11);
+    writeDspRegister(0x31, 22);
+    soundCpuRam[0xF2] = 0x30;
+    refreshDspDataImage();
+    EXPECT_EQ(soundCpuRam[0xF3], 11);
 }
 
 TEST_F(FrameExchange, GivesUpATickAfterThirtyWaitsInARow) {

@@ -98,6 +98,25 @@ TEST_F(Lobby, HangsUpOnWhatMakesNoSense) {
     EXPECT_EQ(session.linkState, LinkState::modemMenu);
 }
 
+TEST_F(Lobby, IsNotHeldByAPeerThatDripsItsBytes) {
+    write("game.smc", makeRom({.sramSizeCode = 3}));
+    static LinkPeer* slowPeer = &peer;
+    static platform::Alarm drip([] {
+        slowPeer->feed({'A'});
+        drip.set(platform::now() + std::chrono::seconds(7));
+    });
+    for (const Bytes& beginning : {Bytes{0x02}, Bytes{0x0B, 0xE9}}) {
+        connect();
+        agreement.saveDataSource = remote;
+        offer("game.smc");
+        const platform::Duration start = platform::now();
+        drip.set(start + std::chrono::seconds(7));
+        peerSays(beginning);
+        EXPECT_FALSE(session.linked());
+        EXPECT_LT(platform::now() - start, std::chrono::seconds(25));
+    }
+}
+
 TEST_F(Lobby, AcceptsOnlyAFileOfTheChoosersDirectory) {
     const std::string longName = std::string(40, 'n') + ".smc";
     for (const std::string& name :
@@ -222,11 +241,17 @@ TEST_F(Lobby, OutlivesARamblingPeerAndWritesNothing) {
     EXPECT_EQ(list(), std::vector<std::string>{"game.smc"});
 }
 
-// The parameter is the header's cartridge type.
-class SaveData : public LinkedMachine, public testing::WithParamInterface<u8> {
+struct Battery {
+    u8 typeByte, sramSizeCode;
+    std::size_t kilobytes; // of its file, which is what travels
+
+    friend void PrintTo(const Battery& battery, std::ostream* out) { *out << battery.kilobytes << "KB"; }
+};
+
+class SaveData : public LinkedMachine, public testing::WithParamInterface<Battery> {
 protected:
     SaveData() {
-        write("game.smc", makeRom({.typeByte = GetParam(), .sramSizeCode = 3}));
+        write("game.smc", makeRom({.typeByte = GetParam().typeByte, .sramSizeCode = GetParam().sramSizeCode}));
         write("game.SRM", Bytes(0x20000, 0x11));
     }
 
@@ -246,7 +271,7 @@ TEST_P(SaveData, GivesSenderAndReceiverTheSameMachineAndIsWrittenOnlyByItsOwner)
     const Records sent = startWith(local, {0x01, 0xEA});
     const Bytes sender = wholeMachine();
     EXPECT_FALSE(sramNotOwnFlag);
-    ASSERT_EQ(sent.size(), 1 + batteryRam().size() / 32);
+    ASSERT_EQ(sent.size(), 1 + GetParam().kilobytes * 1024 / 32);
     EXPECT_EQ(sent.front(), Bytes{0xE9});
     EXPECT_EQ(sent.back(), Bytes(32, 0x11));
 
@@ -270,7 +295,8 @@ TEST_P(SaveData, IsBlankWithoutASourceAndNeverWritten) {
     EXPECT_TRUE(read("game.SRM") == Bytes(0x20000, 0x11));
 }
 
-INSTANTIATE_TEST_SUITE_P(Battery, SaveData, testing::Values(0x02, 0x15, 0x35));
+INSTANTIATE_TEST_SUITE_P(PlainSuperFxAndSa1, SaveData,
+                         testing::Values(Battery{0x02, 3, 8}, Battery{0x15, 0, 64}, Battery{0x35, 3, 128}));
 
 } // namespace
 } // namespace tavro::test

@@ -10,7 +10,8 @@
 namespace tavro::test {
 namespace {
 
-constexpr Point ipxOk{60, 53}, hangUp{130, 174}, remoteSaveData{114, 160}, latencyUp{83, 160}, player4{10, 150};
+constexpr Point ipxOk{60, 53}, hangUp{130, 174}, remoteSaveData{114, 160}, latencyUp{83, 160};
+constexpr Point player1{10, 140}, player2{35, 140}, player4{10, 150};
 constexpr u16 up = 0x0800, left = 0x0200, start = 0x1000;
 constexpr std::size_t recordSize = 8, logSize = 600 * recordSize;
 
@@ -161,22 +162,28 @@ TEST_F(TwoMachines, RefuseDifferentSoundSettings) {
     expectBothShow("refused.png", "INVALID SOUND SETTING!");
 }
 
-TEST_F(TwoMachines, MeetOverACableWhoeverComesFirst) {
+// Two manual terminals begin with no players. Ada's UART has no FIFO, and Bob has the FOSSIL driver.
+TEST_F(TwoMachines, PlayOverACableWhoeverComesFirst) {
     std::array<PseudoTerminal, 2> cable;
     ada.environment = {"TAVRO_COM2=" + cable[0].name()};
     bob.environment = {"TAVRO_COM2=" + cable[1].name()};
-    ada.does.open(WindowId::link).tap("m");
+    bob.settings.modemOldDriver = true;
+    ada.does.add("refuse uartFifo").open(WindowId::link).tap("m");
     bob.does.wait(200).open(WindowId::link).tap("m");
     meet(340);
-    look("lobby.png");
-    ada.does.click(hangUp);
+    ada.does.click(player2);
+    bob.does.click(player1);
+    playDuel(300);
+    ada.does.tap("esc").wait(30).click(hangUp);
     meet(40);
     look("over.png");
     play([&] {
         cable[0].write(cable[1].read());
         cable[1].write(cable[0].read());
     });
-    expectBothShow("lobby.png", "DECONNECTE");
+    expectSameDuel();
+    EXPECT_EQ(loggedPads(ada.read(saveFile), 0), bobsPads);
+    EXPECT_EQ(loggedPads(ada.read(saveFile), 1), adasPads);
     expectBothShow("over.png", "CONFIG MODEM");
 }
 
@@ -230,6 +237,7 @@ TEST(HostilePeer, LeavesAWorkingGuiAndNoFiles) {
         noise.push_back(data + contents);
     }
     const Bytes offer = Bytes{0x0A} + bytes("game.smc") + Bytes{0};
+    const Bytes unprintable{0x01, 0x08, 0x1B, 0x7F, 0x80, 0xC3, 0xFF, '\n', 'Z', 'Z', 'Z', 0};
 
     const struct {
         std::vector<Bytes> packets;
@@ -238,6 +246,8 @@ TEST(HostilePeer, LeavesAWorkingGuiAndNoFiles) {
     } cases[] = {
         {{record(Bytes{0x0A} + bytes("../x") + Bytes{0})}, "FILE NOT FOUND!"},
         {{data + Bytes{5, 0xFF}, data + Bytes{81, 0xFF}, record({0x02, 'O', 'K', 0})}, "R>OK"},
+        {{record(Bytes{0x0A} + unprintable), record(Bytes{0x02} + unprintable)}, "ZZZ"},
+        {{record(offer), record(Bytes{0x01, 0x1E, 0xE6, 0x04} + unprintable), record({0x00, 0x08, 0xFE, 0xFD})}, "ZZZ"},
         {std::vector(9, record(Bytes(70, 0x02))), "DONNEES INVALIDES"},
         {noise, "DONNEES INVALIDES"},
         {{record({0x0A, 'g', 'a'})}, "PAS DE REPONSE", 520},

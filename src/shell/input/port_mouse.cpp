@@ -3,6 +3,7 @@
 #include "core/io/io_state.h"
 #include "core/keyboard.h"
 #include "core/messages.h"
+#include "core/session.h"
 #include "platform/mouse.h"
 
 #include <algorithm>
@@ -60,9 +61,12 @@ JoypadWord readSuperScope() {
     const auto [dx, dy] = platform::readMouseMotion();
     GunCursor& aim = controllerPorts.gunCursor;
     aim = {static_cast<i16>(std::clamp(aim.x + dx, 0, 255)), static_cast<i16>(std::clamp(aim.y + dy, 0, 223))};
-    io.latchedCounters.hPosition = aim.x + Scope::firstPictureDot;
-    io.latchedCounters.line = aim.y;
-    io.externalLatchFlag = externalLatchFlagSet;
+    // A link does not carry the aim, and the peer's game must see what ours does.
+    if (!session.linked()) {
+        io.latchedCounters.hPosition = aim.x + Scope::firstPictureDot;
+        io.latchedCounters.line = aim.y;
+        io.externalLatchFlag = externalLatchFlagSet;
+    }
 
     return Scope::signature | hostButtonsAs(Scope::fire, Scope::cursor) | (scopeTurboOn ? Scope::turbo : 0) |
            (keyHeld(Key::backspace) ? Scope::pause : 0);

@@ -92,6 +92,16 @@ void swapVoiceVolumes(DspRegisterFile& registers) {
 
 } // namespace
 
+u8 readDspRegisterRepeatably(u8 index) {
+    using enum VoiceRegister;
+    const auto which = static_cast<VoiceRegister>(index % 16);
+    // The mixer changes these at moments of the sound card's choosing. Even its clearing them would show when.
+    if (which == envx || which == outx || index == DspRegister::endx)
+        return 0;
+    const bool swapped = config.reverseStereo && which <= volumeRight;
+    return dspRegisterFile[swapped ? index ^ 1 : index];
+}
+
 void writeDspRegister(u8 index, u8 value) {
     index &= 0x7F;
     if (const auto which = static_cast<VoiceRegister>(index % 16); which <= VoiceRegister::outx)

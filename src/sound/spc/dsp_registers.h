@@ -49,11 +49,8 @@ inline DspRegisterFile dspRegisterFile{};
 // For the registers that have a bit for each voice.
 [[nodiscard]] inline bool hasVoiceBit(u8 index, unsigned voice) { return dspRegisterFile[index] >> voice & 1; }
 
-// The registers that the mixer writes: ENVX, OUTX and ENDX.
-[[nodiscard]] constexpr bool showsVoiceProgress(u8 index) {
-    const auto which = static_cast<VoiceRegister>(index % 16);
-    return which == VoiceRegister::envx || which == VoiceRegister::outx || index == DspRegister::endx;
-}
+// What the register holds on any host, whatever its sound card and its settings.
+[[nodiscard]] u8 readDspRegisterRepeatably(u8 index);
 
 // Bit 7 of the index is ignored.
 void writeDspRegister(u8 index, u8 value);

@@ -120,11 +120,10 @@ void writeSoundRegister(u8 address, u8 value) {
     }
 }
 
-// The mixer changes some registers at moments of the sound card's choosing. Even its clearing them would show when.
 void refreshDspDataImage() {
     const u8 index = soundCpuRam[SoundRegister::dspAddress];
-    const bool hidden = session.mustBeRepeatable() && showsVoiceProgress(index);
-    soundCpuRam[SoundRegister::dspData] = hidden ? 0 : dspRegisterFile[index];
+    soundCpuRam[SoundRegister::dspData] =
+        session.mustBeRepeatable() ? readDspRegisterRepeatably(index) : dspRegisterFile[index];
 }
 
 // Scanlines come a sixtieth too slowly for the timers, so every sixtieth makes two passes.
