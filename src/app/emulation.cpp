@@ -21,7 +21,8 @@
 namespace tavro {
 namespace {
 
-// Everything but a state key takes the keyboard, the timer and the sound card from the game.
+// Takes the keyboard, the timer and the sound card from the game. A state key or a screenshot leaves them with it;
+// the tools menu takes them itself if it opens.
 Activity leaveFor(Activity next) {
     restoreInterruptVectors();
     platform::dropWaitingKeys();
@@ -43,9 +44,9 @@ std::optional<Activity> dispatchSoloKeys() {
         return Activity::resumeKeepingKeys;
     }
     if (session.toolsMenuKeyFlag)
-        return leaveFor(Activity::toolsMenu);
+        return Activity::toolsMenu;
     if (keyDown(Key::f1))
-        return leaveFor(options.debuggerKeyDisabled ? Activity::toolsMenu : Activity::debugger);
+        return options.debuggerKeyDisabled ? Activity::toolsMenu : leaveFor(Activity::debugger);
     if (keyDown(guiSettings.keyReset))
         return resetAndResume();
     return std::nullopt;
@@ -54,7 +55,7 @@ std::optional<Activity> dispatchSoloKeys() {
 Activity dispatchLoopExit(LoopExit reason) {
     resetPageFlipState();
     if (session.toolsMenuRequest == ToolsMenuRequest::now)
-        return leaveFor(Activity::toolsMenu);
+        return Activity::toolsMenu;
     if (reason == LoopExit::stallRestart)
         return resetAndResume();
     if (const auto next = session.linked() ? std::nullopt : dispatchSoloKeys())

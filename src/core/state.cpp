@@ -18,8 +18,6 @@
 #include "sound/spc/sound_io.h"
 #include "video/tile_cache.h"
 
-#include <algorithm>
-
 namespace tavro {
 namespace {
 
@@ -64,7 +62,8 @@ void listInterleaveFields(auto field) {
     field(Offset::stepRatio, soundCpuStepRatio);
 }
 
-// Games set the DSP-1 and the C4 up anew in every frame, or no state of theirs would load.
+// Games set the DSP-1 and the C4 up anew in every frame, or no state of theirs would load: this costs them one wrong
+// frame at most. Chip RAM beyond a state's share is left alone, since what a game keeps there would be lost for good.
 void forgetUnsavedChipState() {
     forgetUnsavedSuperFxState();
     forgetDsp1State();
@@ -72,9 +71,6 @@ void forgetUnsavedChipState() {
         initC4Interface();
     if (cartridge.sdd1Present)
         disarmSdd1();
-    // As they are when a cartridge is loaded.
-    if (cartridge.superFxPresent || cartridge.sa1Present)
-        std::ranges::fill(chipRam.subspan(savedChipRamSize), cartridge.sa1Present ? 0xFF : 0x00);
 }
 
 } // namespace

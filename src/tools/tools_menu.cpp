@@ -9,6 +9,7 @@
 #include "platform/ports.h"
 #include "platform/vga.h"
 #include "settings/config.h"
+#include "shell/interrupt_setup.h"
 #include "shell/screen/osd.h"
 #include "shell/screen/osd_drawing.h"
 #include "shell/screen/presentation.h"
@@ -174,6 +175,8 @@ bool chooseRow() {
 Activity runMenu() {
     if (std::exchange(session.toolsMenuRequest, ToolsMenuRequest::none) == ToolsMenuRequest::none)
         toolsMenuRow = 0;
+    restoreInterruptVectors();
+    platform::dropWaitingKeys();
     releaseAllKeys();
     platform::captureMouse(false);
     scheduler.skipFrameFlag = false;
@@ -183,6 +186,7 @@ Activity runMenu() {
     return Activity::resumeEmulation;
 }
 
+// The game keeps its keyboard handler, or a button released just now would stay down.
 Activity runWithoutMenu() {
     takeScreenshot();
     setKeyState(Key::escape, KeyState::up);

@@ -6,6 +6,7 @@
 namespace tavro {
 
 // Also serves the capture key and Backspace+F1, which take a screenshot without showing the menu.
+// To be entered with the game's interrupt handlers still installed.
 [[nodiscard]] Activity runInGameToolsMenu();
 
 } // namespace tavro

@@ -175,6 +175,14 @@ TEST_F(ToolsMenu, AdvancesFrameByFrameWithTheButtonsHeld) {
         << "a key released in the menu is not stuck";
 }
 
+TEST_F(ToolsMenu, AButtonReleasedDuringAScreenshotIsNotStuck) {
+    writeGuiSettings(tavro, {.keyScreenshot = Key::p});
+    for (const std::string delay : {"0", "1", "2"}) {
+        play("down up\n wait 4\n down p\n wait " + delay + "\n up up\n wait 8", {"-f", "0"});
+        EXPECT_EQ(tavro.read("game.SRM")[1], 0) << delay;
+    }
+}
+
 TEST_F(ToolsMenu, SnapshotIsTakenWhereTheSongStarts) {
     game = "v1.0/my.game.smc";
     tavro.addCartridge("capture/still", game);

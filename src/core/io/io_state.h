@@ -200,7 +200,6 @@ struct IoState : IoStateBlock {
     bool overscanEndedFlag = false; // the lines below 224 still show the last tall picture
     bool hdmaPortChanged = false;
     bool fixedSourceDmaFlag = false; // a general DMA is reading one fixed address
-    bool apuPortWritten = false;     // for the debugger's search for the start of a song
 };
 
 inline IoState io;

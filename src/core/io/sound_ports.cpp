@@ -62,7 +62,6 @@ void writeApuInputPort(u16 address, u8 value) {
     if (address == firstPort && idleWaitDetector.idleState == IdleState::idle)
         idleWaitDetector.idleNmiSamples = 0;
     apuInputPorts[address - firstPort] = value;
-    io.apuPortWritten = true;
     ++stallDetector.apuPortWriteCount;
     wakeSoundCpu();
 }

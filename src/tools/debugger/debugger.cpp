@@ -5,6 +5,7 @@
 #include "core/cpu/cpu.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
+#include "core/session.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/mouse.h"
@@ -183,7 +184,9 @@ void show(Outcome outcome) {
 bool runDebuggerCommands() {
     show(newLines);
     for (;;) {
-        soundCpuIdleReadCount = 0;
+        // This keeps the sound CPU from being parked. A movie must not notice the visit.
+        if (!session.movieActive())
+            soundCpuIdleReadCount = 0;
         const ConsoleKey key = readConsoleKey();
         if (key == Typed::f1 || key == Typed::escape)
             return key == Typed::f1;

@@ -48,10 +48,10 @@ bool soundCpuIsDue() { return soundCpuStepCounter < soundCreditPerInstruction; }
 
 void stepDebuggerInstruction(bool untilSoundCpuIsDue) {
     stopMovie();
-    // A sound CPU that is switched off or parked spends no credit, and would never be due.
+    // A sound CPU that is switched off or parked might never be due.
     do
         step();
-    while (untilSoundCpuIsDue && soundInterleaved() && !soundCpuIsDue());
+    while (untilSoundCpuIsDue && soundInterleaved() && !soundCpuParked() && !soundCpuIsDue());
 }
 
 void traceInstructions(u32 count) {

@@ -93,16 +93,16 @@ askSuperFx:
         put $303A, $18          ; SCMR
         ldx #fxJob
         stx $301E
-        adc $720000             ; beyond what a state holds
-        sta $720000
+        adc $710000
+        sta $710000
         eor $3031               ; SFR
         eor $3004               ; R2
         rts
 
 askSa1: lda hash
         sta $3010
-        adc $420000             ; beyond what a state holds
-        sta $420000
+        adc $410000
+        sta $410000
         eor $400000
         rts
 

@@ -1,10 +1,13 @@
 // The debugger in the whole program, worked by its keys and read from its screen.
 #include "tools/debugger/debugger.h"
 
+#include "core/cpu/sound_interleave.h"
 #include "core/joypads.h"
+#include "core/session.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "shell/input/controllers.h"
+#include "sound/spc/sound_io.h"
 #include "support/gui_script.h"
 #include "support/running_machine.h"
 #include "tools/debugger/step_loop.h"
@@ -96,6 +99,14 @@ TEST_F(Debugger, TracesFindsBreakpointsAndWaitsForTheNmi) {
     EXPECT_TRUE(shows("Y:225"));
 }
 
+TEST_F(Debugger, FindsCodeInTheDmaRegistersAndStopsAtTheSoundProgramsSignal) {
+    // JMP $4300, typed over the first instructions.
+    debug(command("m", {"8000", "4C"}) + command("m", {"8001", ""}) + command("m", {"8002", "43"}) +
+          command("m", {"4300", "EA"}) + command("b", {"4300"}) + "text found\n" + command("a", {"6", "40"}) + "tap w");
+    EXPECT_TRUE(log("found").back().starts_with("004300 NOP"));
+    EXPECT_TRUE(log().back().starts_with("004301"));
+}
+
 TEST_F(Debugger, CancelledPromptsChangeNothing) {
     debug(command("t", {""}) + command("b", {}) + "type 8012\n tap esc\n" + command("m", {"8000"}) +
           "type EA\n tap esc\n tap c");
@@ -151,6 +162,10 @@ TEST_F(Debugger, SavesAndLoadsAStateInMidFrameAndTellsOfFailures) {
     EXPECT_EQ(log("loaded").back(), log("saved").back());
     EXPECT_TRUE(shows("Unable to write SPCRAM.DMP!", "dump"));
     EXPECT_TRUE(shows("Unable to save the state!"));
+
+    tavro.write("game.TST", "not a state");
+    debug("tap f4");
+    EXPECT_TRUE(shows("Unable to load the state!"));
 }
 
 TEST_F(Debugger, EscapeEndsTheProgramWithoutItsSettings) {
@@ -158,6 +173,10 @@ TEST_F(Debugger, EscapeEndsTheProgramWithoutItsSettings) {
     EXPECT_EQ(tavro.read("vram.dat"), Bytes(256));
     EXPECT_FALSE(tavro.exists("never"));
     EXPECT_FALSE(tavro.exists("config/tavro/TGUICFG.DAT"));
+
+    const RunResult refused = tavro.run("wait 2\n refuse fileWrite\n tap esc", {"-d", "game.smc"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("Unable to write vram.dat!"), std::string::npos);
 }
 
 TEST_F(Debugger, EndlessSearchesYieldToEscapeAndToClosingTheWindow) {
@@ -195,6 +214,29 @@ TEST_F(Debugger, RunsCartridgeChips) {
     tavro.addCartridge("superfx/picture");
     debug(command("t", {"50000"}) + command("m", {"700000"}));
     EXPECT_TRUE(shows("Previous Value: AA")) << "the lowest bits of colours 1 to 8";
+}
+
+// A resume or a loaded state interleaves the sound CPU even when it is parked.
+TEST(DebuggerStep, DoesNotWaitForAParkedSoundCpu) {
+    RunningMachine machine;
+    parkSoundCpu();
+    schedulerFlags |= SchedulerFlag::soundInterleaved;
+    debugger::stepDebuggerInstruction(true);
+    EXPECT_EQ(debugger::debuggerInstructionCount, 1u);
+}
+
+// The count decides when the sound CPU is parked, so a playback would not do the same.
+TEST(DebuggerVisit, LeavesTheIdleCountToARunningMovie) {
+    static platform::Host host;
+    RunningMachine machine;
+    platform::useHost(host);
+    for (const auto& [movie, countAfterwards] : {std::pair{MovieState::recording, 3}, {MovieState::idle, 0}}) {
+        session.movieState = movie;
+        soundCpuIdleReadCount = 3;
+        platform::sendKeyStroke({.scanCode = Key::f1, .down = true});
+        std::ignore = enterDebugger();
+        EXPECT_EQ(soundCpuIdleReadCount, countAfterwards);
+    }
 }
 
 TEST(DebuggerMouse, IsSetFreeAlthoughTheGameUsesIt) {

@@ -265,10 +265,12 @@ TEST_F(Movie, AMeddlingProgramReplaysAfterAnotherHistory) {
         insert(image);
         scheduler.soundRunning = true;
         runFrames(2);
+        const Bytes unsavedRam(chipRam.begin() + savedChipRamSize, chipRam.end());
         const Bytes movie = record({input(), input(), input()});
         const Bytes recorded = captureState();
 
         hold({input(), input()});
+        std::ranges::copy(unsavedRam, &chipRam[savedChipRamSize]); // a movie has no room for it
         ASSERT_TRUE(startPlaying(movie));
         runFrames(3);
         const Bytes played = captureState();
@@ -296,6 +298,15 @@ TEST_F(Movie, SavingAStateMeanwhileDoesNotWakeAWaitingSa1) {
     sa1Waits.sa1IdleSkipFlag = true;
     std::ignore = captureState();
     EXPECT_TRUE(sa1Waits.sa1IdleSkipFlag);
+}
+
+TEST_F(Movie, StartingErasesNothingThatTheGameKeepsInChipRam) {
+    for (const u8 chipType : {0x15, 0x35}) {
+        start(restlessImage(chipType));
+        chipRam.back() = 0x5A;
+        ASSERT_TRUE(startPlaying(record({})));
+        EXPECT_EQ(chipRam.back(), 0x5A);
+    }
 }
 
 TEST_F(Movie, StartsWithNoSdd1TransferExpected) {

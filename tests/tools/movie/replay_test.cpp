@@ -43,6 +43,8 @@ TEST_P(Replay, EndsInTheSamePictureWhateverTheHostDoesAndLeavesTheBatteryAlone) 
         script.tap("end").add("down left").tap("home").wait(round).tap("up").add("up left").wait(10);
         if (round == 5)
             script.tap("f2").enterGui().leaveGui();
+        if (round == 9) // the tools menu's frame advance
+            script.tap("f1").tap("up", 2).tap("enter", 2).tap("esc");
     }
     script.tap("rshift").wait(10).screen("pool.png"); // quitting ends the recording
     play(script, {"-s", "game.smc"});
