@@ -65,7 +65,7 @@ Activity dispatchLoopExit(LoopExit reason) {
 
 } // namespace
 
-Activity startEmulation() {
+Activity runEmulation() {
     if (!setVideoMode())
         return Activity::exit;
     refuseUnusableDeferredRenderer();

@@ -6,7 +6,7 @@
 namespace tavro {
 
 // Sets the screen up.
-[[nodiscard]] Activity startEmulation();
+[[nodiscard]] Activity runEmulation();
 
 // Each runs the game until it stops. See `Activity` for the difference.
 [[nodiscard]] Activity resumeEmulation();

@@ -26,7 +26,7 @@ namespace {
 
 Activity runActivity(Activity activity) {
     switch (activity) {
-    case Activity::startEmulation: return startEmulation();
+    case Activity::runEmulation: return runEmulation();
     case Activity::resumeEmulation: return resumeEmulation();
     case Activity::resumeKeepingKeys: return resumeKeepingKeys();
     case Activity::gui: return gui::runGuiSession();

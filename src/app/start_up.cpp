@@ -175,7 +175,7 @@ Activity startUp(std::span<const std::string> arguments) {
     connectCartridge();
     powerOnReset();
     selectSoundInterleave();
-    return options.startInDebugger && !session.enterGuiFlag ? Activity::debugger : Activity::startEmulation;
+    return options.startInDebugger && !session.enterGuiFlag ? Activity::debugger : Activity::runEmulation;
 }
 
 } // namespace tavro

@@ -5,7 +5,7 @@
 namespace tavro {
 
 enum class Activity {
-    startEmulation,    // set the screen mode, then resume (or open the GUI first, if that is asked for)
+    runEmulation,      // set the screen mode, then resume (or open the GUI first, if that is asked for)
     resumeEmulation,   // with every key released and the handlers installed anew
     resumeKeepingKeys, // after a state key or the capture key
     gui,

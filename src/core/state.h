@@ -5,11 +5,9 @@
 
 namespace tavro {
 
-// The 65816 and its place in the frame. The bytes at the three offsets below belong to the shell: they are neither
-// read nor written here.
+// The 65816 and its place in the frame. The byte at the offset below belongs to the shell, and bytes 3 and 4 to
+// nobody: they are neither read nor written here.
 inline constexpr std::size_t cpuStateSize = 36;
-inline constexpr std::size_t cpuStateOsdFrameLimitOffset = 3;
-inline constexpr std::size_t cpuStateOsdFrameCounterOffset = 4;
 inline constexpr std::size_t cpuStateStartInDebuggerOffset = 30;
 void writeCpuState(ByteSpan block);
 [[nodiscard]] bool isValidCpuState(ByteView block);

@@ -32,13 +32,4 @@ alignas(64) inline std::array<u16, 0x4B000 / 2> frameBuffer{};
 
 [[nodiscard]] inline u16* frameLine16(int line) { return frameBuffer.data() + frameBorder + line * framePitch; }
 
-// Pixel is u8 or u16.
-template <class Pixel>
-[[nodiscard]] Pixel* frameLine(int line) {
-    if constexpr (sizeof(Pixel) == 1)
-        return frameLine8(line);
-    else
-        return frameLine16(line);
-}
-
 } // namespace tavro

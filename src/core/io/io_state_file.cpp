@@ -178,7 +178,9 @@ bool isValidIoState(ByteView bytes) {
 }
 
 void readIoState(ByteView bytes) {
+    const u16 linesOnScreen = io.lastVisibleLine;
     static_cast<IoStateBlock&>(io) = decode(bytes);
+    io.overscanEndedFlag |= io.lastVisibleLine < linesOnScreen;
     std::copy_n(&bytes[dmaRegistersOffset], dmaRegisters.size(), dmaRegisters.begin());
     io.hdmaActiveMask = 0; // the channels have no handlers until the next frame starts them
 }

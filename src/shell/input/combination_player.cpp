@@ -36,12 +36,12 @@ struct ComboRunState {
 };
 
 std::array<ComboRunState, localPlayerCount> runs;
-bool lastDirectionLeft = false; // one for all players
+bool comboLastDirectionLeft = false; // one for all players
 
 void startTriggeredCombination(int player) {
     for (const KeyCombination& combination : chosenComboList().used()) {
         if (combination.player == player && consumeKey(combination.triggerKey)) {
-            const bool mirrored = combination.followsLastDirection && lastDirectionLeft;
+            const bool mirrored = combination.followsLastDirection && comboLastDirectionLeft;
             runs[player] = {true, combination.steps, mirrored ? &comboButtonBitsMirrored : &comboButtonBits};
             return;
         }
@@ -87,7 +87,7 @@ JoypadWord playKeyCombinations(int player, JoypadWord buttons) {
     ComboRunState& run = runs[player];
     if (!run.comboActive) {
         if (buttons & (Joypad::left | Joypad::right))
-            lastDirectionLeft = buttons & Joypad::left;
+            comboLastDirectionLeft = buttons & Joypad::left;
         startTriggeredCombination(player);
         if (!run.comboActive)
             return buttons;

@@ -22,6 +22,7 @@
 #include "video/palette.h"
 #include "video/video.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavro {
@@ -136,6 +137,18 @@ void matchColourAddTableToRenderer() {
         buildColourAddTable();
 }
 
+// From the screen, and from the two lines below the last one drawn, which filters and screenshots take in.
+void eraseTallPicture() {
+    setOutputVideoMode();
+    for (int line = normalLastLine - 1; line <= normalLastLine; ++line) {
+        if (pictureHoldsColours())
+            std::fill_n(frameLine16(line), pictureWidth, 0);
+        else
+            std::fill_n(frameLine8(line), pictureWidth, 0);
+    }
+    io.overscanEndedFlag = false;
+}
+
 } // namespace
 
 bool OverlaysDrawn::needTextColoursOn(int line) const {
@@ -157,10 +170,8 @@ void presentFrameWithOverlays() {
         if (!outputFormat.sixteenBitOutput)
             uploadPalette(overlaysDrawn);
     }
-    if (io.overscanEndedFlag && !quirks.keepVideoModeOnOverscanChange) {
-        setOutputVideoMode();
-        io.overscanEndedFlag = false;
-    }
+    if (io.overscanEndedFlag && !quirks.keepVideoModeOnOverscanChange)
+        eraseTallPicture();
     presentFrame();
 
     if (messageLine.messageTimer != 0)

@@ -215,7 +215,7 @@ Activity enterDebugger() {
     drawDebuggerScreen();
     if (!runDebuggerCommands())
         endProgram();
-    return Activity::startEmulation;
+    return Activity::runEmulation;
 }
 
 } // namespace tavro

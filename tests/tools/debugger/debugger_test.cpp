@@ -252,7 +252,7 @@ TEST(DebuggerMouse, IsSetFreeAlthoughTheGameUsesIt) {
     machine.runFrames(1);
 
     platform::sendKeyStroke({.scanCode = Key::f1, .down = true});
-    EXPECT_EQ(enterDebugger(), Activity::startEmulation);
+    EXPECT_EQ(enterDebugger(), Activity::runEmulation);
     debugger::traceInstructions(100'000); // several frames, each of which reads the controllers
     EXPECT_EQ(host.captures, (std::vector{true, false}));
 }

@@ -1,0 +1,264 @@
+// The paths that lead through several parts of the program, followed with tests/cartridges/app/tally.s. However the
+// game came by its tally, it must look as on a plain cartridge on which nothing was done but pressing the buttons.
+#include "base/little_endian.h"
+#include "support/gui_script.h"
+
+#include <algorithm>
+
+namespace tavro::test {
+namespace {
+
+constexpr std::string_view addOne = "home", switchLines = "0x36", switchLight = "insert"; // A, Select, X
+
+struct Kind {
+    std::string name; // the file chooser tells them apart by the first letter
+    u8 typeByte = 0x02;
+    bool hiRom = false;
+    u8 country = 1;
+
+    [[nodiscard]] std::string file() const { return name + ".smc"; }
+    friend std::ostream& operator<<(std::ostream& stream, const Kind& kind) { return stream << kind.name; }
+};
+
+const Kind plain{"LoRom"}, pal{"Pal", 0x02, false, 2}, superFx{"Fx", 0x15}, sa1{"Sa1", 0x35};
+const Kind kinds[] = {
+    superFx, {"HiRom", 0x02, true}, sa1,  {"Dsp1", 0x05}, {"BanksOfSdd1", 0x43}, {"WindowOfDsp1", 0x05, true},
+    pal,     {"C4", 0xF3},          plain};
+
+void addTally(const Headless& tavro, const Kind& kind) {
+    Bytes image = cartridgeImage("app/tally");
+    image[0x7FD5] |= kind.hiRom;
+    image[0x7FD6] = kind.typeByte;
+    image[0x7FD9] = kind.country;
+    if (kind.hiRom)
+        image.insert(image.begin(), image.size(), 0);
+    tavro.write(kind.file(), image);
+}
+
+GuiScript started() { return GuiScript().wait(16); }
+
+GuiScript& changeTo(GuiScript& script, const Kind& kind) {
+    return script.tap("esc").open(WindowId::fileChooser).type(kind.name.substr(0, 1)).tap("enter").wait(20);
+}
+
+// Without the message line and what lies below it.
+Screenshot top(const Screenshot& picture) { return picture.crop(0, 0, picture.width, picture.height * 3 / 4); }
+
+class Crossing : public testing::Test {
+protected:
+    Crossing() {
+        writeGuiSettings(tavro, settings);
+        for (const Kind& kind : kinds)
+            addTally(tavro, kind);
+    }
+
+    void play(const GuiScript& script, const Kind& kind = plain, Arguments switches = {}) {
+        switches.insert(switches.end(), {"-v", mode, kind.file()});
+        tavro.play(script, switches);
+    }
+
+    enum Height { normal, tall };
+
+    [[nodiscard]] Screenshot expected(int tally, Height height = normal) const {
+        Headless untroubled;
+        writeGuiSettings(untroubled, settings);
+        addTally(untroubled, plain);
+        untroubled.play(started().tap(addOne, tally).tap(switchLines, height).screen("game.png"),
+                        {"-v", mode, plain.file()});
+        return untroubled.picture("game.png");
+    }
+
+    [[nodiscard]] Screenshot picture(const std::string& name) const { return tavro.picture(name + ".png"); }
+
+    [[nodiscard]] bool toneIsHeard(const std::string& name) const {
+        const std::vector<i16> samples = tavro.sound(name + ".wav").samples;
+        return std::ranges::any_of(samples, [](i16 sample) { return sample > 1000; });
+    }
+
+    [[nodiscard]] Bytes battery(const Kind& kind) const { return tavro.read(kind.name + ".SRM"); }
+
+    std::string mode = "3";
+    GuiSettings settings;
+    Headless tavro;
+};
+
+TEST_F(Crossing, ThePictureTellsTalliesAndHeightsApart) {
+    EXPECT_NE(top(expected(1)), top(expected(2)));
+    EXPECT_NE(top(expected(1)), top(expected(1, tall)));
+}
+
+class EveryKind : public Crossing, public testing::WithParamInterface<Kind> {};
+
+// Each run takes up the state of the one before, in another renderer: key 8 switches between the two of a mode.
+TEST_P(EveryKind, HandsItsStateFromRendererToRenderer) {
+    play(started().tap(addOne).tap(switchLines).tap("f2"), GetParam());
+    int tally = 1;
+    for (const char* screenMode : {"2", "3"}) {
+        mode = screenMode;
+        for (const int switches : {0, 1}) {
+            SCOPED_TRACE("mode " + mode + ", key 8 pressed " + std::to_string(switches));
+            GuiScript script = started().tap("8", switches).tap("f4").add("audio game.wav");
+            play(script.tap(addOne).screen("game.png").tap("f2"), GetParam(), {"-s"});
+            EXPECT_EQ(top(picture("game")), top(expected(++tally, tall)));
+            EXPECT_TRUE(toneIsHeard("game"));
+        }
+    }
+}
+
+TEST_P(EveryKind, GoesOnUnderTheDebuggerAndFromAStateSavedThere) {
+    GuiScript script = GuiScript().tap("f1").wait(16).tap(addOne).tap("f1");
+    script.tap("m").wait(16).type("7e0008").tap("enter").type("1").tap("enter"); // asks for one more
+    script.tap("t").type("40000").tap("enter").wait(4);
+    script.tap("m").wait(16).type("7e0000").tap("enter").add("text tally").tap("esc").tap("f2");
+    script.tap("f1").tap(addOne, 2).screen("on.png").tap("f1").tap("f4").tap("f1").tap(addOne).screen("back.png");
+    play(script, GetParam(), {"-d"});
+
+    EXPECT_NE(tavro.readText("tally").find("Previous Value: 02"), std::string::npos) << tavro.readText("tally");
+    EXPECT_EQ(top(picture("on")), top(expected(4)));
+    EXPECT_EQ(top(picture("back")), top(expected(3)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
+
+TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
+    GuiScript script = started();
+    for (const Kind& kind : kinds)
+        changeTo(script.tap(switchLines).tap(switchLight), kind).tap(addOne, 2).screen(kind.name + ".png");
+    play(script, sa1);
+
+    const Screenshot two = expected(2);
+    for (const Kind& kind : kinds) {
+        EXPECT_EQ(picture(kind.name), two) << kind;
+        EXPECT_EQ(battery(kind).at(0), 2) << kind;
+    }
+}
+
+TEST_F(Crossing, TheFrameRateFollowsTheCartridgeThatTheGuiLoads) {
+    const auto framesOf = [&](const Kind& first, const Kind& second, int seconds) {
+        GuiScript script = started();
+        play(changeTo(script, second).wait(60 * seconds), first);
+        return load16(&battery(second).at(2));
+    };
+    constexpr u8 palBit = 0x10;
+    EXPECT_NEAR(framesOf(plain, pal, 2) - framesOf(plain, pal, 0), 100, 1);
+    EXPECT_TRUE(battery(pal).at(1) & palBit);
+    EXPECT_NEAR(framesOf(pal, plain, 2) - framesOf(pal, plain, 0), 120, 1);
+    EXPECT_FALSE(battery(plain).at(1) & palBit);
+}
+
+TEST_F(Crossing, CheatsOutlastAStateLoadAndAreNotPartOfAState) {
+    GuiScript script = started().tap(addOne).tap("f2").tap("esc").open(WindowId::cheatList);
+    script.type("7e000005").tap("enter", 2).type("00ffdb02").tap("enter", 2); // the tally, and the bonus in ROM
+    play(script.leaveGui().tap("f4").screen("cheated.png").tap("f2"));
+    play(started().tap("f4").tap(addOne).screen("honest.png"));
+    EXPECT_EQ(top(picture("cheated")), top(expected(5 + 2)));
+    EXPECT_EQ(top(picture("honest")), top(expected(5 + 1)));
+}
+
+TEST_F(Crossing, AShorterPictureLeavesNothingOfTheTallOne) {
+    constexpr int untilMessagesAreGone = 120;
+    settings.outputFilterEngine = OutputFilter::superEagle;
+    writeGuiSettings(tavro, settings);
+    for (const char* screenMode : {"5", "3", "0"}) {
+        mode = screenMode;
+        GuiScript script = started().tap(switchLines, 2).screen("by-game.png").tap("f2").tap(switchLines);
+        play(script.tap("f4").wait(untilMessagesAreGone).screen("by-state.png"));
+        EXPECT_EQ(picture("by-game"), expected(0)) << "mode " << mode;
+        EXPECT_EQ(picture("by-state"), expected(0)) << "mode " << mode;
+    }
+}
+
+TEST_F(Crossing, TheGuiShowsTheMiddleOfATallPicture) {
+    play(started().tap("esc").screen("normal.png").leaveGui().tap(switchLines).tap("esc").screen("tall.png"));
+    const auto belowTheMenu = [&](const char* name, int row) { return picture(name).crop(32, row, 256, 60); };
+    EXPECT_GT(belowTheMenu("tall", 150).countColours(), 10u);
+    EXPECT_EQ(belowTheMenu("tall", 150), belowTheMenu("normal", 150 + 8));
+}
+
+TEST_F(Crossing, ADarkGameIsStillDarkAfterTheGuiAndLightsUpAgain) {
+    for (const char* screenMode : {"2", "3"}) {
+        mode = screenMode;
+        GuiScript script = started().tap(switchLight).tap("esc").screen("gui.png").leaveGui().screen("dark.png");
+        play(script.tap(switchLight).screen("lit.png"));
+        EXPECT_TRUE(showsText(picture("gui"), "SAUVEGARDE"));
+        EXPECT_EQ(picture("dark").countColours(), 1u) << "mode " << mode;
+        EXPECT_EQ(picture("lit"), expected(0)) << "mode " << mode;
+    }
+}
+
+TEST_F(Crossing, AMovieIsRecordedThroughChangesOfScreenAndSoundAndAScreenshot) {
+    GuiScript script = started().tap(addOne).tap("esc").open(WindowId::movie).click({20, 38}).leaveGui();
+    script.tap(addOne).tap(switchLines);
+    script.tap("esc").open(WindowId::video).click({120, 29}).click({140, 65}).tap("space", 2); // from mode 3 to 2
+    script.open(WindowId::sound).click({14, 26}).click({14, 35}).click({20, 65}).leaveGui();   // on, stereo, rate
+    script.add("audio recorded.wav").tap("f1").tap("enter").tap(addOne).screen("recorded.png");
+    play(script, superFx);
+    mode = "2";
+    EXPECT_EQ(top(picture("recorded")), top(expected(3, tall)));
+    EXPECT_TRUE(toneIsHeard("recorded"));
+    constexpr std::size_t pcxLastRow = 10;
+    EXPECT_EQ(load16(&tavro.read("IMAGE.PCX").at(pcxLastRow)), 237);
+
+    mode = "10";
+    play(started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png"), superFx);
+    EXPECT_EQ(top(picture("played")), top(expected(3, tall)));
+}
+
+// ---- Closing the window wherever the program waits for the user ----
+
+struct Wait {
+    const char* name;
+    GuiScript script;
+    std::string_view text = {}; // in the GUI's font or on the text screen; without one, the game is covered
+    Arguments switches = {};
+
+    friend std::ostream& operator<<(std::ostream& stream, const Wait& wait) { return stream << wait.name; }
+};
+
+GuiScript in(WindowId window) { return GuiScript().tap("esc").open(window); }
+GuiScript modeChange() { return in(WindowId::video).click({120, 29}).click({140, 65}); }
+GuiScript debugger(std::string_view key) { return GuiScript().tap("f1").tap(key).wait(16); }
+
+std::vector<Wait> waits() {
+    return {
+        {"SlotPicker", GuiScript().tap("f3")},
+        {"ToolsMenu", GuiScript().tap("f1")},
+        {"SongSearch", GuiScript().tap("f1").tap("down", 2).tap("enter")},
+        {"Menu", GuiScript().tap("esc"), "SAUVEGARDE"},
+        {"KeyPrompt", in(WindowId::controllers).click({50, 103}), "ENTER THE KEY"},
+        {"Calibration", in(WindowId::controllers).click({20, 54}).click({130, 40}).click({130, 55}),
+         "TENEZ HAUT/GAUCHE"},
+        {"ModeWarning", modeChange(), "TAVRO VA CHANGER"},
+        {"ModeOnTrial", modeChange().tap("space"), "VIDEO CHANGEE"},
+        {"ModeRefused", modeChange().add("card without 320 240 8").tap("space"), "VIDEO NON CHANGEE"},
+        {"InvalidCheat", in(WindowId::cheatList).type("7e01231r").tap("enter", 2), "INVALID CODE!"},
+        {"Debugger", debugger("enter"), "65816", {"-d"}},
+        {"DebuggerPrompt", debugger("m"), "Enter Address", {"-d"}},
+        {"EndlessSearch", debugger("b").type("7f0000").tap("enter"), "Locating Breakpoint", {"-d"}},
+    };
+}
+
+class Closing : public Crossing, public testing::WithParamInterface<Wait> {};
+
+// Nothing can be written before the last moment, so the battery file is the exit's.
+TEST_P(Closing, SavesTheBatteryAndKeepsTheScreenMode) {
+    const bool debugging = !GetParam().switches.empty();
+    tavro.write("config/tavro/TAVRO.CFG", "VideoMode = 3\r\n");
+    GuiScript script = GuiScript().tap("f1", debugging).wait(16).tap(addOne).add("refuse fileWrite");
+    script.add(GetParam().script).wait(4).add(debugging ? "text last" : "screen last.png");
+    play(script.add("allow fileWrite"), sa1, GetParam().switches);
+
+    if (debugging)
+        EXPECT_NE(tavro.readText("last").find(GetParam().text), std::string::npos) << tavro.readText("last");
+    else if (GetParam().text.empty())
+        EXPECT_NE(picture("last"), expected(1));
+    else
+        EXPECT_TRUE(showsText(picture("last"), GetParam().text));
+    EXPECT_EQ(battery(sa1).at(0), 1);
+    EXPECT_NE(tavro.readText("config/tavro/TAVRO.CFG").find("VideoMode = 3"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Closing, testing::ValuesIn(waits()), testing::PrintToStringParamName());
+
+} // namespace
+} // namespace tavro::test
