@@ -34,9 +34,9 @@ std::vector<MenuRow> recentRomRows() {
         const char digit = static_cast<char>('0' + (i + 1) % 10);
         rows.push_back({std::string{digit, '.'} + recentRomLabel(i), [i] { openRecentRom(i); }, digit});
     }
-    bool& frozen = guiSettings.recentListFrozen;
+    const bool frozen = guiSettings.recentListFrozen;
     rows.push_back(separator);
-    rows.push_back({frozen ? "DONNEES SAUV: ON " : "DONNEES SAUV: OFF", [&frozen] { frozen = !frozen; }, 'F'});
+    rows.push_back({frozen ? "DONNEES SAUV: ON " : "DONNEES SAUV: OFF", [] { guiSettings.recentListFrozen ^= true; }, 'F'});
     rows.push_back({"EFFACER DONNEES", clearRecentRoms, 'C'});
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/scratch.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -99,7 +100,10 @@ bool replaceFile(std::string_view name, ByteView contents) {
     if (error || path.empty() || (old && (!S_ISREG(old->st_mode) || access(path.c_str(), W_OK) != 0)))
         return false;
 
-    const fs::path temporary = path.parent_path() / (".tavro-" + std::to_string(getpid()) + ".new");
+    // Copies of the program take turns with one name, so the next save removes what a killed one has left.
+    const DirectoryLock lock(path.parent_path().string());
+    const std::string owner = lock.held() ? "" : "-" + std::to_string(getpid());
+    const fs::path temporary = path.parent_path() / (".tavro" + owner + ".new");
     unlink(temporary.c_str());
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)

@@ -61,6 +61,8 @@ std::vector<std::string> TemporaryFolder::list(std::string_view folder) const {
 
 std::string buildPath(std::string_view name) { return fs::path(TAVRO_BUILD_DIR) / name; }
 
-Bytes cartridgeImage(std::string_view name) { return readWhole(buildPath("cartridges/" + std::string(name) + ".smc")); }
+Bytes readBuiltFile(std::string_view name) { return readWhole(buildPath(name)); }
+
+Bytes cartridgeImage(std::string_view name) { return readBuiltFile("cartridges/" + std::string(name) + ".smc"); }
 
 } // namespace tavro::test

@@ -35,6 +35,7 @@ private:
 
 // Something that the build made, such as "tavro-headless".
 [[nodiscard]] std::string buildPath(std::string_view name);
+[[nodiscard]] Bytes readBuiltFile(std::string_view name);
 
 // The image of tests/cartridges/NAME.s.
 [[nodiscard]] Bytes cartridgeImage(std::string_view name);

@@ -44,7 +44,7 @@ Detection insertCartridge(const RomImage& image, const std::string& name) {
         showMessage(image.patch == IpsResult::patched ? "IPS PATCHED." : "IPS IS CORRUPT.", patchMessageFrames);
 
     clearRomBuffer();
-    std::ranges::copy(image.data, romBuffer.begin());
+    std::copy_n(image.data.data(), image.data.size(), romBuffer.data());
     cartridge.romBlockCount = image.blockCount;
     cartridge.romTooLarge = image.tooLarge;
     const Detection detection = detectRomLayout();

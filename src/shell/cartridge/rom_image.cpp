@@ -9,6 +9,7 @@ namespace tavro {
 namespace {
 
 constexpr std::size_t copierHeaderSize = 512;
+constexpr u8 absentRom = 0xFF;
 
 // An IPS file's offsets have 24 bits; a longer one than this is read as cut short.
 constexpr std::size_t largestPatch = 32 * megabyte;
@@ -69,6 +70,7 @@ bool appendPart(RomImage& image, const std::string& path) {
     if (headerBySize || (!image.split && hasHeaderBehindCopierHeader(part)))
         part = part.subspan(copierHeaderSize);
 
+    image.data.resize(loaded + blocks * romBlockSize, absentRom);
     std::copy_n(part.begin(), std::min(part.size(), blocks * romBlockSize), image.data.begin() + loaded);
     image.blockCount += blocks;
     return true;
@@ -89,6 +91,7 @@ void tryPatch(RomImage& image, std::string_view romPath) {
     if (image.patch != IpsResult::notAPatch)
         return;
     if (const auto patch = platform::readFile(platform::replaceExtension(romPath, ".IPS"), largestPatch)) {
+        image.data.resize(romBufferSize, absentRom);
         image.patch = applyIpsPatch(*patch, ByteSpan(image.data).first(romCapacity(romBufferClass)),
                                     image.copierHeaderFound ? copierHeaderSize : 0);
     }

@@ -20,7 +20,7 @@ inline RomBufferClass romBufferClass = RomBufferClass::large;
 }
 
 struct RomImage {
-    Bytes data = Bytes(romBufferSize, 0xFF); // a patch may write beyond the blocks read
+    Bytes data; // the blocks read; all that the buffer holds once a patch was tried, which may write beyond them
     std::size_t blockCount = 0;
     bool copierHeaderFound = false; // by a part's size; a patch's offsets then count it
     bool split = false;

@@ -37,7 +37,7 @@ TEST_F(RomFiles, OnlyWholeBlocksCount) {
     write("short.smc", block(7, 0x7FFF));
     write("folder.smc/file", "");
     EXPECT_EQ(blocksOf("ragged.smc"), (Bytes{7, 7}));
-    EXPECT_EQ(load("ragged.smc")->data[0x10000], 0xFF);
+    EXPECT_EQ(load("ragged.smc")->data.size(), 0x10000u);
     for (const char* name : {"short.smc", "folder.smc", "missing.smc"})
         EXPECT_FALSE(load(name)) << name;
 }
