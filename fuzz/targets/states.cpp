@@ -44,8 +44,8 @@ std::vector<Region> registerRegions() {
                                 {mixerStart + 0x90, 8}, // which voices sound
                                 {dspStart, 128}};
     if (cartridge.superFxPresent)
-        regions.insert(regions.end(), {{chipStart + savedChipRamSize, superFxStateSize},
-                                       {chipStart + savedChipRamSize, 180}});
+        regions.insert(regions.end(),
+                       {{chipStart + savedChipRamSize, superFxStateSize}, {chipStart + savedChipRamSize, 180}});
     if (cartridge.sa1Present)
         regions.insert(regions.end(), {{chipStart, sa1StateSize}, {chipStart, 256}});
     return regions;

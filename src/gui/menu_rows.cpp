@@ -36,7 +36,8 @@ std::vector<MenuRow> recentRomRows() {
     }
     const bool frozen = guiSettings.recentListFrozen;
     rows.push_back(separator);
-    rows.push_back({frozen ? "DONNEES SAUV: ON " : "DONNEES SAUV: OFF", [] { guiSettings.recentListFrozen ^= true; }, 'F'});
+    rows.push_back(
+        {frozen ? "DONNEES SAUV: ON " : "DONNEES SAUV: OFF", [] { guiSettings.recentListFrozen ^= true; }, 'F'});
     rows.push_back({"EFFACER DONNEES", clearRecentRoms, 'C'});
     return rows;
 }
