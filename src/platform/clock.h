@@ -56,7 +56,6 @@ public:
 
 struct SystemDate {
     int year, month, day;
-    int dayOfWeek; // 0 is Sunday
     int secondOfDay;
 };
 

@@ -19,7 +19,7 @@ void Host::sleepUntil(Duration time) { virtualTime = std::max(virtualTime, time)
 // Every run starts at noon of the same day.
 SystemDate Host::date() {
     using namespace std::chrono_literals;
-    return {2000, 6, 15, 4, static_cast<int>((12h + now()) % 24h / 1s)};
+    return {2000, 6, 15, static_cast<int>((12h + now()) % 24h / 1s)};
 }
 
 Host& host() { return *currentHost; }

@@ -19,7 +19,7 @@ public:
         const std::time_t seconds = std::time(nullptr);
         std::tm local{};
         localtime_r(&seconds, &local);
-        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
     }
 

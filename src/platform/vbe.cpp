@@ -17,8 +17,8 @@ VbeController standardCard() {
     constexpr std::pair<u16, u16> sizes[] = {{320, 240}, {320, 480}, {512, 384}, {640, 480}};
     u16 number = 0x150;
     for (const auto& [width, height] : sizes) {
-        card.modes.push_back({number++, attributes, width, height, 8, 0, 0, 0, 64, Display::physicalBase});
-        card.modes.push_back({number++, attributes, width, height, 16, 11, 5, 0, 64, Display::physicalBase});
+        card.modes.push_back({number++, attributes, width, height, 8, 0, 64, Display::physicalBase});
+        card.modes.push_back({number++, attributes, width, height, 16, 11, 64, Display::physicalBase});
     }
     return card;
 }

@@ -18,9 +18,7 @@ struct VbeMode {
     u16 width = 0;
     u16 height = 0;
     u8 bitsPerPixel = 0;
-    u8 redPosition = 0;
-    u8 greenPosition = 0;
-    u8 bluePosition = 0;
+    u8 redPosition = 0;         // 11 for 5:6:5, 10 for 5:5:5
     u16 windowGranularity = 64; // KB
     u32 physicalBase = 0;
 };

@@ -47,7 +47,7 @@ TEST(Clock, AWaitForAKeySleepsAndKeepsTheWindowPainted) {
 
 TEST(Clock, TheTimeOfDayCatchesUpAfterTheComputerHasSlept) {
     static struct : Host {
-        SystemDate date() override { return {2000, 6, 15, 4, hour * 3600}; }
+        SystemDate date() override { return {2000, 6, 15, hour * 3600}; }
         int hour = 6;
     } laptop;
     useHost(laptop);
