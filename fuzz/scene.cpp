@@ -11,7 +11,6 @@
 #include "shell/config/gui_settings_file.h"
 
 #include <iostream>
-#include <unistd.h>
 
 namespace tavro::fuzz {
 namespace {
@@ -46,7 +45,8 @@ void workTopWindow(u8 action) {
 
 // The program sees no file, device or network but ours, and nothing of the user's environment.
 void isolate(const test::TemporaryFolder& folder) {
-    clearenv();
+    for (const char* name : {"CMDLINE", "BLASTER", "TAVRO_COM1", "TAVRO_COM2", "TAVRO_COM3", "TAVRO_COM4"})
+        unsetenv(name);
     setenv("XDG_CONFIG_HOME", folder.path("config").c_str(), true);
     platform::refuse(platform::Service::ipx);
     if (!platform::changeDir(folder.path()) || !platform::confineFiles(folder.path()) ||
@@ -70,7 +70,7 @@ void Scene::setUp(Input& input) {
         if (wanted)
             arguments.push_back(letters);
     }
-    settings.outputFilterEngine = static_cast<OutputFilter>(std::max((picture >> 5) - 5, 0));
+    settings.outputFilterEngine = static_cast<OutputFilter>((picture >> 5) % 3);
     settings.soundInterpolation = sound & 0x02;
     settings.soundLowPass = sound & 0x04;
     settings.soundSurround = sound & 0x08;
@@ -117,7 +117,10 @@ Scene& Scene::inGui(gui::Action action) {
 Scene& Scene::work(gui::WindowId window, ByteView actions) {
     // The screen is drawn only after several actions, because that is what takes the time.
     constexpr std::size_t actionsPerFrame = 4;
-    inGui([window] { gui::openGuiWindow(window); });
+    inGui([window, row = Input(actions).byte() % 2] {
+        gui::openGuiWindow(window);
+        gui::findWindow(window)->chosenFromMenu(row);
+    });
     for (Input input(actions); !input.empty();)
         inGui([some = input.take(actionsPerFrame)] { std::ranges::for_each(some, workTopWindow); });
     return *this;
@@ -172,7 +175,7 @@ void Scene::pressOnToGui() {
 
 void fail(std::string_view complaint) {
     std::cerr << "tavro-fuzz: " << complaint << std::endl;
-    _exit(EXIT_FAILURE);
+    std::abort();
 }
 
 } // namespace tavro::fuzz

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "fuzz/input.h"
-#include "fuzz/scene.h"
+
+#include <string_view>
 
 namespace tavro::fuzz {
+
+// Its header would define some of the program's variables in main.cpp, out of reach of the fresh start.
+class Scene;
 
 using Seeds = std::vector<Bytes>;
 
@@ -12,7 +16,12 @@ struct Target {
     std::string_view name;
     Seeds (*makeSeeds)();
     void (*play)(Scene& scene, Input input);
+
+    // In a temporary folder of its own.
+    void run(ByteView input) const;
 };
+
+[[nodiscard]] std::vector<const Target*> allTargets();
 
 extern const Target cartridgeTarget, registersTarget;
 extern const Target zipTarget, ipsTarget;

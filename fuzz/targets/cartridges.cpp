@@ -1,6 +1,7 @@
 // A cartridge is loaded and run. `cartridge` is about its header, vectors and code; `registers` about what a program
 // can do to the video, the sound and each chip.
 #include "fuzz/meddler.h"
+#include "fuzz/scene.h"
 #include "fuzz/target.h"
 
 #include <filesystem>
@@ -33,6 +34,8 @@ Seeds cartridgeSeeds() {
     }
     for (u8 kind = 0; kind < cartridgeKindCount; ++kind) {
         seeds.push_back(noise(mostCode, kind));
+        const u8 flags[] = {0, debugged, fromGui | copierHeader, interleaved};
+        seeds.back()[Scene::setUpSize] = flags[kind % std::size(flags)];
         seeds.back()[Scene::setUpSize + 1] = kind;
     }
     return seeds;

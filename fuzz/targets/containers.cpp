@@ -1,6 +1,7 @@
 // What a cartridge comes wrapped in: a ZIP archive, and an IPS patch.
 #include "base/text.h"
 #include "fuzz/meddler.h"
+#include "fuzz/scene.h"
 #include "fuzz/target.h"
 #include "support/rom_files.h"
 

@@ -3,6 +3,7 @@
 #include "base/little_endian.h"
 #include "base/text.h"
 #include "fuzz/meddler.h"
+#include "fuzz/scene.h"
 #include "fuzz/target.h"
 #include "gui/roms/rom_loading.h"
 #include "link/connection.h"

@@ -1,6 +1,7 @@
 // The lists that belong to a game: its cheats (.CHT) and its key combinations (.CMB). Each is loaded, takes effect
 // in the game, is worked on in its window, and takes effect again.
 #include "fuzz/meddler.h"
+#include "fuzz/scene.h"
 #include "fuzz/target.h"
 #include "gui/roms/rom_loading.h"
 #include "tools/cheats/cheat_file.h"

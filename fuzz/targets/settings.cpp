@@ -2,6 +2,7 @@
 // plays again and writes it back.
 #include "base/text.h"
 #include "fuzz/meddler.h"
+#include "fuzz/scene.h"
 #include "fuzz/target.h"
 #include "gui/menus.h"
 #include "gui/roms/rom_loading.h"

@@ -5,6 +5,7 @@
 #include "core/cartridge.h"
 #include "core/state.h"
 #include "fuzz/meddler.h"
+#include "fuzz/scene.h"
 #include "fuzz/target.h"
 #include "gui/session.h"
 #include "shell/saves/save_state.h"
@@ -64,10 +65,9 @@ void convertToOlderLayout(Bytes& file) {
 }
 
 void damageState(Bytes& file, u8 flags, ByteView changes, std::span<const Region> regions) {
-    // The sound program is left alone: it reaches the noise when a change moves its counter.
     if (flags & noisyMemory) {
         tile(ByteSpan(file).subspan(vramStart, bankSize), changes);
-        tile(ByteSpan(file).subspan(soundStart + 0x240, bankSize - 0x240), changes);
+        tile(ByteSpan(file).subspan(soundStart, bankSize), changes); // which the sound CPU then runs
     }
     const auto acceptable = [flags](ByteView state) { return !(flags & keepAcceptable) || checkState(state); };
     damage(file, regions, changes, acceptable);

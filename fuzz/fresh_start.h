@@ -1,0 +1,11 @@
+// The machine's state is global, yet each input must find the program as at start, or a finding would not happen
+// again from its input alone. A process for each input would spend most of its time touching new pages. So the
+// program's variables are copied once, when they have been constructed, and put back before each run.
+#pragma once
+
+namespace tavro::fuzz {
+
+// What the variables owned on the heap at the end of the last run is lost: a few kilobytes.
+void restoreProgramVariables();
+
+} // namespace tavro::fuzz
