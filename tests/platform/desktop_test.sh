@@ -8,7 +8,6 @@ trap 'kill $program $server 2>/dev/null || true; wait; rm -rf "$folder"' EXIT
 cd "$folder"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER CMDLINE
 export HOME=$folder XDG_CONFIG_HOME=$folder XDG_RUNTIME_DIR=$folder SDL_AUDIODRIVER=dummy
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 export ASAN_OPTIONS=detect_leaks=0 # the window system's libraries keep what they allocate
 
 fail() {

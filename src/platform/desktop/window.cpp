@@ -15,6 +15,15 @@ bool videoIsInvisible() {
     return (driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_getenv("SDL_VIDEODRIVER");
 }
 
+bool openGlIsEmulated() {
+    if (!SDL_GL_GetCurrentContext())
+        return false;
+    constexpr unsigned glRenderer = 0x1F01;
+    const auto glGetString = reinterpret_cast<const char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = glGetString ? glGetString(glRenderer) : nullptr;
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe"));
+}
+
 SDL_Rect monitorWithin(int width, int height) {
     const int monitorWidth = std::max(std::min(width, height * 4 / 3), 4);
     const int monitorHeight = monitorWidth * 3 / 4;
@@ -29,20 +38,31 @@ Window::Window() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || videoIsInvisible())
         throw std::runtime_error("there is no display to open a window on");
+    open(0);
+    // With no graphics card behind it, OpenGL takes a whole core for what SDL's own scaler does with a tenth.
+    if (openGlIsEmulated() && SDL_GetCurrentVideoDriver() == std::string_view("x11")) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        open(SDL_RENDERER_SOFTWARE);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    accelerated = (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    SDL_SetWindowMinimumSize(window.get(), 320, 240);
+    SDL_ShowCursor(SDL_DISABLE); // the GUI draws its own
+}
+
+void Window::open(u32 rendererFlags) {
+    renderer.reset();
+    window.reset();
     SDL_Rect desktop{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desktop);
     const int height = std::clamp(desktop.h * 9 / 10 / 240, 2, 4) * 240;
     window.reset(SDL_CreateWindow("TAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (window)
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, rendererFlags));
     if (!renderer)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer.get(), &info);
-    accelerated = (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    SDL_SetWindowMinimumSize(window.get(), 320, 240);
-    SDL_ShowCursor(SDL_DISABLE); // the GUI draws its own
 }
 
 void Window::fitTexture(Owned<SDL_Texture>& texture, int access, int width, int height, SDL_ScaleMode scaling) {
