@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <link.h>
+#include <unordered_set>
+#include <utility>
 
 namespace tavro::fuzz {
 namespace {
@@ -23,6 +24,16 @@ Chunk earlyHeap[4096];
 std::size_t earlyHeapUsed = 0;
 
 Snapshot variables, earlyAllocations;
+
+// Null between runs, and while the set itself allocates.
+thread_local std::unordered_set<void*>* blocksOfThisRun = nullptr;
+
+void keepAccount(auto change) {
+    if (auto* const blocks = std::exchange(blocksOfThisRun, nullptr)) {
+        change(*blocks);
+        blocksOfThisRun = blocks;
+    }
+}
 
 // The sanitizer's own copying would object to the gaps between the variables.
 [[clang::no_sanitize("address", "undefined"), clang::no_builtin]] void copy(const Chunk* from, Chunk* to,
@@ -59,23 +70,32 @@ int snapshotIfOurs(dl_phdr_info* library, std::size_t, void*) {
 }
 
 void* allocate(std::size_t size) {
-    if (variables.copy)
-        return std::malloc(size);
-    Chunk* const block = &earlyHeap[earlyHeapUsed];
-    earlyHeapUsed += chunksFor(size);
+    if (!variables.copy)
+        return &earlyHeap[std::exchange(earlyHeapUsed, earlyHeapUsed + chunksFor(size))];
+    void* const block = std::malloc(size);
+    keepAccount([block](auto& blocks) { blocks.insert(block); });
     return block;
 }
 
 void release(void* block) {
+    keepAccount([block](auto& blocks) { blocks.erase(block); });
     if (reinterpret_cast<std::uintptr_t>(block) - reinterpret_cast<std::uintptr_t>(earlyHeap) >= sizeof earlyHeap)
         std::free(block);
 }
 
 } // namespace
 
-void restoreProgramVariables() {
+FreshStart::FreshStart() {
     for (const Snapshot& snapshot : {variables, earlyAllocations})
         copy(snapshot.copy, snapshot.place, snapshot.count);
+    blocksOfThisRun = new std::unordered_set<void*>;
+}
+
+FreshStart::~FreshStart() {
+    const auto* const blocks = std::exchange(blocksOfThisRun, nullptr);
+    for (void* block : *blocks)
+        std::free(block);
+    delete blocks;
 }
 
 } // namespace tavro::fuzz

@@ -5,7 +5,12 @@
 
 namespace tavro::fuzz {
 
-// What the variables owned on the heap at the end of the last run is lost: a few kilobytes.
-void restoreProgramVariables();
+// Lives for one run. At its end it frees what the variables still own on the heap.
+class FreshStart {
+public:
+    FreshStart();
+    FreshStart(const FreshStart&) = delete;
+    ~FreshStart();
+};
 
 } // namespace tavro::fuzz

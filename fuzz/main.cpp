@@ -52,7 +52,7 @@ int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 int LLVMFuzzerTestOneInput(const tavro::u8* data, std::size_t size) {
-    tavro::fuzz::restoreProgramVariables();
+    const tavro::fuzz::FreshStart freshStart;
     tavro::fuzz::chosenTarget->run({data, size});
     return 0;
 }
@@ -66,7 +66,7 @@ std::size_t LLVMFuzzerCustomMutator(tavro::u8* data, std::size_t size, std::size
     return size;
 }
 
-// A fresh start leaks. And operator new is ours, while its other forms are still the sanitizer's.
+// A fresh start hides leaks. And operator new is ours, while its other forms are still the sanitizer's.
 const char* __asan_default_options() { return "detect_leaks=0:alloc_dealloc_mismatch=0:quarantine_size_mb=32"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 

@@ -50,7 +50,7 @@ Seeds combinationSeeds() {
             Bytes steps = noise(KeyCombination::maxSteps, count + number);
             for (u8& step : steps)
                 step = 1 + step % (KeyCombination::firstInvalidStep - 1);
-            const u8 triggerKey = Key::q + number % 10, player = number % 4, follows = number % 2;
+            const u8 triggerKey = Key::q + number % 10, player = number % (localPlayerCount + 1), follows = number % 2;
             file = file + noise(20, number) + steps + Bytes{triggerKey, 0, player, follows};
         }
         for (const u8 gameSpecific : {0, 1})

@@ -4,8 +4,10 @@
 #include "fuzz/meddler.h"
 #include "fuzz/scene.h"
 #include "fuzz/target.h"
+#include "gui/input/keyboard.h"
 #include "gui/menus.h"
 #include "gui/roms/rom_loading.h"
+#include "link/connection.h"
 #include "platform/pads.h"
 #include "shell/config/config_text.h"
 #include "shell/config/gui_settings_file.h"
@@ -34,6 +36,15 @@ void openEveryWindow() {
     gui::openPullDown(gui::Menu::recentRoms);
 }
 
+// The settings that only an action uses.
+void searchAndDial() {
+    gui::raiseWindow(WindowId::cheatSearch);
+    gui::closePullDown();
+    for (const char shortcut : {'S', 'V'})
+        gui::dispatchKeyInput({.character = shortcut});
+    link::startConnection(LinkState::dialTerminal);
+}
+
 void closeEveryWindow() {
     while (const std::optional<WindowId> window = gui::topWindow())
         gui::closeWindow(*window);
@@ -48,7 +59,10 @@ void tour(Scene& scene, Input visit) {
     for (platform::HostPad& pad : platform::hostPads)
         pad.connected = true;
     scene.folder.write("game.smc", makeQuietGame());
-    scene.press([series] { return someKeys(series); }).inGui(openEveryWindow).inGui(closeEveryWindow);
+    scene.press([series] { return someKeys(series); }).inGui(openEveryWindow);
+    if (series % 2)
+        scene.inGui(searchAndDial);
+    scene.inGui(closeEveryWindow);
     scene.work(window, visit.rest()).inGui([series] { gui::openRecentRom(series % recentRomCount); });
     scene.leaveGui().wait(2).play({"game.smc"});
 }
