@@ -80,6 +80,56 @@ const Change soundChanges[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Gui, SoundSetting, testing::ValuesIn(soundChanges), testing::PrintToStringParamName());
 
+// "I/S AU DEBUT" is kept for the next start, and does nothing to this one.
+TEST(StartSetting, FrameCounterShowsFromTheNextStart) {
+    const auto pictures = [](bool hit) {
+        Headless tavro;
+        writeGuiSettings(tavro);
+        tavro.addCartridge("capture/still");
+        GuiScript script;
+        script.enterGui().open(WindowId::options).click(hit ? Point{14, 90} : Point{2, 12}).leaveGui();
+        tavro.play(script.wait(20).screen("now.png"));
+        tavro.play(GuiScript().wait(40).screen("next.png"));
+        return std::pair(tavro.picture("now.png"), tavro.picture("next.png"));
+    };
+    const auto [untouchedNow, untouchedNext] = pictures(false);
+    const auto [changedNow, changedNext] = pictures(true);
+    EXPECT_EQ(changedNow, untouchedNow);
+    EXPECT_NE(changedNext, untouchedNext);
+}
+
+// The GUI's own options show in the GUI.
+TEST(GuiSetting, PointerShadowCanBeSwitchedOff) {
+    const auto pointer = [](bool hit) {
+        Headless tavro;
+        writeGuiSettings(tavro);
+        tavro.addCartridge("capture/still");
+        GuiScript script;
+        script.enterGui().open(WindowId::guiOptions).click(hit ? Point{14, 38} : Point{2, 12});
+        tavro.play(script.add("point 220 190").wait(2).screen("gui.png"));
+        return tavro.picture("gui.png").crop(210, 200, 30, 30); // the picture lies 16 rows down the screen
+    };
+    const Screenshot shadowed = pointer(false);
+    const Screenshot plain = pointer(true);
+    EXPECT_NE(plain, shadowed);
+    EXPECT_LT(plain.countColours(), shadowed.countColours());
+}
+
+TEST(GuiSetting, AllExtensionsListEveryFile) {
+    Headless tavro;
+    writeGuiSettings(tavro);
+    tavro.write("notes.txt", "not a game");
+    tavro.write("game.smc", "");
+    GuiScript script;
+    script.open(WindowId::fileChooser).screen("roms.png").click({13, 192}).screen("all.png");
+    script.click({13, 192}).screen("roms-again.png");
+    tavro.play(script, {});
+    EXPECT_FALSE(showsText(tavro.picture("roms.png"), "NOTES.TXT"));
+    EXPECT_TRUE(showsText(tavro.picture("all.png"), "NOTES.TXT"));
+    EXPECT_TRUE(showsText(tavro.picture("all.png"), "GAME.SMC"));
+    EXPECT_FALSE(showsText(tavro.picture("roms-again.png"), "NOTES.TXT"));
+}
+
 class ScreenMode : public testing::TestWithParam<int> {};
 
 // Each mode is entered from the next one in the list, which is mostly of the other colour depth.

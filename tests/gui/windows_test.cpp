@@ -83,6 +83,18 @@ TEST_F(Windows, GuiOptionBoxes) {
                                        {81, 'u', {&guiSettings.joypadControlsGui}}});
 }
 
+// Such a game draws wrongly on the new colour-math path, so the box may add the old one but never take it away.
+TEST_F(Windows, OldEngineBoxLeavesTheGameThatNeedsTheOldEngineOnIt) {
+    quirks.tileSkipTestDisabled = quirks.altColourMathPath = true;
+    open(WindowId::options);
+    click({14, 140});
+    EXPECT_TRUE(guiSettings.oldEngineOption && quirks.altColourMathPath);
+    click({14, 140});
+    EXPECT_FALSE(guiSettings.oldEngineOption);
+    EXPECT_TRUE(quirks.altColourMathPath);
+    quirks.tileSkipTestDisabled = quirks.altColourMathPath = false;
+}
+
 TEST_F(Windows, FrameSkipStepsOncePerPressAndStopsAtItsEnds) {
     open(WindowId::options);
     click({120, 15});

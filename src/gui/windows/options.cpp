@@ -22,6 +22,9 @@ void toggleRenderer() {
         config.newGfx = options.deferredRendererEnabled = !options.deferredRendererEnabled;
 }
 
+// A game that needs the old colour-math path keeps it, whatever the box says.
+void followOldEngineOption() { quirks.altColourMathPath = quirks.tileSkipTestDisabled || guiSettings.oldEngineOption; }
+
 void toggleMmx() { options.copyMethod = options.copyMethod == CopyMethod::mmx ? CopyMethod::plain : CopyMethod::mmx; }
 
 // Shows and steps `setting`, which is `bias` more than the number of frames it stands for.
@@ -53,8 +56,7 @@ class OptionsWindow final : public Window {
             checkBox(row(8), "ACTIVER HORLOGE  ", guiSettings.showClock),
             checkBox(row(9), "RAPIDE AVANCEE  ", guiSettings.fastForwardOption),
             checkBox(row(10), "SRAM CHECK+SAUV", guiSettings.sramCheckAndSave),
-            checkBox(row(11), "VIEUX MOTEUR  ", guiSettings.oldEngineOption, {},
-                     [] { quirks.altColourMathPath = guiSettings.oldEngineOption; }),
+            checkBox(row(11), "VIEUX MOTEUR  ", guiSettings.oldEngineOption, {}, followOldEngineOption),
             checkBox(row(12), "DERNIERE SAUVEGARDE ", guiSettings.loadLastSaveOption),
             checkBox(row(13), "AUTO-SAUVER/CHARGER ", guiSettings.autoSaveLoadState),
             checkBox(row(14), "NE PAS SAUVER CHEMIN   ", guiSettings.dontSavePaths),
