@@ -115,19 +115,22 @@ TEST(GuiSetting, PointerShadowCanBeSwitchedOff) {
     EXPECT_LT(plain.countColours(), shadowed.countColours());
 }
 
-TEST(GuiSetting, AllExtensionsListEveryFile) {
+TEST(GuiSetting, ChooserNamesFilesAsItsButtonsSay) {
     Headless tavro;
     writeGuiSettings(tavro);
     tavro.write("notes.txt", "not a game");
-    tavro.write("game.smc", "");
+    tavro.addCartridge("gui/witness", "Our%20game.smc");
     GuiScript script;
     script.open(WindowId::fileChooser).screen("roms.png").click({13, 192}).screen("all.png");
-    script.click({13, 192}).screen("roms-again.png");
+    script.click({13, 192}).click({13, 175}).screen("titles.png").click({13, 183}).screen("long.png");
     tavro.play(script, {});
     EXPECT_FALSE(showsText(tavro.picture("roms.png"), "NOTES.TXT"));
+    EXPECT_TRUE(showsText(tavro.picture("roms.png"), "OUR%20GAME.SMC"));
     EXPECT_TRUE(showsText(tavro.picture("all.png"), "NOTES.TXT"));
-    EXPECT_TRUE(showsText(tavro.picture("all.png"), "GAME.SMC"));
-    EXPECT_FALSE(showsText(tavro.picture("roms-again.png"), "NOTES.TXT"));
+    EXPECT_TRUE(showsText(tavro.picture("all.png"), "OUR%20GAME.SMC"));
+    EXPECT_FALSE(showsText(tavro.picture("titles.png"), "NOTES.TXT"));
+    EXPECT_TRUE(showsText(tavro.picture("titles.png"), "WITNESS"));
+    EXPECT_TRUE(showsText(tavro.picture("long.png"), "OUR GAME.SMC"));
 }
 
 class ScreenMode : public testing::TestWithParam<int> {};

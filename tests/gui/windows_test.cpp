@@ -6,6 +6,7 @@
 #include "gui/desk.h"
 #include "settings/config.h"
 #include "settings/gui_settings.h"
+#include "shell/input/players.h"
 #include "shell/screen/screen_modes.h"
 
 namespace tavro::gui {
@@ -177,6 +178,27 @@ TEST_F(Windows, ThirdPlayerPlugsInTheAdapterWhereTheCartridgeAllowsIt) {
     buildBankBasePointers();
     type("uu");
     EXPECT_TRUE(controllerPorts.multitapEnabled);
+}
+
+// The box moves the player to the other game port with the device that the list shows, whatever the player had.
+TEST_F(Windows, SecondPortBoxMovesThePlayersPadThere) {
+    open(WindowId::controllers);
+    controllerWindow().chosenFromMenu(0);
+    inputDeviceOf(0) = InputDevice::keyboard;
+    click({20, 70}); // the fifth device
+    guiSettings.joystickCalibration.fill(7);
+    click({8, 167});
+    EXPECT_TRUE(guiSettings.usePort209[0]);
+    EXPECT_EQ(inputDeviceOf(0), InputDevice::joystick6Buttons);
+    EXPECT_GE(keyMapOf(0)[PadButton::b], 0x100); // the codes of port 209h
+    EXPECT_LT(keyMapOf(0)[PadButton::b], 0x180);
+    EXPECT_EQ(std::pair(guiSettings.joystickCalibration[0], guiSettings.joystickCalibration[4]), std::pair(7u, 0u));
+
+    click({8, 167});
+    EXPECT_FALSE(guiSettings.usePort209[0]);
+    EXPECT_GE(keyMapOf(0)[PadButton::b], 0x80);
+    EXPECT_LT(keyMapOf(0)[PadButton::b], 0x100);
+    EXPECT_EQ(guiSettings.joystickCalibration[0], 0);
 }
 
 TEST_F(Windows, VideoOptionsExistOnlyInTheirModes) {
