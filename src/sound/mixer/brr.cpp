@@ -114,6 +114,21 @@ void decodeBrrBlock(const BrrBlock& block, u16 address, Voice& voice, BlockSampl
     }
 }
 
+// A block near the top of the RAM runs on into the spare samples at the end of the cache, which stand for the
+// RAM's first bytes, where the blocks that start there keep theirs. Both copies must hold what was decoded last.
+void keepWrappedSamplesInStep(u16 address, bool decoded) {
+    constexpr unsigned ramSize = std::tuple_size_v<Ram>;
+    if (address + brrBlockSize <= ramSize || address == ramSize - 1)
+        return;
+    const std::size_t samples = 2 * (address + brrBlockSize - ramSize);
+    const auto start = sampleCache.begin();
+    const auto spare = start + sampleCacheBytes / sizeof(i16);
+    if (decoded)
+        std::copy_n(spare, samples, start);
+    else
+        std::copy_n(start, samples, spare);
+}
+
 } // namespace
 
 void clearSampleCache() {
@@ -129,11 +144,12 @@ void fetchBlockSamples(Voice& voice, u16 address) {
 
     if (guiSettings.soundBuffered) {
         if (block == BrrBlock(brrShadowRam, address))
-            return;
+            return keepWrappedSamplesInStep(address, false);
         for (u16 shadow = address; const u8 byte : block.bytes)
             brrShadowRam[shadow++] = byte;
     }
     decodeBrrBlock(block, address, voice, currentBlockSamples(voice));
+    keepWrappedSamplesInStep(address, true);
 }
 
 } // namespace tavro
