@@ -48,6 +48,31 @@ TEST(Brr, CacheServesABlockUntilItsBytesChange) {
     EXPECT_EQ(fetch(second, 0x400, 1), Samples{256 + 2400});
 }
 
+// The block at $FFF8 ends with the byte at $0000, which the block at $FFFF starts with. Unfiltered, both must
+// make the same two samples of it, whichever of them decoded it last.
+TEST(Brr, CacheAgreesWithItselfAcrossTheEndOfTheRam) {
+    guiSettings.soundBuffered = true;
+    Voice voice;
+    poke(0xFFF8, flatBlock(0xC0, 0xC0)); // both headers: shift 12, no filter
+    poke(0x0000, {0x12, 0x21, 0x21, 0x21, 0x21, 0x21, 0x21, 0x21});
+    const auto endOfFirst = [&] {
+        const Samples samples = fetch(voice, 0xFFF8);
+        return Samples(samples.begin() + 14, samples.end());
+    };
+    const auto startOfSecond = [&] { return fetch(voice, 0xFFFF, 2); };
+    EXPECT_EQ(endOfFirst(), startOfSecond());
+
+    soundCpuRam[0x0000] = 0x34;
+    const Samples changed = startOfSecond();
+    EXPECT_NE(changed, Samples(2, 0));
+    EXPECT_EQ(endOfFirst(), changed);
+
+    soundCpuRam[0x0000] = 0x56;
+    const Samples changedAgain = endOfFirst();
+    EXPECT_NE(changedAgain, changed);
+    EXPECT_EQ(startOfSecond(), changedAgain);
+}
+
 TEST(Brr, NoiseTableAddsItsSeedsCrosswise) {
     EXPECT_EQ(u16(noiseTable[0]), makeWord(0x1B + 0x1B, u8(0xE8 + 0xA4)));
     EXPECT_EQ(u16(noiseTable[64]), makeWord(0x1B + 0xA4, u8(0xE8 + 0x55)));

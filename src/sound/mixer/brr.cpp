@@ -98,7 +98,9 @@ u8 classAfterClipping(u8 blockClass, u16 address) {
     return laterHeader(address, 2) & 1 ? BlockClass::clipped + 1 : BlockClass::noise;
 }
 
-void decodeBrrBlock(const BrrBlock& block, u16 address, Voice& voice, BlockSamples samples) {
+// Inlined in both kinds of fetch, as it is the greater part of one.
+[[gnu::always_inline]] inline void decodeBrrBlock(const BrrBlock& block, u16 address, Voice& voice,
+                                                  BlockSamples samples) {
     u8& blockClass = voice.brrBlockClass;
     if (block.filter() < 2)
         blockClass =
@@ -114,6 +116,42 @@ void decodeBrrBlock(const BrrBlock& block, u16 address, Voice& voice, BlockSampl
     }
 }
 
+constexpr unsigned ramSize = std::tuple_size_v<Ram>;
+
+// A block near the top of the RAM runs on into the spare samples at the end of the cache, which stand for the
+// RAM's first bytes, where the blocks that start there keep theirs. Both copies must hold what was decoded last.
+void keepWrappedSamplesInStep(u16 address, bool decoded) {
+    const std::size_t samples = 2 * (address + brrBlockSize - ramSize);
+    const auto start = sampleCache.begin();
+    const auto spare = start + sampleCacheBytes / sizeof(i16);
+    if (decoded)
+        std::copy_n(spare, samples, start);
+    else
+        std::copy_n(start, samples, spare);
+}
+
+// Returns whether the block had to be decoded.
+[[gnu::always_inline]] inline bool fetchBlock(Voice& voice, u16 address) {
+    const BrrBlock block(soundCpuRam, address);
+    voice.cachedBlockPointer = 2 * sizeof(i16) * static_cast<u16>(address + 1);
+    voice.blockEndFlag = block.ends();
+    voice.blockLoopFlag = block.loops();
+
+    if (guiSettings.soundBuffered) {
+        if (block == BrrBlock(brrShadowRam, address))
+            return false;
+        for (u16 shadow = address; const u8 byte : block.bytes)
+            brrShadowRam[shadow++] = byte;
+    }
+    decodeBrrBlock(block, address, voice, currentBlockSamples(voice));
+    return true;
+}
+
+// Apart, so that the usual case pays nothing for this one.
+[[gnu::noinline]] void fetchWrappedBlockSamples(Voice& voice, u16 address) {
+    keepWrappedSamplesInStep(address, fetchBlock(voice, address));
+}
+
 } // namespace
 
 void clearSampleCache() {
@@ -122,18 +160,9 @@ void clearSampleCache() {
 }
 
 void fetchBlockSamples(Voice& voice, u16 address) {
-    const BrrBlock block(soundCpuRam, address);
-    voice.cachedBlockPointer = 2 * sizeof(i16) * static_cast<u16>(address + 1);
-    voice.blockEndFlag = block.ends();
-    voice.blockLoopFlag = block.loops();
-
-    if (guiSettings.soundBuffered) {
-        if (block == BrrBlock(brrShadowRam, address))
-            return;
-        for (u16 shadow = address; const u8 byte : block.bytes)
-            brrShadowRam[shadow++] = byte;
-    }
-    decodeBrrBlock(block, address, voice, currentBlockSamples(voice));
+    if (address > ramSize - brrBlockSize && address != ramSize - 1) [[unlikely]]
+        return fetchWrappedBlockSamples(voice, address);
+    fetchBlock(voice, address);
 }
 
 } // namespace tavro
