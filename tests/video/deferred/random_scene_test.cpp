@@ -1,4 +1,5 @@
 #include "video/deferred/deferred_scene.h"
+#include "video/video.h"
 #include "video/windows.h"
 
 #include <algorithm>
@@ -88,6 +89,37 @@ TEST(DeferredRandomScene, EqualsTheScanlineRenderersPicture) {
             const Bytes picture = drawSharedScene(seed, bgMode, true);
             EXPECT_TRUE(samePicture(picture, drawSharedScene(seed, bgMode, false))) << "seed " << seed;
             EXPECT_GT(std::ranges::count_if(picture, std::identity{}), 1000) << "seed " << seed;
+        }
+    }
+}
+
+// The scanline renderer draws the even columns of a 512-pixel line in one frame and the odd ones in the next; the
+// deferred renderer draws both at once, into its two planes. Windows and 16x16 tiles are left out: on such lines the
+// deferred renderer has no windows and draws its wide tiles 16 high, by design.
+TEST(DeferredRandomScene, HiResPlanesHoldTheScanlineRenderersTwoHalves) {
+    outputFormat.hiResOutputLevel = 1;
+    for (u8 bgMode : {5, 6}) {
+        for (unsigned seed = bgMode * 100; seed < bgMode * 100u + 12; ++seed) {
+            SCOPED_TRACE(seed);
+            const auto draw = [&](bool deferred, bool odd) {
+                options.deferredRendererEnabled = deferred;
+                frameParity = odd;
+                SharedScene scene(seed, bgMode);
+                io.mainWindowLayers = 0;
+                io.bgTileSizeBits = 0;
+                io.bgLargeTiles = {};
+                renderFrame([&](unsigned) {
+                    if (seed % 2 && scene.oneIn(20))
+                        io.bgHScroll[scene.below(2)] += scene.below(24);
+                });
+            };
+            draw(true, false);
+            const Bytes even = pictureOf(), odd = pictureOf(Plane::subScreen);
+            draw(false, false);
+            EXPECT_TRUE(samePicture(even, pictureOf()));
+            EXPECT_GT(std::ranges::count_if(even, std::identity{}), 1000);
+            draw(false, true);
+            EXPECT_TRUE(samePicture(odd, pictureOf()));
         }
     }
 }
