@@ -120,6 +120,19 @@ TEST_F(Sa1, TakesOneRequestASliceWithANativeFrameAndHaltsOnBrk) {
     EXPECT_EQ(byteAt(0x2301), 0x15);
 }
 
+TEST_F(Sa1, KeepsAnIrqAskedForInResetUntilItIsReleased) {
+    place(romBuffer, 0, {0xE8});                   // INX
+    place(iRam, 0x400, {0xC8, 0xDB});              // INY, STP
+    write(0x2203, {0x00, 0x80, 0, 0, 0x00, 0x04}); // CRV $8000, CIV $0400
+    write(0x2200, {0xA0});
+    EXPECT_TRUE(sa1Held());
+    write(0x2200, {0x00});
+    runSlices();
+    EXPECT_EQ(read(0x31FD, 3), (Bytes{0x00, 0x80, 0x00})) << "it returns to the reset vector";
+    EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
+    EXPECT_EQ(byteAt(0x2301), 0x80);
+}
+
 TEST_F(Sa1, ReachesIRamByEveryKindOfJump) {
     const Bytes jumps[] = {
         {0x4C, 0x00, 0x34},       // JMP

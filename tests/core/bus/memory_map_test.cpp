@@ -145,6 +145,11 @@ TEST(SuperFxRam, TakesTheSramBanksUntilTheNextCartridge) {
     EXPECT_EQ(load16(&chipRam[0x21234]), 0xBBAA);
     EXPECT_EQ(wordAt(0x700010), 0x1122);
     EXPECT_EQ(load16(&sram[4]), 0x3344);
+    // The last word of the last bank ends at the first byte of the RAM.
+    writeWord(0x73FFFF, 0x5566);
+    EXPECT_EQ(chipRam.back(), 0x66);
+    EXPECT_EQ(chipRam.front(), 0x55);
+    EXPECT_EQ(wordAt(0x73FFFF), 0x5566);
 
     insertBareCartridge();
     EXPECT_EQ(wordAt(0x721234), 0);

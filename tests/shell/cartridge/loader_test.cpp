@@ -3,6 +3,7 @@
 #include "core/cpu/registers.h"
 #include "core/cpu/sound_interleave.h"
 #include "core/game_quirks.h"
+#include "core/io/io_tables.h"
 #include "core/messages.h"
 #include "core/scheduler/scheduler.h"
 #include "settings/config.h"
@@ -71,6 +72,26 @@ TEST_F(Loader, TypeByteNamesTheChip) {
     load({.hiRom = true, .typeByte = 0x03});
     EXPECT_EQ(cartridge.dsp1MapType, Dsp1MapType::window);
     EXPECT_EQ(cpuProgramCounter, 0x8123);
+}
+
+TEST_F(Loader, SuperFxStartsAfreshWithEachCartridgeAndStopsAtAReset) {
+    const auto reg = [](u16 address) { return readIoRegister(address); };
+    load({.typeByte = 0x13});
+    ASSERT_TRUE(cartridge.superFxPresent);
+    writeIoRegister(0x3034, 0x05); // PBR
+    writeIoRegister(0x303C, 0x02); // RAMBR
+    writeIoRegister(0x3006, 0x77); // R3
+    writeIoRegister(0x301F, 0x80); // R15's high byte starts a job
+    ASSERT_TRUE(reg(0x3030) & 0x20);
+
+    resetMachine();
+    EXPECT_FALSE(reg(0x3030) & 0x20) << "a reset gives up the job";
+    EXPECT_EQ(reg(0x3034), 0x05) << "and keeps the registers";
+
+    writeIoRegister(0x301F, 0x80);
+    load({.typeByte = 0x15}, "other.smc");
+    EXPECT_EQ(reg(0x3030), 0x02) << "no job, and the zero flag of a cleared result";
+    EXPECT_EQ(std::tuple(reg(0x3034), reg(0x303C), reg(0x3006), reg(0x301F)), std::tuple(0, 0, 0, 0));
 }
 
 TEST_F(Loader, HeaderGivesSramSizeAndTiming) {
