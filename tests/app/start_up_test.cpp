@@ -1,4 +1,5 @@
 #include "platform/scratch.h"
+#include "shell/config/gui_settings_file.h"
 #include "support/headless.h"
 #include "support/rom_files.h"
 
@@ -133,6 +134,22 @@ TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
     EXPECT_TRUE(contains(play("wait 2").output, "Invalid SRAM Directory in TAVRO.CFG!"));
     EXPECT_TRUE(exists("game.SRM"));
     EXPECT_TRUE(contains(readText(configFile), "SaveDirectory = \r\n"));
+}
+
+// "DERNIERE SAUVEGARDE" looks for the newest state without moving the program away from a relative ROM name.
+TEST_F(StartUp, NewestSlotIsChosenForARomNamedRelatively) {
+    write("config/tavro/TGUICFG.DAT", encodeGuiSettings({.loadLastSaveOption = true}));
+    addCartridge("shell/boots", "roms/other.smc");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& [name, age] : {std::pair{"roms/other.TST", 9}, {"roms/other.TS4", 2}, {"roms/other.TS7", 5}}) {
+        write(name, "old");
+        std::filesystem::last_write_time(path(name), now - std::chrono::minutes(age));
+    }
+    play("wait 2\n tap f2", {"roms/other.smc"});
+    EXPECT_TRUE(readText("roms/other.TS4").starts_with("TAVRO Save State File"));
+    EXPECT_EQ(readText("roms/other.TST"), "old");
+    EXPECT_EQ(readText("roms/other.TS7"), "old");
+    EXPECT_EQ(read("roms/other.SRM").at(0), 1);
 }
 
 TEST_F(StartUp, EnvironmentPlacesTheSettingsAndTheSoundCard) {
