@@ -22,13 +22,14 @@ protected:
     StartUp() { addCartridge("shell/boots"); }
 };
 
-TEST_F(StartUp, OnlyTheFrameSkipOfTheCommandLineReachesTheFile) {
+TEST_F(StartUp, OnlyTheFrameSkipAndTheDevicesOfTheCommandLineReachTheFile) {
     play("wait 2");
     std::string expected = readText(configFile);
     expected.replace(expected.find("\nFrameSkip = 0"), 14, "\nFrameSkip = 3");
     expected.replace(expected.find("AutoFrameSkip = 1"), 17, "AutoFrameSkip = 0");
+    expected.replace(expected.find("Player2Device = 0"), 17, "Player2Device = 1");
 
-    play("wait 2", {"-f", "3", "-k", "10", "game.smc"});
+    play("wait 2", {"-f", "3", "-k", "10", "-2", "1", "game.smc"});
     EXPECT_EQ(readText(configFile), expected);
     EXPECT_TRUE(contains(expected, "NewGfx = 1"));
     EXPECT_EQ(read("config/tavro/TGUICFG.DAT").size(), 2332u);
