@@ -140,7 +140,8 @@ TEST_F(MovieWindow, AFatalErrorStillWritesTheFramesRecordedSoFar) {
     const std::size_t opening = read("game.TMV").size();
     std::filesystem::remove(path("game.TMV"));
 
-    script.click(recordButton).leaveGui().wait(30).add("refuse setVector").enterGui();
+    // Some 40 frames, with those of leaving and entering the GUI.
+    script.click(recordButton).leaveGui().wait(5).add("refuse setVector").enterGui();
     const RunResult result = run(script, {"game.smc"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("Cannot process interrupt handler!"), std::string::npos) << result.output;
