@@ -137,20 +137,22 @@ TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
     EXPECT_TRUE(contains(readText(configFile), "SaveDirectory = \r\n"));
 }
 
-// "DERNIERE SAUVEGARDE" looks for the newest state without moving the program away from a relative ROM name.
+// "DERNIERE SAUVEGARDE" looks for the newest state in the save directory, and the ROM is still found where it was
+// named: relative to the directory that the program started in.
 TEST_F(StartUp, NewestSlotIsChosenForARomNamedRelatively) {
+    write(configFile, "SaveDirectory = C:" + path("saves") + "\n");
     write("config/tavro/TGUICFG.DAT", encodeGuiSettings({.loadLastSaveOption = true}));
     addCartridge("shell/boots", "roms/other.smc");
     const auto now = std::filesystem::file_time_type::clock::now();
-    for (const auto& [name, age] : {std::pair{"roms/other.TST", 9}, {"roms/other.TS4", 2}, {"roms/other.TS7", 5}}) {
+    for (const auto& [name, age] : {std::pair{"saves/other.TST", 9}, {"saves/other.TS4", 2}, {"saves/other.TS7", 5}}) {
         write(name, "old");
         std::filesystem::last_write_time(path(name), now - std::chrono::minutes(age));
     }
     play("wait 2\n tap f2", {"roms/other.smc"});
-    EXPECT_TRUE(readText("roms/other.TS4").starts_with("TAVRO Save State File"));
-    EXPECT_EQ(readText("roms/other.TST"), "old");
-    EXPECT_EQ(readText("roms/other.TS7"), "old");
-    EXPECT_EQ(read("roms/other.SRM").at(0), 1);
+    EXPECT_TRUE(readText("saves/other.TS4").starts_with("TAVRO Save State File"));
+    EXPECT_EQ(readText("saves/other.TST"), "old");
+    EXPECT_EQ(readText("saves/other.TS7"), "old");
+    EXPECT_EQ(read("saves/other.SRM").at(0), 1);
 }
 
 TEST_F(StartUp, EnvironmentPlacesTheSettingsAndTheSoundCard) {
