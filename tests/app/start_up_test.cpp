@@ -155,6 +155,19 @@ TEST_F(StartUp, NewestSlotIsChosenForARomNamedRelatively) {
     EXPECT_EQ(read("saves/other.SRM").at(0), 1);
 }
 
+// Save names come from ROM names, so a name that was cut could save over another game's files.
+TEST_F(StartUp, LongNamesAreNeverCut) {
+    std::string folder, name;
+    for (int i = 0; i < 25; ++i) {
+        folder += "Folder. " + std::to_string(i);
+        name += "Game v1." + std::to_string(i);
+    }
+    addCartridge("shell/boots", folder + "/" + name + ".smc");
+    const std::string output = play("wait 2\n tap f2", {folder + "\\" + name + ".smc"}).output;
+    EXPECT_TRUE(contains(output, "Nom         : " + folder + "\\" + name + ".SRM\n"));
+    EXPECT_EQ(list(folder), (Arguments{name + ".SRM", name + ".TST", name + ".smc"}));
+}
+
 TEST_F(StartUp, EnvironmentPlacesTheSettingsAndTheSoundCard) {
     environment = {"CMDLINE=", "BLASTER="};
     write("TAVRO.CFG", "Sound = 1\nDontSave = 1");
