@@ -1,4 +1,5 @@
 #include "platform/scratch.h"
+#include "shell/config/gui_settings_file.h"
 #include "support/headless.h"
 #include "support/rom_files.h"
 
@@ -21,13 +22,14 @@ protected:
     StartUp() { addCartridge("shell/boots"); }
 };
 
-TEST_F(StartUp, OnlyTheFrameSkipOfTheCommandLineReachesTheFile) {
+TEST_F(StartUp, OnlyTheFrameSkipAndTheDevicesOfTheCommandLineReachTheFile) {
     play("wait 2");
     std::string expected = readText(configFile);
     expected.replace(expected.find("\nFrameSkip = 0"), 14, "\nFrameSkip = 3");
     expected.replace(expected.find("AutoFrameSkip = 1"), 17, "AutoFrameSkip = 0");
+    expected.replace(expected.find("Player2Device = 0"), 17, "Player2Device = 1");
 
-    play("wait 2", {"-f", "3", "-k", "10", "game.smc"});
+    play("wait 2", {"-f", "3", "-k", "10", "-2", "1", "game.smc"});
     EXPECT_EQ(readText(configFile), expected);
     EXPECT_TRUE(contains(expected, "NewGfx = 1"));
     EXPECT_EQ(read("config/tavro/TGUICFG.DAT").size(), 2332u);
@@ -133,6 +135,37 @@ TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
     EXPECT_TRUE(contains(play("wait 2").output, "Invalid SRAM Directory in TAVRO.CFG!"));
     EXPECT_TRUE(exists("game.SRM"));
     EXPECT_TRUE(contains(readText(configFile), "SaveDirectory = \r\n"));
+}
+
+// "DERNIERE SAUVEGARDE" looks for the newest state in the save directory, and the ROM is still found where it was
+// named: relative to the directory that the program started in.
+TEST_F(StartUp, NewestSlotIsChosenForARomNamedRelatively) {
+    write(configFile, "SaveDirectory = C:" + path("saves") + "\n");
+    write("config/tavro/TGUICFG.DAT", encodeGuiSettings({.loadLastSaveOption = true}));
+    addCartridge("shell/boots", "roms/other.smc");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& [name, age] : {std::pair{"saves/other.TST", 9}, {"saves/other.TS4", 2}, {"saves/other.TS7", 5}}) {
+        write(name, "old");
+        std::filesystem::last_write_time(path(name), now - std::chrono::minutes(age));
+    }
+    play("wait 2\n tap f2", {"roms/other.smc"});
+    EXPECT_TRUE(readText("saves/other.TS4").starts_with("TAVRO Save State File"));
+    EXPECT_EQ(readText("saves/other.TST"), "old");
+    EXPECT_EQ(readText("saves/other.TS7"), "old");
+    EXPECT_EQ(read("saves/other.SRM").at(0), 1);
+}
+
+// Save names come from ROM names, so a name that was cut could save over another game's files.
+TEST_F(StartUp, LongNamesAreNeverCut) {
+    std::string folder, name;
+    for (int i = 0; i < 25; ++i) {
+        folder += "Folder. " + std::to_string(i);
+        name += "Game v1." + std::to_string(i);
+    }
+    addCartridge("shell/boots", folder + "/" + name + ".smc");
+    const std::string output = play("wait 2\n tap f2", {folder + "\\" + name + ".smc"}).output;
+    EXPECT_TRUE(contains(output, "Nom         : " + folder + "\\" + name + ".SRM\n"));
+    EXPECT_EQ(list(folder), (Arguments{name + ".SRM", name + ".TST", name + ".smc"}));
 }
 
 TEST_F(StartUp, EnvironmentPlacesTheSettingsAndTheSoundCard) {

@@ -8,7 +8,9 @@
 #include "core/messages.h"
 #include "core/scheduler/scheduler.h"
 #include "platform/services.h"
+#include "settings/config.h"
 #include "shell/loaded_machine.h"
+#include "sound/spc/dsp_registers.h"
 
 namespace tavro::test {
 namespace {
@@ -51,6 +53,27 @@ TEST_F(SaveState, CarriesSoundAndTheCartridgesChip) {
     }
     load({});
     EXPECT_EQ(restoreState(state).value().length, 266879u);
+}
+
+// With reverse stereo the live volumes are kept swapped, and only a state's own sound block is swapped to match.
+TEST_F(SaveState, WithoutSoundLeavesTheLiveVolumesAsTheyAre) {
+    load({});
+    config.reverseStereo = true;
+    scheduler.soundRunning = false;
+    dspRegisterFile[0] = 1; // voice 0: VOL L, VOL R
+    dspRegisterFile[1] = 2;
+    const Bytes state = captureState();
+    ASSERT_EQ(state.size(), 199699u);
+    EXPECT_TRUE(restoreState(state));
+    EXPECT_EQ(dspRegisterFile[0], 1);
+    EXPECT_EQ(dspRegisterFile[1], 2);
+
+    scheduler.soundRunning = true;
+    const Bytes withSound = captureState();
+    EXPECT_EQ(withSound[199699 + 65856 + 1068], 2) << "as the game wrote them";
+    EXPECT_TRUE(restoreState(withSound));
+    EXPECT_EQ(dspRegisterFile[0], 1);
+    EXPECT_EQ(dspRegisterFile[1], 2);
 }
 
 TEST_F(SaveState, RefusedFileChangesNothing) {

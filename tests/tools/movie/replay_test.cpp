@@ -133,5 +133,20 @@ TEST_F(MovieWindow, AFullDiskIsReportedThereAndAtTheExit) {
     EXPECT_NE(result.output.find("Unable to write the end of the movie"), std::string::npos);
 }
 
+// Frames reach the file once a second, so these would be lost with the program.
+TEST_F(MovieWindow, AFatalErrorStillWritesTheFramesRecordedSoFar) {
+    GuiScript unplayed = script;
+    play(unplayed.click(recordButton).click(stopButton));
+    const std::size_t opening = read("game.TMV").size();
+    std::filesystem::remove(path("game.TMV"));
+
+    // Some 40 frames, with those of leaving and entering the GUI.
+    script.click(recordButton).leaveGui().wait(5).add("refuse setVector").enterGui();
+    const RunResult result = run(script, {"game.smc"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("Cannot process interrupt handler!"), std::string::npos) << result.output;
+    EXPECT_GE(read("game.TMV").size(), opening + 30);
+}
+
 } // namespace
 } // namespace tavro::test
