@@ -63,7 +63,7 @@ std::optional<File> File::open(std::string_view name, Mode mode) {
 }
 
 std::size_t File::read(ByteSpan buffer) {
-    return buffer.empty() ? 0 : std::fread(buffer.data(), 1, buffer.size(), stream.get());
+    return buffer.empty() || refused(Service::fileRead) ? 0 : std::fread(buffer.data(), 1, buffer.size(), stream.get());
 }
 
 bool File::write(ByteView bytes) {
@@ -88,7 +88,8 @@ std::optional<Bytes> readFile(std::string_view name, std::size_t limit) {
     if (!file)
         return std::nullopt;
     Bytes contents(std::min<u64>(file->size(), limit));
-    contents.resize(file->read(contents));
+    if (file->read(contents) != contents.size())
+        return std::nullopt;
     return contents;
 }
 

@@ -34,7 +34,7 @@ private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream;
 };
 
-// The file's first `limit` bytes, or all of a shorter one.
+// The file's first `limit` bytes, or all of a shorter one. Nothing when it cannot be opened or read to there.
 [[nodiscard]] std::optional<Bytes> readFile(std::string_view name, std::size_t limit);
 
 // Writes a new file beside the old one and renames it. On failure the old file is whole.

@@ -24,6 +24,7 @@ constexpr std::array serviceNames{
     "vbeScheduledStart",
     "mouse",
     "soundCard",
+    "fileRead",
     "fileWrite",
     "uartFifo",
     "fossil",

@@ -23,6 +23,7 @@ enum class Service {
     vbeScheduledStart,
     mouse,
     soundCard,
+    fileRead,
     fileWrite,
     uartFifo, // the UARTs are then 8250s
     fossil,

@@ -28,7 +28,12 @@ ByteSpan batteryRam() {
 
 void loadBatteryFile() {
     sramNotOwnFlag = false;
-    fillBatteryRam(platform::readFile(gameFilePath(".SRM"), savedBwRam.size()));
+    const std::string path = gameFilePath(".SRM");
+    const std::optional<Bytes> contents = platform::readFile(path, savedBwRam.size());
+    batteryFileUnread = !contents && !batteryRam().empty() && platform::fileExists(path);
+    if (batteryFileUnread)
+        showMessage("UNABLE TO LOAD SRAM.");
+    fillBatteryRam(contents);
 }
 
 void fillBatteryRam(std::optional<ByteView> contents) {
@@ -49,7 +54,8 @@ void fillBatteryRam(std::optional<ByteView> contents) {
 }
 
 bool saveBatteryFile() {
-    return sramNotOwnFlag || batteryRam().empty() || platform::replaceFile(gameFilePath(".SRM"), batteryRam());
+    return sramNotOwnFlag || batteryFileUnread || batteryRam().empty() ||
+           platform::replaceFile(gameFilePath(".SRM"), batteryRam());
 }
 
 bool saveSramAndGameCombos() {

@@ -10,10 +10,15 @@ namespace tavro {
 // The RAM came from a movie or from the link peer, and must not replace the player's own file.
 inline bool sramNotOwnFlag = false;
 
+// The loaded game's file is there but could not be read. It still holds the player's progress, so the RAM that the
+// game started with instead is not written over it.
+inline bool batteryFileUnread = false;
+
 // The memory that the battery file holds. Empty for a cartridge without a battery.
 [[nodiscard]] ByteSpan batteryRam();
 
-// Fills SRAM and the chip's RAM from the loaded game's file, if it has one.
+// Fills SRAM and the chip's RAM from the loaded game's file, if it has one. A file that cannot be read is told on
+// the message line.
 void loadBatteryFile();
 
 // The same from the contents of such a file, or without one, whatever these memories held before.

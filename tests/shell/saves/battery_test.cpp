@@ -65,6 +65,35 @@ TEST_F(Battery, FailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(read("game.SRM"), Bytes(2048, 7));
 }
 
+// A disk that fails while the game is loaded must not cost the player the save: the game starts blank, and neither
+// the automatic save, the GUI's nor the exit's writes that over the file. Only another game that loads ends this.
+TEST_F(Battery, UnreadableFileIsKeptWholeUntilAnotherGameLoads) {
+    const Bytes saved(2048, 7);
+    write("game.SRM", saved);
+    load({});
+    platform::refuse(platform::Service::fileRead);
+    loadBatteryFile();
+    platform::refuse(platform::Service::fileRead, false);
+    EXPECT_EQ(sram[0], 0xFF);
+    EXPECT_EQ(messageLine.messageText(), "UNABLE TO LOAD SRAM.");
+
+    sram[0] = 8;
+    EXPECT_TRUE(saveSramAndGameCombos());
+    EXPECT_TRUE(saveBatteryFile());
+    EXPECT_EQ(messageLine.messageText(), "UNABLE TO LOAD SRAM.") << "said once";
+    EXPECT_EQ(read("game.SRM"), saved);
+
+    EXPECT_FALSE(loadCartridge(path(), "missing.smc"));
+    EXPECT_TRUE(saveBatteryFile());
+    EXPECT_EQ(read("game.SRM"), saved) << "still the same game";
+
+    load({}, "other.smc");
+    sram[0] = 9;
+    EXPECT_TRUE(saveBatteryFile());
+    EXPECT_EQ(read("other.SRM").at(0), 9) << "a game without a file gets one";
+    EXPECT_EQ(read("game.SRM"), saved);
+}
+
 TEST_F(SaveNames, ReplaceTheLastExtension) {
     saveDirectory = "/saves";
     const std::pair<const char*, const char*> cases[] = {{"./game.v1.smc", "/saves/./game.v1.TST"},
