@@ -9,6 +9,7 @@
 #include "shell/saves/save_names.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tavro {
 namespace {
@@ -45,16 +46,24 @@ KeyCombination readCombination(const FieldReader& record) {
     return combination;
 }
 
-KeyCombinationList readComboFile(const std::string& path) {
-    const Bytes file = platform::readFile(path, recordOffset(KeyCombinationList::capacity)).value_or(Bytes());
+// A file that is there but could not be read stands as an empty list, which must never be written over it.
+struct ComboFileState {
+    bool unread = false;
+};
+ComboFileState globalFile, gameFile;
+
+KeyCombinationList readComboFile(const std::string& path, ComboFileState& state) {
+    const std::optional<Bytes> contents = platform::readFile(path, recordOffset(KeyCombinationList::capacity));
+    state.unread = !contents && platform::fileExists(path);
+    const Bytes file = contents.value_or(Bytes());
     KeyCombinationList list;
     for (; recordOffset(list.count + 1) <= file.size() && list.count < file[countOffset]; ++list.count)
         list.entries[list.count] = readCombination(FieldReader(file).at(recordOffset(list.count)));
     return list;
 }
 
-bool writeComboFile(const std::string& path, const KeyCombinationList& list) {
-    if (list.count == 0 && !platform::fileExists(path))
+bool writeComboFile(const std::string& path, const KeyCombinationList& list, const ComboFileState& state) {
+    if (state.unread || (list.count == 0 && !platform::fileExists(path)))
         return true;
     Bytes file(recordOffset(list.count));
     std::ranges::copy(signature, file.begin());
@@ -66,10 +75,12 @@ bool writeComboFile(const std::string& path, const KeyCombinationList& list) {
 
 } // namespace
 
-void loadGlobalComboFile(const std::string& path) { comboGlobalList = readComboFile(path); }
-bool saveGlobalComboFile(const std::string& path) { return writeComboFile(path, comboGlobalList); }
+void loadGlobalComboFile(const std::string& path) { comboGlobalList = readComboFile(path, globalFile); }
+bool saveGlobalComboFile(const std::string& path) { return writeComboFile(path, comboGlobalList, globalFile); }
 
-void loadRomComboFile() { comboGameList = readComboFile(gameFilePath(".CMB")); }
-bool saveRomComboFile() { return session.enterGuiFlag || writeComboFile(gameFilePath(".CMB"), comboGameList); }
+void loadRomComboFile() { comboGameList = readComboFile(gameFilePath(".CMB"), gameFile); }
+bool saveRomComboFile() {
+    return session.enterGuiFlag || writeComboFile(gameFilePath(".CMB"), comboGameList, gameFile);
+}
 
 } // namespace tavro

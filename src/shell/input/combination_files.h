@@ -5,8 +5,9 @@
 
 namespace tavro {
 
-// A missing file is an empty list. An empty list replaces an existing file, but creates none. The writers
-// return false when they could not write.
+// A missing file is an empty list. An empty list replaces an existing file, but creates none. A file that is
+// there but could not be read is left alone until the next load. The writers return false when they could not
+// write.
 void loadGlobalComboFile(const std::string& path);
 bool saveGlobalComboFile(const std::string& path);
 

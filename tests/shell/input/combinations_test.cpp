@@ -1,6 +1,7 @@
 #include "core/keyboard.h"
 #include "core/scheduler/scheduler.h"
 #include "core/session.h"
+#include "platform/services.h"
 #include "settings/directories.h"
 #include "settings/gui_settings.h"
 #include "shell/input/combination_files.h"
@@ -102,6 +103,22 @@ TEST_F(CombinationFile, OfAGameHasItsLayoutAndStaysEmptyOnceEmptied) {
     comboGameList.count = 0;
     EXPECT_TRUE(saveRomComboFile());
     EXPECT_EQ(readText("my.game.CMB"), header + '\0');
+}
+
+// A disk that fails as the list is read must not cost the player the file: the empty list is never written over it.
+TEST_F(CombinationFile, ThatCouldNotBeReadIsKeptWholeUntilTheNextLoad) {
+    const std::string saved = header + '\0';
+    write("DATA.CMB", saved + std::string(66, 'x'));
+    platform::refuse(platform::Service::fileRead);
+    loadGlobalComboFile(path("DATA.CMB"));
+    platform::refuse(platform::Service::fileRead, false);
+    EXPECT_EQ(comboGlobalList.count, 0u);
+    EXPECT_TRUE(saveGlobalComboFile(path("DATA.CMB")));
+    EXPECT_EQ(readText("DATA.CMB"), saved + std::string(66, 'x'));
+
+    loadGlobalComboFile(path("DATA.CMB"));
+    EXPECT_TRUE(saveGlobalComboFile(path("DATA.CMB")));
+    EXPECT_EQ(readText("DATA.CMB"), saved) << "read this time, so the empty list is written";
 }
 
 TEST_F(CombinationFile, YieldsOnlyWholeAndSaneRecords) {
