@@ -34,6 +34,25 @@ TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
     EXPECT_EQ(logged(Logged::nmiCount), 3);
 }
 
+TEST(SingleStep, TakesOneNmiInEachFrameWhereverThePictureEnds) {
+    TimingMachine machine;
+    for (const Task task : {Task::dodgeVblank, Task::widenInVblank}) {
+        machine.start(task, Nmitimen::nmi);
+        stepper.debuggerStepping = true;
+        std::vector<int> nmiLines;
+        for (int wraps = 0; wraps < 3;) {
+            const u16 line = scheduler.currentScanline;
+            stepOneInstruction();
+            wraps += scheduler.currentScanline < line;
+            if (std::exchange(stepper.stepNmiTaken, false))
+                nmiLines.push_back(scheduler.currentScanline);
+        }
+        // Cut short on line 230, the picture has ended below the beam; widened there, it had ended on line 224.
+        const int vblankLine = task == Task::dodgeVblank ? 231 : 225;
+        EXPECT_EQ(nmiLines, std::vector(3, vblankLine)) << static_cast<int>(task);
+    }
+}
+
 TEST(SingleStep, EndsAWaiOnTheTimersLineAndUnmasksOneThatNoNmiWillEnd) {
     RunningMachine machine;
     std::ranges::copy(Bytes{0xCB, 0xCB}, romBuffer.begin()); // two WAIs, with the I flag set
