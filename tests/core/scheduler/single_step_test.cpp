@@ -2,6 +2,7 @@
 
 #include "chips/sa1/sa1.h"
 #include "core/cpu/cpu.h"
+#include "core/reset.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 
@@ -51,6 +52,27 @@ TEST(SingleStep, TakesOneNmiInEachFrameWhereverThePictureEnds) {
         const int vblankLine = task == Task::dodgeVblank ? 231 : 225;
         EXPECT_EQ(nmiLines, std::vector(3, vblankLine)) << static_cast<int>(task);
     }
+}
+
+// A reset in vertical blank starts a frame whose vertical blank is still to come.
+TEST(SingleStep, FindsVerticalBlankInTheFrameAfterAReset) {
+    TimingMachine machine;
+    machine.start(Task::wait, Nmitimen::nmi);
+    machine.runFrames(1);
+    stepper.debuggerStepping = true;
+    stepOneInstruction();
+    ASSERT_TRUE(std::exchange(stepper.stepNmiTaken, false));
+    resetMachine();
+    writeRegister(0x4200, {Nmitimen::nmi});
+    bool wrapped = false;
+    for (int step = 0; step < 100'000 && !stepper.stepNmiTaken; ++step) {
+        const u16 line = scheduler.currentScanline;
+        stepOneInstruction();
+        wrapped |= scheduler.currentScanline < line;
+    }
+    EXPECT_TRUE(std::exchange(stepper.stepNmiTaken, false));
+    EXPECT_EQ(scheduler.currentScanline, 225);
+    EXPECT_FALSE(wrapped) << "the first frame had none";
 }
 
 TEST(SingleStep, EndsAWaiOnTheTimersLineAndUnmasksOneThatNoNmiWillEnd) {
