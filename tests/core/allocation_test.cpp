@@ -1,5 +1,5 @@
 // Emulation takes nothing from the heap: whatever it needs is laid out before the game starts, so a frame costs
-// the same every time and a long session cannot run out of memory.
+// the same every time and a long evening of play cannot run out of memory.
 #include "core/scheduler/scheduler.h"
 #include "settings/config.h"
 #include "support/running_machine.h"
