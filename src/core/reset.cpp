@@ -53,6 +53,7 @@ void resetTiming() {
     frameChores->applyPerGameSettings();
 
     scheduler.currentScanline = 0;
+    scheduler.vblankReached = false;
     scheduler.cyclesPerLine = cpuSavedCycleCounter = scheduler.cyclesPerLineTable.slowLine;
     scheduler.hblankCycles = scheduler.cyclesPerLineTable.slowHblank;
     scheduler.midLineIrq = {};

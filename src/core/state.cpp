@@ -117,6 +117,7 @@ void restoreStateDerivedRegisters() {
     if (cartridge.sdd1Present)
         reapplySdd1BankMaps();
     scheduler.midLineIrq = {};
+    scheduler.vblankReached = scheduler.currentScanline > io.lastVisibleLine;
     selectSoundInterleave();
 }
 

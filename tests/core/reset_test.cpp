@@ -5,7 +5,11 @@
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
+#include "settings/gui_settings.h"
+#include "sound/mixer/brr.h"
+#include "sound/spc/sound_cpu.h"
 #include "support/running_machine.h"
+#include "video/tile_cache.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -29,6 +33,35 @@ TEST(Reset, ClearsVramAndTheRegistersThatCouldDisturbAStartButNoOthers) {
               std::tuple(0, false, 0, 224));
     EXPECT_EQ(std::tuple(io.nmiTimerEnable, io.vTimerLine), std::tuple(0, 0));
     EXPECT_EQ(io.bgMode, 7);
+}
+
+// Each cache must be forgotten with the memory that it copies, or the old game's tiles and samples live on.
+TEST(Reset, ForgetsTheTilesAndSamplesDecodedFromTheMemoriesItClears) {
+    RunningMachine machine;
+    TileCache<TileDepth::bpp2>& tiles = tileCache<TileDepth::bpp2>;
+    std::fill_n(vram.begin(), vramBytesPerTile(TileDepth::bpp2), 0xFF); // tile 0 in colour 3 throughout
+    markAllTilesDirty();
+    tiles.refresh(0);
+    ASSERT_EQ(tiles.row(0, 7), 0x0303030303030303u);
+    resetMachine();
+    tiles.refresh(0);
+    EXPECT_EQ(tiles.row(0, 7), 0u) << "VRAM is clear, and so is the tile";
+
+    // A block of sixteen samples of 1, shifted up by 12 and unfiltered.
+    guiSettings.soundBuffered = true;
+    constexpr u16 address = 0x3000;
+    const Bytes block = {0xC0, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
+    const auto decode = [&] {
+        std::ranges::copy(block, &soundCpuRam[address]);
+        Voice voice{};
+        fetchBlockSamples(voice, address);
+        const auto samples = currentBlockSamples(voice);
+        return std::vector<i16>(samples.begin(), samples.end());
+    };
+    const std::vector<i16> fresh = decode();
+    ASSERT_NE(fresh[15], 0);
+    resetMachine();
+    EXPECT_EQ(decode(), fresh) << "the same bytes in sound RAM after a reset are decoded again";
 }
 
 TEST(Reset, TreatsAFewTitlesInTheirOwnWay) {

@@ -159,11 +159,9 @@ Next finishVblankStart() {
     return Next::newCode;
 }
 
-// A game that shortens the picture when the beam is already below its new end has stepped over the usual line.
-bool vblankStartsHere() {
-    const int linesPastPicture = scheduler.currentScanline - io.lastVisibleLine;
-    return linesPastPicture == 1 || (linesPastPicture > 1 && !scheduler.vblankReached);
-}
+// Once a frame. A game that shortens the picture when the beam is already below its new end has stepped over the
+// usual line, and gets it on the next; one that lengthens the picture after vertical blank has begun gets no other.
+bool vblankStartsHere() { return !scheduler.vblankReached && scheduler.currentScanline > io.lastVisibleLine; }
 
 Next endOfFrame() {
     lineBudget /= 2; // line 0 is half a line

@@ -63,6 +63,7 @@ bool stepSa1() {
 }
 
 void stepIntoVblank() {
+    scheduler.vblankReached = true;
     if (cartridge.c4Present)
         convertC4Objects();
     moveTimerOffNmiLine();
@@ -84,6 +85,7 @@ void stepIntoVblank() {
 void stepIntoNextFrame() {
     stepper.stepCycleBudget /= 2;
     scheduler.currentScanline = 0;
+    scheduler.vblankReached = false;
     io.nmiFlag = nmiFlagClear;
     beginFrame();
     initHdmaFrame();
@@ -117,11 +119,13 @@ void stepOverLineEnd() {
     if (scheduler.soundRunning)
         tickSoundTimers();
 
+    // Vertical blank comes once a frame, as in the run loop: late when a game has cut the picture short below the
+    // beam, and not again when it lengthens the picture afterwards.
     const u16 line = ++scheduler.currentScanline;
-    if (line == io.lastVisibleLine + 1)
-        stepIntoVblank();
-    else if (line > lastSteppedLine)
+    if (line > lastSteppedLine)
         stepIntoNextFrame();
+    else if (line > io.lastVisibleLine && !scheduler.vblankReached)
+        stepIntoVblank();
     else
         stepIntoOrdinaryLine();
 }

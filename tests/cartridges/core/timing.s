@@ -39,7 +39,7 @@ reset:
     jmp (tasks, x)
 
 tasks:
-    .addr wait, count, watchLines, maskUntilLine150, dodgeVblank, rewriteHtime, splitLine, pollSoundPort, sleep
+    .addr wait, count, watchLines, maskUntilLine150, dodgeVblank, rewriteHtime, splitLine, pollSoundPort, sleep, widenInVblank
 
 wait:
     bra wait
@@ -75,6 +75,19 @@ dodgeVblank:
     lda #$00
 :   sta SETINI
     bra dodgeVblank
+
+; The picture grows by 15 lines once vertical blank has begun, and shrinks again at the frame's start.
+widenInVblank:
+    readLine line
+    ldx line
+    lda #$00
+    cpx #230
+    bcc :+
+    cpx #262
+    bcs :+
+    lda #$04
+:   sta SETINI
+    bra widenInVblank
 
 ; Each new HTIME near the end of the line adds 30 units to the budget: just what the write and the NOPs cost.
 rewriteHtime:

@@ -3,10 +3,13 @@
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/joypads.h"
+#include "core/scheduler/line_work.h"
 #include "core/scheduler/scheduler.h"
 #include "sound/spc/sound_io.h"
 #include "support/running_machine.h"
+#include "video/sprite_lists.h"
 #include "video/tile_cache.h"
+#include "video/video.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -99,6 +102,38 @@ TEST_F(Registers, AskForNewSpriteListsOnlyWhenSomethingMayHaveChanged) {
     EXPECT_FALSE(asksForLists(0x2102, 0x85));
     writeRegister(0x2102, {0x90}); // rotation takes only the write that follows its request
     EXPECT_EQ(io.objPriorityRotationStart, 0x85);
+}
+
+// The deferred renderer draws the frame at vertical blank, from the lists of every line: those above the change must
+// still hold the sprites that were drawn there.
+TEST_F(Registers, HaveTheSpriteListsRebuiltFromTheLineOfTheChangeOn) {
+    const auto linesWithSprites = [] {
+        std::vector<unsigned> lines;
+        for (unsigned line = 0; line < spriteListCount; ++line)
+            if (spriteLineCounts[line] != 0)
+                lines.push_back(line);
+        return lines;
+    };
+    const auto range = [](unsigned first, unsigned last) {
+        std::vector<unsigned> lines;
+        for (unsigned line = first; line <= last; ++line)
+            lines.push_back(line);
+        return lines;
+    };
+    writeRegister(0x2101, {0}); // 8x8 sprites
+    for (unsigned sprite = 0; sprite < 128; ++sprite)
+        io.oam[4 * sprite + 1] = 0xF0; // below the picture
+    io.oam[1] = 20;                    // sprite 0 shows on lines 21 to 28
+    beginDrawnFrame();
+    ASSERT_EQ(linesWithSprites(), range(21, 28));
+
+    io.oam[1] = 100;
+    scheduler.currentScanline = 50;
+    writeRegister(0x2103, {0});
+    runDeferredLineWork(); // as at the end of line 50
+    std::vector<unsigned> wanted = range(21, 28);
+    std::ranges::copy(range(101, 108), std::back_inserter(wanted));
+    EXPECT_EQ(linesWithSprites(), wanted);
 }
 
 TEST_F(Registers, LayOutTheFourMapsOfABackground) {

@@ -4,6 +4,7 @@
 #include "core/cpu/cpu.h"
 #include "core/game_quirks.h"
 #include "core/keyboard.h"
+#include "core/scheduler/frame_start.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 #include "core/session.h"
@@ -164,6 +165,16 @@ TEST(VerticalBlank, CannotBeKeptAwayByTheCartridge) {
         machine.runFrames(3);
         EXPECT_EQ(logged(Logged::nmiCount), 3);
     }
+}
+
+TEST(VerticalBlank, ComesOnceAFrameAlthoughThePictureGrowsAfterIt) {
+    TimingMachine machine;
+    machine.start(Task::widenInVblank, Nmitimen::nmi);
+    machine.runFrames(1);
+    const u32 firstFrame = frameClock.frameCounter;
+    machine.runFrames(6);
+    EXPECT_EQ(frameClock.frameCounter - firstFrame, 6u) << "frames begun";
+    EXPECT_EQ(logged(Logged::nmiCount), 7);
 }
 
 TEST(VerticalBlank, ComesAlthoughAnSa1InterruptsOnEveryLine) {

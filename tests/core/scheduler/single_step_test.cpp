@@ -2,6 +2,7 @@
 
 #include "chips/sa1/sa1.h"
 #include "core/cpu/cpu.h"
+#include "core/reset.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 
@@ -32,6 +33,46 @@ TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
 
     machine.runFrames(1);
     EXPECT_EQ(logged(Logged::nmiCount), 3);
+}
+
+TEST(SingleStep, TakesOneNmiInEachFrameWhereverThePictureEnds) {
+    TimingMachine machine;
+    for (const Task task : {Task::dodgeVblank, Task::widenInVblank}) {
+        machine.start(task, Nmitimen::nmi);
+        stepper.debuggerStepping = true;
+        std::vector<int> nmiLines;
+        for (int wraps = 0; wraps < 3;) {
+            const u16 line = scheduler.currentScanline;
+            stepOneInstruction();
+            wraps += scheduler.currentScanline < line;
+            if (std::exchange(stepper.stepNmiTaken, false))
+                nmiLines.push_back(scheduler.currentScanline);
+        }
+        // Cut short on line 230, the picture has ended below the beam; widened there, it had ended on line 224.
+        const int vblankLine = task == Task::dodgeVblank ? 231 : 225;
+        EXPECT_EQ(nmiLines, std::vector(3, vblankLine)) << static_cast<int>(task);
+    }
+}
+
+// A reset in vertical blank starts a frame whose vertical blank is still to come.
+TEST(SingleStep, FindsVerticalBlankInTheFrameAfterAReset) {
+    TimingMachine machine;
+    machine.start(Task::wait, Nmitimen::nmi);
+    machine.runFrames(1);
+    stepper.debuggerStepping = true;
+    stepOneInstruction();
+    ASSERT_TRUE(std::exchange(stepper.stepNmiTaken, false));
+    resetMachine();
+    writeRegister(0x4200, {Nmitimen::nmi});
+    bool wrapped = false;
+    for (int step = 0; step < 100'000 && !stepper.stepNmiTaken; ++step) {
+        const u16 line = scheduler.currentScanline;
+        stepOneInstruction();
+        wrapped |= scheduler.currentScanline < line;
+    }
+    EXPECT_TRUE(std::exchange(stepper.stepNmiTaken, false));
+    EXPECT_EQ(scheduler.currentScanline, 225);
+    EXPECT_FALSE(wrapped) << "the first frame had none";
 }
 
 TEST(SingleStep, EndsAWaiOnTheTimersLineAndUnmasksOneThatNoNmiWillEnd) {

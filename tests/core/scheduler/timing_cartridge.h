@@ -16,7 +16,8 @@ enum class Task : u8 {
     rewriteHtime,
     splitLine,
     pollSoundPort,
-    sleep
+    sleep,
+    widenInVblank
 };
 
 enum class Logged {
