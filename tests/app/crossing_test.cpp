@@ -4,6 +4,10 @@
 #include "support/gui_script.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
 
 namespace tavro::test {
 namespace {
@@ -118,6 +122,35 @@ TEST_P(EveryKind, GoesOnUnderTheDebuggerAndFromAStateSavedThere) {
     EXPECT_EQ(top(picture("back")), top(expected(3)));
 }
 
+// The instruction after the wait for the chip's answer is reached only when the chip runs under the debugger too.
+TEST_F(Crossing, TheDebuggerBreaksWhereTheChipHasAnsweredStepsOnAndGoesBackToTheGame) {
+    const Bytes image = cartridgeImage("app/tally");
+    const std::pair<Kind, std::string> answers[] = {{sa1, "LDA $3001"}, {superFx, "LDA $3004"}};
+    for (const auto& [kind, load] : answers) {
+        SCOPED_TRACE(kind.name);
+        const u8 operand = load.back() - '0';
+        const std::array<u8, 3> code = {0xAD, operand, 0x30};
+        const auto found = std::ranges::search(image, code);
+        ASSERT_FALSE(found.empty());
+        ASSERT_TRUE(std::ranges::search(found.end(), image.end(), code.begin(), code.end()).empty());
+        const auto offset = found.begin() - image.begin();
+        ASSERT_LT(offset, 0x8000);
+        std::ostringstream address;
+        address << std::uppercase << std::hex << std::setfill('0') << std::setw(4) << 0x8000 + offset;
+
+        GuiScript script = GuiScript().tap("f1").wait(16).tap(addOne).tap("f1");
+        script.tap("m").wait(16).type("7e0008").tap("enter").type("1").tap("enter"); // asks for one more
+        script.tap("b").wait(16).type(address.str()).tap("enter").wait(16).add("text found");
+        script.tap("enter").wait(4).add("text stepped").tap("f1").tap(addOne).screen("back.png");
+        play(script, kind, {"-d"});
+
+        EXPECT_NE(tavro.readText("found").find("00" + address.str() + " " + load), std::string::npos)
+            << tavro.readText("found");
+        EXPECT_NE(tavro.readText("stepped").find(" RTS"), std::string::npos) << tavro.readText("stepped");
+        EXPECT_EQ(top(picture("back")), top(expected(3)));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
 
 TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
@@ -133,6 +166,34 @@ TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
     }
 }
 
+// What the exit writes: the whole BW-RAM of an SA-1, the first 64 KB of SuperFX RAM when its type byte ends in 5,
+// and otherwise the 2 KB that the header's size code 1 asks for.
+std::size_t batterySize(const Kind& kind) {
+    if (kind.typeByte == sa1.typeByte)
+        return 128 * 1024;
+    return kind.typeByte == superFx.typeByte ? 64 * 1024 : 2 * 1024;
+}
+
+// A game that the GUI comes back to finds its own battery, whatever kind of game was played in between.
+TEST_F(Crossing, EachKindGetsItsOwnBatteryBackAfterAPlainGame) {
+    for (const Kind& kind : kinds) {
+        if (kind.name == plain.name)
+            continue;
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove(tavro.path(plain.name + ".SRM"));
+        GuiScript script = started().tap(addOne, 3);
+        changeTo(script, plain).tap(addOne);
+        changeTo(script, kind).wait(30);
+        changeTo(script, plain).wait(30);
+        play(script, kind);
+
+        EXPECT_EQ(battery(kind).size(), batterySize(kind));
+        EXPECT_EQ(battery(kind).at(0), 3);
+        EXPECT_EQ(battery(plain).size(), batterySize(plain));
+        EXPECT_EQ(battery(plain).at(0), 1);
+    }
+}
+
 TEST_F(Crossing, TheFrameRateFollowsTheCartridgeThatTheGuiLoads) {
     const auto framesOf = [&](const Kind& first, const Kind& second, int seconds) {
         GuiScript script = started();
@@ -144,6 +205,22 @@ TEST_F(Crossing, TheFrameRateFollowsTheCartridgeThatTheGuiLoads) {
     EXPECT_TRUE(battery(pal).at(1) & palBit);
     EXPECT_NEAR(framesOf(pal, plain, 2) - framesOf(pal, plain, 0), 120, 1);
     EXPECT_FALSE(battery(plain).at(1) & palBit);
+}
+
+// Frames that leave the pads alone take a byte each in a movie, so its length counts them: fifty a second.
+TEST_F(Crossing, APalMovieHoldsFiftyFramesASecondAndPlaysBackItsTallPicture) {
+    const auto record = [&](int frames, GuiScript playing = GuiScript()) {
+        std::filesystem::remove(tavro.path("Pal.TMV"));
+        GuiScript script = started().tap("esc").open(WindowId::movie).click({20, 38}).leaveGui();
+        play(script.add(playing).wait(frames), pal);
+        return tavro.read("Pal.TMV").size();
+    };
+    EXPECT_NEAR(static_cast<double>(record(120)) - static_cast<double>(record(0)), 100, 1);
+
+    record(0, GuiScript().tap(addOne, 2).tap(switchLines));
+    play(started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png"), pal);
+    EXPECT_EQ(picture("played").height, expected(2, tall).height);
+    EXPECT_EQ(top(picture("played")), top(expected(2, tall)));
 }
 
 TEST_F(Crossing, CheatsOutlastAStateLoadAndAreNotPartOfAState) {
