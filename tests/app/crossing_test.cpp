@@ -21,6 +21,7 @@ struct Kind {
     u8 country = 1;
 
     [[nodiscard]] std::string file() const { return name + ".smc"; }
+    bool operator==(const Kind&) const = default;
     friend std::ostream& operator<<(std::ostream& stream, const Kind& kind) { return stream << kind.name; }
 };
 
@@ -153,6 +154,17 @@ TEST_F(Crossing, TheDebuggerBreaksWhereTheChipHasAnsweredStepsOnAndGoesBackToThe
 
 INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
 
+// A state made before the GUI loaded a game of another kind still restores all of its own game's chip.
+TEST_P(EveryKind, TakesUpItsStateAfterAGameOfAnotherKind) {
+    const auto* const next = std::ranges::find(kinds, GetParam()) + 1;
+    const Kind& other = next == std::end(kinds) ? kinds[0] : *next;
+    GuiScript script = started().tap(addOne, 2).tap(switchLines).tap("f2");
+    changeTo(script, other).tap(addOne, 3);
+    changeTo(script, GetParam()).tap("f4").tap(addOne).screen("game.png");
+    play(script, GetParam());
+    EXPECT_EQ(top(picture("game")), top(expected(3, tall))) << "after " << other;
+}
+
 TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
     GuiScript script = started();
     for (const Kind& kind : kinds)
@@ -221,6 +233,19 @@ TEST_F(Crossing, APalMovieHoldsFiftyFramesASecondAndPlaysBackItsTallPicture) {
     play(started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png"), pal);
     EXPECT_EQ(picture("played").height, expected(2, tall).height);
     EXPECT_EQ(top(picture("played")), top(expected(2, tall)));
+}
+
+// Loading another game from the GUI ends a movie, recorded or played, and the next game keeps its own battery.
+TEST_F(Crossing, AMovieEndsWhenTheGuiLoadsAnotherGame) {
+    GuiScript recording = started().tap("esc").open(WindowId::movie).click({20, 38}).leaveGui().tap(addOne, 2);
+    play(changeTo(recording, plain).tap(addOne), sa1);
+    EXPECT_EQ(battery(plain).at(0), 1);
+
+    GuiScript playing = started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png");
+    play(changeTo(playing, plain).tap(addOne, 2).screen("after.png"), sa1);
+    EXPECT_EQ(top(picture("played")), top(expected(2)));
+    EXPECT_EQ(top(picture("after")), top(expected(2)));
+    EXPECT_EQ(battery(plain).at(0), 2);
 }
 
 TEST_F(Crossing, CheatsOutlastAStateLoadAndAreNotPartOfAState) {
