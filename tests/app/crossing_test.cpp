@@ -165,6 +165,19 @@ TEST_P(EveryKind, TakesUpItsStateAfterAGameOfAnotherKind) {
     EXPECT_EQ(top(picture("game")), top(expected(3, tall))) << "after " << other;
 }
 
+// With the automatic state, each chip game that the GUI goes back to is where it was left.
+TEST_F(Crossing, TheAutomaticStateTakesEachChipGameBackWhereItWasLeft) {
+    settings.autoSaveLoadState = true;
+    writeGuiSettings(tavro, settings);
+    GuiScript script = started().tap(addOne, 2).tap(switchLines);
+    changeTo(script, superFx).tap(addOne);
+    changeTo(script, sa1).tap(addOne).screen("sa1.png");
+    changeTo(script, superFx).tap(addOne).screen("fx.png");
+    play(script, sa1);
+    EXPECT_EQ(top(picture("sa1")), top(expected(3, tall)));
+    EXPECT_EQ(top(picture("fx")), top(expected(2)));
+}
+
 TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
     GuiScript script = started();
     for (const Kind& kind : kinds)
