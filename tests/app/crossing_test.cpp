@@ -232,6 +232,16 @@ TEST_F(Crossing, TheFrameRateFollowsTheCartridgeThatTheGuiLoads) {
     EXPECT_FALSE(battery(plain).at(1) & palBit);
 }
 
+TEST_F(Crossing, APalGameKeepsFiftyFramesASecondAfterItsStateIsLoaded) {
+    play(started().tap("f2"), pal);
+    const auto framesAfterLoading = [&](int seconds) {
+        GuiScript script = started();
+        play(changeTo(script, pal).tap("f4").wait(60 * seconds), plain);
+        return load16(&battery(pal).at(2));
+    };
+    EXPECT_NEAR(framesAfterLoading(2) - framesAfterLoading(0), 100, 1);
+}
+
 // Frames that leave the pads alone take a byte each in a movie, so its length counts them: fifty a second.
 TEST_F(Crossing, APalMovieHoldsFiftyFramesASecondAndPlaysBackItsTallPicture) {
     const auto record = [&](int frames, GuiScript playing = GuiScript()) {
