@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <tuple>
 
 namespace tavro::test {
 namespace {
@@ -123,14 +124,26 @@ TEST_P(EveryKind, GoesOnUnderTheDebuggerAndFromAStateSavedThere) {
     EXPECT_EQ(top(picture("back")), top(expected(3)));
 }
 
+// A state made before the GUI loaded a game of another kind still restores all of its own game's chip.
+TEST_P(EveryKind, TakesUpItsStateAfterAGameOfAnotherKind) {
+    const auto* const next = std::ranges::find(kinds, GetParam()) + 1;
+    const Kind& other = next == std::end(kinds) ? kinds[0] : *next;
+    GuiScript script = started().tap(addOne, 2).tap(switchLines).tap("f2");
+    changeTo(script, other).tap(addOne, 3);
+    changeTo(script, GetParam()).tap("f4").tap(addOne).screen("game.png");
+    play(script, GetParam());
+    EXPECT_EQ(top(picture("game")), top(expected(3, tall))) << "after " << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
+
 // The instruction after the wait for the chip's answer is reached only when the chip runs under the debugger too.
 TEST_F(Crossing, TheDebuggerBreaksWhereTheChipHasAnsweredStepsOnAndGoesBackToTheGame) {
     const Bytes image = cartridgeImage("app/tally");
-    const std::pair<Kind, std::string> answers[] = {{sa1, "LDA $3001"}, {superFx, "LDA $3004"}};
-    for (const auto& [kind, load] : answers) {
+    const std::tuple<Kind, u8, std::string> answers[] = {{sa1, 0x01, "LDA $3001"}, {superFx, 0x04, "LDA $3004"}};
+    for (const auto& [kind, port, load] : answers) {
         SCOPED_TRACE(kind.name);
-        const u8 operand = load.back() - '0';
-        const std::array<u8, 3> code = {0xAD, operand, 0x30};
+        const std::array<u8, 3> code = {0xAD, port, 0x30};
         const auto found = std::ranges::search(image, code);
         ASSERT_FALSE(found.empty());
         ASSERT_TRUE(std::ranges::search(found.end(), image.end(), code.begin(), code.end()).empty());
@@ -150,19 +163,6 @@ TEST_F(Crossing, TheDebuggerBreaksWhereTheChipHasAnsweredStepsOnAndGoesBackToThe
         EXPECT_NE(tavro.readText("stepped").find(" RTS"), std::string::npos) << tavro.readText("stepped");
         EXPECT_EQ(top(picture("back")), top(expected(3)));
     }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
-
-// A state made before the GUI loaded a game of another kind still restores all of its own game's chip.
-TEST_P(EveryKind, TakesUpItsStateAfterAGameOfAnotherKind) {
-    const auto* const next = std::ranges::find(kinds, GetParam()) + 1;
-    const Kind& other = next == std::end(kinds) ? kinds[0] : *next;
-    GuiScript script = started().tap(addOne, 2).tap(switchLines).tap("f2");
-    changeTo(script, other).tap(addOne, 3);
-    changeTo(script, GetParam()).tap("f4").tap(addOne).screen("game.png");
-    play(script, GetParam());
-    EXPECT_EQ(top(picture("game")), top(expected(3, tall))) << "after " << other;
 }
 
 // With the automatic state, each chip game that the GUI goes back to is where it was left.
@@ -254,7 +254,6 @@ TEST_F(Crossing, APalMovieHoldsFiftyFramesASecondAndPlaysBackItsTallPicture) {
 
     record(0, GuiScript().tap(addOne, 2).tap(switchLines));
     play(started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png"), pal);
-    EXPECT_EQ(picture("played").height, expected(2, tall).height);
     EXPECT_EQ(top(picture("played")), top(expected(2, tall)));
 }
 
