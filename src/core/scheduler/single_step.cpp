@@ -94,7 +94,16 @@ void stepIntoNextFrame() {
         stepOpcode();
 }
 
+// As in the run loop: the IRQ that the SA-1 raised for the 65816 is handed over at a line's start.
+bool sa1InterruptsSteppedCpu() {
+    return cartridge.sa1Present && (sa1Held() ? handOffSa1DmaInterrupt() : handOffSa1Interrupts());
+}
+
 void stepIntoOrdinaryLine() {
+    if (sa1InterruptsSteppedCpu()) {
+        stepper.stepCycleBudget += sa1IrqCycles;
+        return stepIntoIrq();
+    }
     const bool vTimerOn = io.nmiTimerEnable & Nmitimen::vTimer;
     const bool timerMatches =
         vTimerOn ? scheduler.currentScanline == io.vTimerLine : (io.nmiTimerEnable & Nmitimen::hTimer) != 0;

@@ -107,8 +107,7 @@ TEST_F(Sa1Machine, RunsUnderTheDebuggerAndKeepsItsRamToItself) {
     stepper.debuggerStepping = true;
     for (int i = 0; i < 2000; ++i)
         stepOneInstruction();
-    Bytes wanted = results;
-    wanted.back() = 0xFF; // a single step hands over no IRQ
+    const Bytes wanted = results; // the IRQ's status too: a stepped 65816 takes the SA-1's IRQ as a running one does
     EXPECT_EQ(resultsIn(bwRam), wanted);
     ASSERT_TRUE(saveBatteryFile());
 
