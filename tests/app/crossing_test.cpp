@@ -135,6 +135,13 @@ TEST_P(EveryKind, TakesUpItsStateAfterAGameOfAnotherKind) {
     EXPECT_EQ(top(picture("game")), top(expected(3, tall))) << "after " << other;
 }
 
+// The GUI's reset starts the chip afresh too: its count begins again with the game's.
+TEST_P(EveryKind, StartsAfreshAfterAResetFromTheGui) {
+    GuiScript script = started().tap(addOne, 2).tap(switchLines).tap("esc").open(WindowId::reset).type("y");
+    play(script.wait(30).tap(addOne).screen("game.png"), GetParam());
+    EXPECT_EQ(top(picture("game")), top(expected(1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
 
 // The instruction after the wait for the chip's answer is reached only when the chip runs under the debugger too.
