@@ -4,6 +4,11 @@
 #include "support/gui_script.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <tuple>
 
 namespace tavro::test {
 namespace {
@@ -17,6 +22,7 @@ struct Kind {
     u8 country = 1;
 
     [[nodiscard]] std::string file() const { return name + ".smc"; }
+    bool operator==(const Kind&) const = default;
     friend std::ostream& operator<<(std::ostream& stream, const Kind& kind) { return stream << kind.name; }
 };
 
@@ -118,7 +124,66 @@ TEST_P(EveryKind, GoesOnUnderTheDebuggerAndFromAStateSavedThere) {
     EXPECT_EQ(top(picture("back")), top(expected(3)));
 }
 
+// A state made before the GUI loaded a game of another kind still restores all of its own game's chip.
+TEST_P(EveryKind, TakesUpItsStateAfterAGameOfAnotherKind) {
+    const auto* const next = std::ranges::find(kinds, GetParam()) + 1;
+    const Kind& other = next == std::end(kinds) ? kinds[0] : *next;
+    GuiScript script = started().tap(addOne, 2).tap(switchLines).tap("f2");
+    changeTo(script, other).tap(addOne, 3);
+    changeTo(script, GetParam()).tap("f4").tap(addOne).screen("game.png");
+    play(script, GetParam());
+    EXPECT_EQ(top(picture("game")), top(expected(3, tall))) << "after " << other;
+}
+
+// The GUI's reset starts the chip afresh too: its count begins again with the game's.
+TEST_P(EveryKind, StartsAfreshAfterAResetFromTheGui) {
+    GuiScript script = started().tap(addOne, 2).tap(switchLines).tap("esc").open(WindowId::reset).type("y");
+    play(script.wait(30).tap(addOne).screen("game.png"), GetParam());
+    EXPECT_EQ(top(picture("game")), top(expected(1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cartridges, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());
+
+// The instruction after the wait for the chip's answer is reached only when the chip runs under the debugger too.
+TEST_F(Crossing, TheDebuggerBreaksWhereTheChipHasAnsweredStepsOnAndGoesBackToTheGame) {
+    const Bytes image = cartridgeImage("app/tally");
+    const std::tuple<Kind, u8, std::string> answers[] = {{sa1, 0x01, "LDA $3001"}, {superFx, 0x04, "LDA $3004"}};
+    for (const auto& [kind, port, load] : answers) {
+        SCOPED_TRACE(kind.name);
+        const std::array<u8, 3> code = {0xAD, port, 0x30};
+        const auto found = std::ranges::search(image, code);
+        ASSERT_FALSE(found.empty());
+        ASSERT_TRUE(std::ranges::search(found.end(), image.end(), code.begin(), code.end()).empty());
+        const auto offset = found.begin() - image.begin();
+        ASSERT_LT(offset, 0x8000);
+        std::ostringstream address;
+        address << std::uppercase << std::hex << std::setfill('0') << std::setw(4) << 0x8000 + offset;
+
+        GuiScript script = GuiScript().tap("f1").wait(16).tap(addOne).tap("f1");
+        script.tap("m").wait(16).type("7e0008").tap("enter").type("1").tap("enter"); // asks for one more
+        script.tap("b").wait(16).type(address.str()).tap("enter").wait(16).add("text found");
+        script.tap("enter").wait(4).add("text stepped").tap("f1").tap(addOne).screen("back.png");
+        play(script, kind, {"-d"});
+
+        EXPECT_NE(tavro.readText("found").find("00" + address.str() + " " + load), std::string::npos)
+            << tavro.readText("found");
+        EXPECT_NE(tavro.readText("stepped").find(" RTS"), std::string::npos) << tavro.readText("stepped");
+        EXPECT_EQ(top(picture("back")), top(expected(3)));
+    }
+}
+
+// With the automatic state, each chip game that the GUI goes back to is where it was left.
+TEST_F(Crossing, TheAutomaticStateTakesEachChipGameBackWhereItWasLeft) {
+    settings.autoSaveLoadState = true;
+    writeGuiSettings(tavro, settings);
+    GuiScript script = started().tap(addOne, 2).tap(switchLines);
+    changeTo(script, superFx).tap(addOne);
+    changeTo(script, sa1).tap(addOne).screen("sa1.png");
+    changeTo(script, superFx).tap(addOne).screen("fx.png");
+    play(script, sa1);
+    EXPECT_EQ(top(picture("sa1")), top(expected(3, tall)));
+    EXPECT_EQ(top(picture("fx")), top(expected(2)));
+}
 
 TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
     GuiScript script = started();
@@ -133,6 +198,34 @@ TEST_F(Crossing, NothingOfATallDarkGameStaysForTheNextOfAnotherKind) {
     }
 }
 
+// What the exit writes: the whole BW-RAM of an SA-1, the first 64 KB of SuperFX RAM when its type byte ends in 5,
+// and otherwise the 2 KB that the header's size code 1 asks for.
+std::size_t batterySize(const Kind& kind) {
+    if (kind.typeByte == sa1.typeByte)
+        return 128 * 1024;
+    return kind.typeByte == superFx.typeByte ? 64 * 1024 : 2 * 1024;
+}
+
+// A game that the GUI comes back to finds its own battery, whatever kind of game was played in between.
+TEST_F(Crossing, EachKindGetsItsOwnBatteryBackAfterAPlainGame) {
+    for (const Kind& kind : kinds) {
+        if (kind.name == plain.name)
+            continue;
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove(tavro.path(plain.name + ".SRM"));
+        GuiScript script = started().tap(addOne, 3);
+        changeTo(script, plain).tap(addOne);
+        changeTo(script, kind).wait(30);
+        changeTo(script, plain).wait(30);
+        play(script, kind);
+
+        EXPECT_EQ(battery(kind).size(), batterySize(kind));
+        EXPECT_EQ(battery(kind).at(0), 3);
+        EXPECT_EQ(battery(plain).size(), batterySize(plain));
+        EXPECT_EQ(battery(plain).at(0), 1);
+    }
+}
+
 TEST_F(Crossing, TheFrameRateFollowsTheCartridgeThatTheGuiLoads) {
     const auto framesOf = [&](const Kind& first, const Kind& second, int seconds) {
         GuiScript script = started();
@@ -144,6 +237,44 @@ TEST_F(Crossing, TheFrameRateFollowsTheCartridgeThatTheGuiLoads) {
     EXPECT_TRUE(battery(pal).at(1) & palBit);
     EXPECT_NEAR(framesOf(pal, plain, 2) - framesOf(pal, plain, 0), 120, 1);
     EXPECT_FALSE(battery(plain).at(1) & palBit);
+}
+
+TEST_F(Crossing, APalGameKeepsFiftyFramesASecondAfterItsStateIsLoaded) {
+    play(started().tap("f2"), pal);
+    const auto framesAfterLoading = [&](int seconds) {
+        GuiScript script = started();
+        play(changeTo(script, pal).tap("f4").wait(60 * seconds), plain);
+        return load16(&battery(pal).at(2));
+    };
+    EXPECT_NEAR(framesAfterLoading(2) - framesAfterLoading(0), 100, 1);
+}
+
+// Frames that leave the pads alone take a byte each in a movie, so its length counts them: fifty a second.
+TEST_F(Crossing, APalMovieHoldsFiftyFramesASecondAndPlaysBackItsTallPicture) {
+    const auto record = [&](int frames, GuiScript playing = GuiScript()) {
+        std::filesystem::remove(tavro.path("Pal.TMV"));
+        GuiScript script = started().tap("esc").open(WindowId::movie).click({20, 38}).leaveGui();
+        play(script.add(playing).wait(frames), pal);
+        return tavro.read("Pal.TMV").size();
+    };
+    EXPECT_NEAR(static_cast<double>(record(120)) - static_cast<double>(record(0)), 100, 1);
+
+    record(0, GuiScript().tap(addOne, 2).tap(switchLines));
+    play(started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png"), pal);
+    EXPECT_EQ(top(picture("played")), top(expected(2, tall)));
+}
+
+// Loading another game from the GUI ends a movie, recorded or played, and the next game keeps its own battery.
+TEST_F(Crossing, AMovieEndsWhenTheGuiLoadsAnotherGame) {
+    GuiScript recording = started().tap("esc").open(WindowId::movie).click({20, 38}).leaveGui().tap(addOne, 2);
+    play(changeTo(recording, plain).tap(addOne), sa1);
+    EXPECT_EQ(battery(plain).at(0), 1);
+
+    GuiScript playing = started().tap("esc").open(WindowId::movie).click({20, 22}).wait(120).screen("played.png");
+    play(changeTo(playing, plain).tap(addOne, 2).screen("after.png"), sa1);
+    EXPECT_EQ(top(picture("played")), top(expected(2)));
+    EXPECT_EQ(top(picture("after")), top(expected(2)));
+    EXPECT_EQ(battery(plain).at(0), 2);
 }
 
 TEST_F(Crossing, CheatsOutlastAStateLoadAndAreNotPartOfAState) {
