@@ -96,22 +96,12 @@ void stepIntoNextFrame() {
         stepOpcode();
 }
 
-// As in the run loop, the IRQ that the SA-1 raised for the 65816 is handed over at a line's start.
-bool sa1InterruptsSteppedCpu() {
-    return cartridge.sa1Present && (sa1Held() ? handOffSa1DmaInterrupt() : handOffSa1Interrupts());
-}
-
 void stepIntoOrdinaryLine() {
     const bool vTimerOn = io.nmiTimerEnable & Nmitimen::vTimer;
     const bool timerMatches =
         vTimerOn ? scheduler.currentScanline == io.vTimerLine : (io.nmiTimerEnable & Nmitimen::hTimer) != 0;
-    // The timer's goes first: with no latch here it would be lost, while the SA-1's request waits for a later line.
     if (timerMatches && !irqDisabled())
         return stepIntoIrq();
-    if (sa1InterruptsSteppedCpu()) {
-        stepper.stepCycleBudget += sa1IrqCycles;
-        return stepIntoIrq();
-    }
     if (timerMatches && vTimerOn)
         endWai();
     doVisibleLine();

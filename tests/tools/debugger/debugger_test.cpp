@@ -216,16 +216,6 @@ TEST_F(Debugger, RunsCartridgeChips) {
     EXPECT_TRUE(shows("Previous Value: AA")) << "the lowest bits of colours 1 to 8";
 }
 
-// The SA-1 reports its sums by an IRQ long before the first NMI, and the handler keeps the status only then, as it
-// does in a game run without the debugger.
-TEST_F(Debugger, HandsTheSa1sIrqToASteppedProcessor) {
-    tavro.addCartridge("sa1/teamwork");
-    const std::string framesShown = "tap m\n wait 8\n type 40000a\n tap enter\n text frames\n tap esc\n";
-    debug(command("t", {"10000"}) + framesShown + command("m", {"400008"}));
-    EXPECT_TRUE(shows("Previous Value: 00", "frames"));
-    EXPECT_TRUE(shows("Previous Value: C5")) << "the IRQ flag, its vector replaced, and message 5";
-}
-
 // A resume or a loaded state interleaves the sound CPU even when it is parked.
 TEST(DebuggerStep, DoesNotWaitForAParkedSoundCpu) {
     RunningMachine machine;
