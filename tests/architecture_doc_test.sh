@@ -21,7 +21,7 @@ while IFS= read -r name; do
     if [[ $name == */* || $name == *.h || $name == *.cpp ]]; then
         pathExists "$name" || missing "$name" "is not in the tree"
     elif [[ $name =~ ^([A-Za-z_][A-Za-z0-9_]*::)*([A-Za-z_][A-Za-z0-9_]*)(\(\))?$ ]]; then
-        git grep -qw -e "${BASH_REMATCH[2]}" -- src || missing "$name" "no code under src/ mentions"
+        grep -rqw --include="*.h" --include="*.cpp" -e "${BASH_REMATCH[2]}" src || missing "$name" "no code under src/ mentions"
     fi
 done < <(grep -oE '`[^`]+`' docs/architecture.md | tr -d '`' | sort -u)
 
