@@ -1,5 +1,6 @@
 #include "video/palette.h"
 
+#include "core/io/display_registers.h"
 #include "core/io/io_state.h"
 #include "core/messages.h"
 #include "platform/ports.h"
@@ -17,7 +18,7 @@ constexpr u8 fullLevel = 63;
 
 void uploadColour(unsigned index, u16 colour) {
     const auto level = [colour](int shift) {
-        const int dimmed = (colour >> shift & 31) * palette.frameMaxBrightness / 15;
+        const int dimmed = atBrightness(colour >> shift & 31, palette.frameMaxBrightness);
         return static_cast<u8>(std::min<int>(fullLevel, 2 * dimmed + options.gammaLevel));
     };
     palette.paletteCache[index] = colour;

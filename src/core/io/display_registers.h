@@ -21,6 +21,14 @@ inline constexpr SpriteSizes spriteSizes[] = {
 // Sprite tiles lie in rows of 16: this leads from the end of one row of a sprite to the start of the next.
 [[nodiscard]] constexpr u16 spriteRowSkip(u8 tilesPerSide) { return 16 - tilesPerSide; }
 
+// INIDISP's brightness runs from 0, black, to 15, where colours are as they are stored.
+inline constexpr unsigned fullBrightness = 15;
+
+// A colour component, 0-31, as the screen shows it at `brightness`.
+[[nodiscard]] constexpr unsigned atBrightness(unsigned component, unsigned brightness) {
+    return component * brightness / fullBrightness;
+}
+
 inline constexpr u16 tileMapBytes = 0x800; // 32 by 32 entries
 inline constexpr u16 bgCharBaseUnit = 0x2000;
 

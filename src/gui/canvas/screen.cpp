@@ -1,5 +1,6 @@
 #include "gui/canvas/screen.h"
 
+#include "core/io/display_registers.h"
 #include "core/io/io_state.h"
 #include "core/messages.h"
 #include "gui/canvas/canvas.h"
@@ -44,7 +45,7 @@ std::array<u8, 256> buildGuiGreyMap() {
         const u16 colour = index == 0 ? backdropColour() : io.colour(index);
         int sum = 0;
         for (const int shift : {0, 5, 10})
-            sum += (colour >> shift & componentMask) * palette.frameMaxBrightness / 15;
+            sum += atBrightness(colour >> shift & componentMask, palette.frameMaxBrightness);
         levels[index] = std::max(sum / 3, 1);
     }
     if (messageLine.messageTimer != 0)

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "gui/canvas/font_text.h"
 #include "platform/files.h"
+#include "shell/cartridge/rom_header.h"
 
 #include <tuple>
 
@@ -14,9 +15,6 @@ constexpr std::string_view romExtensions[] = {".SMC", ".SFC", ".SWC", ".FIG", ".
                                               ".078", ".USA", ".JAP", ".ZIP", ".1"};
 
 constexpr std::size_t smallestRom = 0x8000;
-constexpr std::size_t copierHeaderSize = 0x200;
-constexpr std::size_t loRomTitle = 0x7FC0;
-constexpr std::size_t hiRomTitle = 0xFFC0;
 constexpr std::size_t titleLength = 20;
 
 // The arrow sorts it after all others.
@@ -64,7 +62,7 @@ std::string titleLabel(const std::string& directory, const std::string& name) {
     if (hasExtension(name, ".ZIP"))
         return plainLabel(name);
     const auto start =
-        platform::readFile(platform::joinPath(directory, name), copierHeaderSize + hiRomTitle + titleLength);
+        platform::readFile(platform::joinPath(directory, name), copierHeaderSize + hiRomHeader + titleLength);
     if (!start || start->size() < smallestRom)
         return std::string(invalidFileLabel);
     return headerTitle(*start).value_or(plainLabel(name));
@@ -90,9 +88,9 @@ void sortByLabel(std::vector<ChooserEntry>& entries) {
 std::optional<std::string> headerTitle(ByteView start) {
     // A copier header is nearly all zeros, and a program is not.
     const std::size_t skipped = std::ranges::count(fieldAt(start, 250), '\0') > 10 ? copierHeaderSize : 0;
-    std::string low = fieldAt(start, skipped + loRomTitle);
+    std::string low = fieldAt(start, skipped + loRomHeader);
     std::ranges::replace(low, '\0', ' ');
-    const std::string high = fieldAt(start, skipped + hiRomTitle);
+    const std::string high = fieldAt(start, skipped + hiRomHeader);
     const std::string& title = countTitleLetters(high) >= countTitleLetters(low) ? high : low;
 
     if (title[0] == '\0' || title.find_first_not_of(title[1], 1) == title.npos)

@@ -7,6 +7,9 @@
 
 namespace tavro {
 
+// What a copier puts in front of the image, when it puts anything.
+inline constexpr std::size_t copierHeaderSize = 512;
+
 [[nodiscard]] constexpr std::size_t headerOffset(RomMapType mapType) {
     return mapType == RomMapType::hiRom ? hiRomHeader : loRomHeader;
 }

@@ -8,7 +8,6 @@
 namespace tavro {
 namespace {
 
-constexpr std::size_t copierHeaderSize = 512;
 constexpr u8 absentRom = 0xFF;
 
 // An IPS file's offsets have 24 bits; a longer one than this is read as cut short.

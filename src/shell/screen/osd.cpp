@@ -1,5 +1,6 @@
 #include "shell/screen/osd.h"
 
+#include "base/text.h"
 #include "core/frame_timer.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
@@ -39,9 +40,9 @@ struct FpsCounter {
     unsigned fpsShown = 0;      // in the last whole one
 } fps;
 
-std::string twoDigits(unsigned value, unsigned base = 10) {
+std::string twoDigits(unsigned value) {
     constexpr std::string_view digits = "0123456789ABCDEF";
-    return {digits[std::min(value / base, 15u)], digits[value % base]};
+    return {digits[std::min(value / 10, 15u)], digits[value % 10]};
 }
 
 void drawFpsCounter() {
@@ -70,7 +71,7 @@ void drawDebugLine() {
         {146, io.bgHScroll[bg3]},
     };
     for (const auto& [column, word] : words)
-        drawOsdText(twoDigits(highByte(word), 16) + twoDigits(lowByte(word), 16), column, 216);
+        drawOsdText(hexToText(word, 4), column, 216);
 }
 
 // Over the deferred renderer's 16-bit picture, which has no red to offer yet, the blitter draws it.

@@ -1,11 +1,10 @@
 #include "video/deferred/palette_ring.h"
 
+#include "core/io/display_registers.h"
 #include "video/output_format.h"
 
 namespace tavro::deferred {
 namespace {
-
-constexpr unsigned fullBrightness = 15;
 
 // What the slot in force was made from. The ring keeps this for itself, because other palette converters run
 // whenever the screen mode or the renderer is changed.
@@ -18,7 +17,7 @@ struct {
 u8 currentPaletteSlot = 0;
 
 u16 cardColour(unsigned red, unsigned green, unsigned blue) {
-    const auto dim = [](unsigned component) { return (component & 0x1F) * io.screenBrightness / fullBrightness; };
+    const auto dim = [](unsigned component) { return atBrightness(component & 0x1F, io.screenBrightness); };
     const CardLayout& card = outputFormat.card();
     return dim(red) << card.cardRedShift | dim(green) << card.cardGreenShift | dim(blue) << card.cardBlueShift;
 }

@@ -1,5 +1,6 @@
 #include "video/scanline/host_palette.h"
 
+#include "core/io/display_registers.h"
 #include "settings/config.h"
 #include "video/output_format.h"
 #include "video/palette.h"
@@ -10,7 +11,6 @@ namespace tavro::scanline {
 namespace {
 
 constexpr unsigned maxComponent = 31;
-constexpr unsigned fullBrightness = 15;
 constexpr unsigned noBrightness = 0x100;
 
 // What `hostPalette16` was made from. No other converter shares it, so the palette is right after any change of
@@ -24,7 +24,7 @@ struct ConvertedPalette {
 
 ConvertedPalette converted;
 
-unsigned dim(unsigned component) { return component * io.screenBrightness / fullBrightness; }
+unsigned dim(unsigned component) { return atBrightness(component, io.screenBrightness); }
 
 u16 pack(unsigned red, unsigned green, unsigned blue) {
     return static_cast<u16>(red << hostRedShift | green << hostGreenShift | blue << hostBlueShift);
