@@ -3,6 +3,8 @@
 #include "core/game_quirks.h"
 #include "core/joypads.h"
 #include "core/memory.h"
+#include "gui/canvas/canvas.h"
+#include "gui/canvas/colours.h"
 #include "gui/desk.h"
 #include "settings/config.h"
 #include "settings/gui_settings.h"
@@ -112,6 +114,27 @@ TEST_F(Windows, FrameSkipStepsOncePerPressAndStopsAtItsEnds) {
     click({110, 15});
     click({110, 15});
     EXPECT_EQ(options.frameSkipSetting, 1); // not 0, which is automatic
+}
+
+// The digit of the fixed skip stands at x 84, in a box from 75; that of the automatic skip's limit at 106, in one
+// from 96.
+TEST_F(Windows, FrameSkipDigitStandsWhereEachSpinnerPutsIt) {
+    open(WindowId::options);
+    const auto leftmostGreen = [&] {
+        drawOpenWindows();
+        for (int x = 70; x < 140; ++x)
+            for (int y = 13; y <= 21; ++y)
+                if (canvas.at(origin + Point{x, y}) == colour::green)
+                    return x;
+        return 0;
+    };
+    options.frameSkipSetting = 4; // a skip of 3 frames
+    const int fixed = leftmostGreen();
+    options.frameSkipSetting = 0;
+    guiSettings.maxFrameSkip = 3;
+    const int automatic = leftmostGreen();
+    ASSERT_NE(fixed, 0);
+    EXPECT_EQ(automatic - 106, fixed - 84);
 }
 
 TEST_F(Windows, SlidersFollowThePointerAlongTheirRow) {

@@ -27,13 +27,14 @@ void followOldEngineOption() { quirks.altColourMathPath = quirks.tileSkipTestDis
 
 void toggleMmx() { options.copyMethod = options.copyMethod == CopyMethod::mmx ? CopyMethod::plain : CopyMethod::mmx; }
 
-// Shows and steps `setting`, which is `bias` more than the number of frames it stands for.
-void addSkipSpinner(Controls& table, std::string title, int x, u8& setting, int bias) {
+// Shows and steps `setting`, which is `bias` more than the number of frames it stands for. The digit stands at
+// `digitX`, which is not the same distance into the box for both.
+void addSkipSpinner(Controls& table, std::string title, int x, int digitX, u8& setting, int bias) {
     const auto step = [&setting, bias](int by) {
         return [&setting, bias, by] { setting = std::clamp(setting + by, bias, bias + mostFramesSkipped); };
     };
     table.push_back(heading({5, 15}, std::move(title)));
-    table.push_back(ValueBox{{x, 13, x + 19, 21}, std::to_string(setting - bias), {9, 2}});
+    table.push_back(ValueBox{{x, 13, x + 19, 21}, std::to_string(setting - bias), {digitX - x, 2}});
     table.push_back(stepButton({x + 22, 12}, "+", step(1)));
     table.push_back(stepButton({x + 33, 12}, "-", step(-1)));
 }
@@ -63,9 +64,9 @@ class OptionsWindow final : public Window {
             checkBox(row(15), "DESACTIVER LE SON    ", guiSettings.soundDisabledOption),
         };
         if (automaticSkip)
-            addSkipSpinner(table, "MAX SAUT IMAGE", 96, guiSettings.maxFrameSkip, 0);
+            addSkipSpinner(table, "MAX SAUT IMAGE", 96, 106, guiSettings.maxFrameSkip, 0);
         else
-            addSkipSpinner(table, "IMAGES/SEC", 75, options.frameSkipSetting, 1);
+            addSkipSpinner(table, "IMAGES/SEC", 75, 84, options.frameSkipSetting, 1);
         return table;
     }
 };
