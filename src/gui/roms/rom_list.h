@@ -20,7 +20,7 @@ struct DirectoryListing {
     std::vector<ChooserEntry> directories;
 };
 
-// Both lists are sorted by label. A directory that cannot be read has only the drives.
+// Both lists are sorted by label. A directory that cannot be read has only "." and "..", and the drives.
 [[nodiscard]] DirectoryListing listRoms(const std::string& directory, FileListNameMode mode, bool allExtensions);
 
 // The title in the header of the image that `start` begins, LoROM or HiROM, with or without a copier header.
