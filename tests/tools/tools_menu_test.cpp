@@ -229,6 +229,8 @@ TEST_F(ToolsMenu, SnapshotIsTakenWhereTheSongStarts) {
     EXPECT_EQ(textOf(at(0x4E, 21)), std::string_view("A STILL WITH ONE NOT\0", 21));
     EXPECT_EQ(at(0x9E, 4), (Bytes{15, 6, 0xD0, 0x07}));
     EXPECT_EQ(file[0xD0], 0x80);
+    for (const auto& [offset, length] : {std::pair{0x2C, 34}, {0x62, 60}, {0xA2, 46}, {0xD1, 47}})
+        EXPECT_EQ(at(offset, length), Bytes(length)) << "what the snapshot does not tell, from " << offset;
     EXPECT_EQ(at(0x100 + 0x200, 5), (Bytes{0x78, 200, 0xF7, 0xD0, 0xFB}));
     EXPECT_EQ(at(0x10100, 2), (Bytes{0x11, 0x22})) << "left and right as the game wrote them";
 }
