@@ -50,6 +50,26 @@ Screenshot decodeBmp(const Bytes& file) {
     return image;
 }
 
+// Every header byte that the two formats fix, for a picture of that size: 8 bits a pixel in one plane, run-length
+// encoded; and the 12-byte core header of 24 bits a pixel.
+Bytes pcxHeader(u16 height) {
+    Bytes header(128);
+    std::ranges::copy(Bytes{0x0A, 5, 1, 8}, header.begin());
+    store16(&header[8], 255);
+    store16(&header[10], height - 1);
+    header[65] = 1;
+    store16(&header[66], 256);
+    return header;
+}
+
+Bytes bmpHeader(u16 width, u16 height) {
+    Bytes header{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 1, 0, 24, 0};
+    store32(&header[2], 26 + 3 * width * height);
+    store16(&header[18], width);
+    store16(&header[20], height);
+    return header;
+}
+
 // The console has five bits a colour; the monitor and the files fill the rest differently.
 Screenshot fiveBits(Screenshot image) {
     for (u32& pixel : image.pixels)
@@ -127,7 +147,11 @@ TEST_F(ToolsMenu, ScreenshotsDecodeToTheDisplayedPicture) {
         EXPECT_EQ(tavro.picture("next.png"), shown);
         EXPECT_EQ(tavro.picture("after.png"), shown);
         for (const std::string name : {byMenu, byKey}) {
-            const Screenshot image = (name.ends_with("PCX") ? decodePcx : decodeBmp)(tavro.read(name));
+            const Bytes file = tavro.read(name);
+            const bool pcx = name.ends_with("PCX");
+            const Bytes header = pcx ? pcxHeader(223) : bmpHeader(256, 223);
+            EXPECT_EQ(Bytes(file.begin(), file.begin() + header.size()), header) << name;
+            const Screenshot image = (pcx ? decodePcx : decodeBmp)(file);
             ASSERT_EQ(image.height, 223);
             EXPECT_EQ(fiveBits(image.crop(0, 0, 256, 222)), fiveBits(shown.crop(32, 8, 256, 222))) << name;
         }
@@ -142,7 +166,9 @@ TEST_F(ToolsMenu, TallScreenshotReplacesTheLastOfAFullSeries) {
     for (int number = 1; number <= 999; ++number)
         tavro.write("IMAGE" + (number > 1 ? std::to_string(number) : "") + ".PCX", "");
     play(choose(screenshot), {});
-    EXPECT_EQ(decodePcx(tavro.read("IMAGE999.PCX")).height, 238);
+    const Bytes file = tavro.read("IMAGE999.PCX");
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 128), pcxHeader(238));
+    EXPECT_EQ(decodePcx(file).height, 238);
     EXPECT_FALSE(tavro.exists("IMAGE1000.PCX"));
 }
 
@@ -150,7 +176,9 @@ TEST_F(ToolsMenu, BackspaceTakesTheScreenOnlyAt640x480) {
     const std::string keys = "down backspace\n tap f1\n up backspace";
     for (const auto& [mode, card, name] : {std::tuple{"5", "card 555", "IMAGE.BMP"}, {"8", "", "IMAGE2.BMP"}}) {
         play(keys, {"-v", mode, "-n"}, card);
-        EXPECT_EQ(decodeBmp(tavro.read(name)), fiveBits(tavro.picture("before.png").crop(64, 8, 512, 448))) << mode;
+        const Bytes file = tavro.read(name);
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + 26), bmpHeader(512, 448)) << mode;
+        EXPECT_EQ(decodeBmp(file), fiveBits(tavro.picture("before.png").crop(64, 8, 512, 448))) << mode;
     }
     play(keys, {"-v", "7"});
     EXPECT_EQ(tavro.read("IMAGE3.BMP").size(), 171'290u);
@@ -201,6 +229,8 @@ TEST_F(ToolsMenu, SnapshotIsTakenWhereTheSongStarts) {
     EXPECT_EQ(textOf(at(0x4E, 21)), std::string_view("A STILL WITH ONE NOT\0", 21));
     EXPECT_EQ(at(0x9E, 4), (Bytes{15, 6, 0xD0, 0x07}));
     EXPECT_EQ(file[0xD0], 0x80);
+    for (const auto& [offset, length] : {std::pair{0x2C, 34}, {0x62, 60}, {0xA2, 46}, {0xD1, 47}})
+        EXPECT_EQ(at(offset, length), Bytes(length)) << "what the snapshot does not tell, from " << offset;
     EXPECT_EQ(at(0x100 + 0x200, 5), (Bytes{0x78, 200, 0xF7, 0xD0, 0xFB}));
     EXPECT_EQ(at(0x10100, 2), (Bytes{0x11, 0x22})) << "left and right as the game wrote them";
 }

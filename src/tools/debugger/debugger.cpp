@@ -122,10 +122,13 @@ Outcome editSoundMemory() {
     return nothingNew;
 }
 
+// The registers as the game wrote them, whichever way round the loudspeakers are.
 Outcome dumpSoundMemory() {
+    DspRegisterFile asTheGameWroteThem = dspRegisterFile;
+    swapVoiceVolumesForReverseStereo(asTheGameWroteThem);
     if (!platform::replaceFile("SPCRAM.DMP", soundCpuRam))
         return {.failure = "Unable to write SPCRAM.DMP!"};
-    if (!platform::replaceFile("DSP.DMP", dspRegisterFile))
+    if (!platform::replaceFile("DSP.DMP", asTheGameWroteThem))
         return {.failure = "Unable to write DSP.DMP!"};
     return nothingNew;
 }

@@ -150,6 +150,17 @@ TEST_F(Debugger, FollowsTheSoundCpuAlone) {
     EXPECT_EQ(tavro.read("DSP.DMP").size(), 256u);
 }
 
+// The cartridge's sound program sets the first voice's volumes to $11 (left) and $22 (right) in its 200th frame.
+TEST_F(Debugger, DumpsTheVoiceVolumesAsTheGameWroteThemWithTheSpeakersReversed) {
+    tavro.addCartridge("capture/still");
+    tavro.write("config/tavro/tavro.cfg", "ReverseStereo = 1\n");
+    debug("tap f1\n wait 250\n tap f1\n wait 4\n tap d", withSoundCpu);
+    const Bytes registers = tavro.read("DSP.DMP");
+    ASSERT_EQ(registers.size(), 256u);
+    EXPECT_EQ(registers[0x00], 0x11);
+    EXPECT_EQ(registers[0x01], 0x22);
+}
+
 TEST_F(Debugger, StepsOnceWithoutASoundCpuToWaitFor) {
     debug("tap 2\n tap enter\n tap 2");
     EXPECT_TRUE(log().back().starts_with("008001 CLC"));
