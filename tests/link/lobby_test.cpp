@@ -1,6 +1,9 @@
 #include "link/linked_machine.h"
 
 #include "core/memory.h"
+#include "gui/menus.h"
+#include "gui/window.h"
+#include "gui/windows/built_in.h"
 #include "link/frame_exchange.h"
 #include "platform/files.h"
 #include "settings/gui_settings.h"
@@ -42,6 +45,30 @@ TEST_F(Lobby, AppliesBothCommandsOfARoundUnlessTheyClash) {
         EXPECT_EQ(agreement.playerSlotOwners, owners);
         EXPECT_EQ(agreement.saveDataSource, saveData);
     }
+}
+
+// The lobby is never left without a way on: a ROM that was offered brings the link window back, for the answer.
+TEST_F(Lobby, KeepsTheLinkWindowOrTheRomsMenuOpen) {
+    write("game.smc", makeRom());
+    gui::registerBuiltInWindows();
+    for (const gui::WindowId id : std::vector(gui::windowStack().begin(), gui::windowStack().end()))
+        gui::closeWindow(id);
+    gui::menus.guiOpenMenu = gui::Menu::none;
+    peerSays({0x01});
+    EXPECT_EQ(gui::menus.guiOpenMenu, gui::Menu::roms);
+    EXPECT_EQ(gui::topWindow(), std::nullopt);
+
+    gui::openGuiWindow(gui::WindowId::fileChooser);
+    EXPECT_EQ(offer("game.smc"), withText(0x0A, "game.smc"));
+    EXPECT_EQ(gui::topWindow(), gui::WindowId::fileChooser);
+    gui::closeWindow(gui::WindowId::fileChooser);
+    peerSays({0x0D});
+    EXPECT_EQ(gui::topWindow(), gui::WindowId::link);
+    EXPECT_TRUE(terminalShows("FILE NOT FOUND AT REMOTE!"));
+
+    gui::closeWindow(gui::WindowId::link);
+    peerSays({0x01});
+    EXPECT_EQ(gui::menus.guiOpenMenu, gui::Menu::roms);
 }
 
 TEST_F(Lobby, AgreesOnTheLatencyThatWasSent) {
