@@ -172,6 +172,8 @@ Controls lobby() {
                                     });
     for (int slot = 0; slot < std::ssize(agreement.playerSlotOwners); ++slot)
         controls.push_back(playerBox(slot));
+    // A press that no control takes, on the chat for instance, still puts the pending latency first.
+    controls.push_back(Hotspot{{0, 0, 187, 188}, [] { wish(wishes.lobbyCommandToSend); }});
     return controls;
 }
 

@@ -5,6 +5,7 @@
 #include "gui/window.h"
 #include "gui/windows/built_in.h"
 #include "link/frame_exchange.h"
+#include "link/link_window.h"
 #include "platform/files.h"
 #include "settings/gui_settings.h"
 #include "shell/saves/battery.h"
@@ -86,6 +87,27 @@ TEST_F(Lobby, AgreesOnTheLatencyThatWasSent) {
 
     peerSays({0x14, 19});
     EXPECT_EQ(agreement.linkLatency, 19);
+}
+
+// Whatever the user presses in the lobby, a latency that is not yet agreed goes out first.
+TEST_F(Lobby, SendsAPendingLatencyBeforeWhatEverElseIsPressed) {
+    constexpr gui::Point chatPanel{50, 60}, latencyValue{60, 160}, player3{60, 140}, remoteSaveData{114, 160};
+    const auto press = [](gui::Point at) { gui::pressControls(link::linkWindow().controls(), at); };
+
+    wishes.lobbyCommandToSend = LobbyCommand::chat;
+    press(chatPanel);
+    EXPECT_EQ(wishes.lobbyCommandToSend, LobbyCommand::chat);
+    press(player3);
+    EXPECT_EQ(wishes.lobbyCommandToSend, link::togglePlayer(2));
+
+    wishes.linkLatencyProposed = 3;
+    for (const gui::Point at : {chatPanel, latencyValue, player3, remoteSaveData}) {
+        wishes.lobbyCommandToSend = LobbyCommand::chat;
+        press(at);
+        EXPECT_EQ(wishes.lobbyCommandToSend, LobbyCommand::latency) << at.x << ',' << at.y;
+    }
+    EXPECT_EQ(peerSays({0x01}), (Records{{0x14, 3}}));
+    EXPECT_EQ(agreement.saveDataSource, nobody);
 }
 
 TEST_F(Lobby, HoldsTheKeyboardWhileAChatLineIsOnItsWayButNotForEver) {
