@@ -110,6 +110,28 @@ TEST_F(Lobby, SendsAPendingLatencyBeforeWhatEverElseIsPressed) {
     EXPECT_EQ(agreement.saveDataSource, nobody);
 }
 
+// The save-data radios take presses on their six by six pixels, as the player boxes do.
+TEST_F(Lobby, TakesTheSaveDataChoiceOnItsRadiosOnly) {
+    const struct {
+        gui::Point at;
+        LobbyCommand wish;
+    } presses[] = {
+        {{112, 138}, LobbyCommand::noSaveData},
+        {{117, 143}, LobbyCommand::noSaveData},
+        {{118, 140}, LobbyCommand::idle},
+        {{114, 144}, LobbyCommand::idle},
+        {{111, 150}, LobbyCommand::idle},
+        {{112, 148}, LobbyCommand::sendersSaveData},
+        {{117, 163}, LobbyCommand::receiversSaveData},
+        {{115, 164}, LobbyCommand::idle},
+    };
+    for (const auto& [at, wish] : presses) {
+        wishes.lobbyCommandToSend = LobbyCommand::idle;
+        gui::pressControls(link::linkWindow().controls(), at);
+        EXPECT_EQ(wishes.lobbyCommandToSend, wish) << at.x << ',' << at.y;
+    }
+}
+
 TEST_F(Lobby, HoldsTheKeyboardWhileAChatLineIsOnItsWayButNotForEver) {
     EXPECT_EQ(send(LobbyCommand::chat), Bytes{0x01});
     wishes.lobbyChatText = "HI";
