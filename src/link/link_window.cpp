@@ -144,8 +144,10 @@ CheckBox playerBox(int slot) {
             .labelOffset = {13, 4}};
 }
 
-RadioButton saveDataButton(int y, std::string label, Side source, LobbyCommand command) {
-    return {{111, y}, std::move(label), agreement.saveDataSource == source, [command] { wish(command); }, {12, 2}};
+// The radio is only drawn: its press area is the size of a check box, a pixel smaller than a radio's elsewhere.
+void addSaveDataChoice(Controls& controls, int y, std::string label, Side source, LobbyCommand command) {
+    controls.push_back(RadioButton{{111, y}, std::move(label), agreement.saveDataSource == source, {}, {12, 2}});
+    controls.push_back(Hotspot{{112, y + 1, 117, y + 6}, [command] { wish(command); }});
 }
 
 PushButton latencyButton(int x, std::string sign, int by) {
@@ -161,9 +163,6 @@ Controls lobby() {
                                         activeField({6, 117, 182, 125}, wishes.lobbyChatText, 26, {3, 2}),
                                         heading({6, 130}, "CHOIX JOUEUR  :"),
                                         heading({110, 130}, "SAUV. DATA:"),
-                                        saveDataButton(137, "RIEN", Side::nobody, LobbyCommand::noSaveData),
-                                        saveDataButton(147, "LOCAL", Side::local, LobbyCommand::sendersSaveData),
-                                        saveDataButton(157, "REMOTE", Side::peer, LobbyCommand::receiversSaveData),
                                         heading({9, 159}, "LATENCE"),
                                         ValueBox{{55, 157, 74, 165}, twoDigits(agreement.linkLatency), {4, 2}},
                                         latencyButton(79, "+", +1),
@@ -172,6 +171,11 @@ Controls lobby() {
                                     });
     for (int slot = 0; slot < std::ssize(agreement.playerSlotOwners); ++slot)
         controls.push_back(playerBox(slot));
+    addSaveDataChoice(controls, 137, "RIEN", Side::nobody, LobbyCommand::noSaveData);
+    addSaveDataChoice(controls, 147, "LOCAL", Side::local, LobbyCommand::sendersSaveData);
+    addSaveDataChoice(controls, 157, "REMOTE", Side::peer, LobbyCommand::receiversSaveData);
+    // A press that no control takes, on the chat for instance, still puts the pending latency first.
+    controls.push_back(Hotspot{{0, 0, 187, 188}, [] { wish(wishes.lobbyCommandToSend); }});
     return controls;
 }
 

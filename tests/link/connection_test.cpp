@@ -88,6 +88,51 @@ TEST(Connection, SaysWhyItCannotBeginAndLetsTheUserOut) {
     EXPECT_TRUE(showsText(tavro.picture("speed.png"), "AMENEZ LE %"));
 }
 
+// A port's choice brings the IRQ that such a port usually has; the buttons then move it within 2-15, one step a
+// press however long it is held.
+TEST(Connection, TakesTheModemSettingsFromTheirScreen) {
+    constexpr auto com = [](int port) { return Point{13, 19 + 10 * port}; };
+    constexpr auto speed = [](int index) { return Point{98, 29 + 10 * index}; };
+    constexpr Point irqUp{59, 74}, irqDown{70, 74}, pulse{13, 99}, tone{13, 89}, oldDriver{15, 152};
+    const struct {
+        std::vector<Point> clicks;
+        bool held = false; // the last click, for a second
+        u8 port, irq;
+        u32 speedIndex = 3;
+        char dial = 'T';
+        bool fossil = false;
+    } cases[] = {
+        {{com(3), irqUp, irqUp}, false, 3, 6},
+        {{com(4), pulse, irqDown, irqDown, irqDown}, false, 4, 2, 3, 'P'},
+        {{com(1), speed(6), oldDriver, irqUp}, true, 1, 6, 6, 'T', true},
+        {{com(2), pulse, tone, speed(0), irqUp, irqUp, irqUp, irqUp, irqUp, irqUp, irqUp, irqUp, irqUp, irqUp, irqUp,
+          irqUp, irqUp},
+         false,
+         2,
+         15,
+         0},
+    };
+    for (const auto& [clicks, held, port, irq, speedIndex, dial, fossil] : cases) {
+        SCOPED_TRACE(port);
+        Headless tavro;
+        writeGuiSettings(tavro);
+        GuiScript script;
+        script.open(WindowId::link).tap("c");
+        for (const Point at : clicks)
+            script.click(at);
+        if (held)
+            script.add("press left").wait(60).add("release left").wait(4);
+        tavro.play(script.tap("esc"), {});
+
+        const GuiSettings settings = readGuiSettings(tavro);
+        EXPECT_EQ(settings.modemComPort, port);
+        EXPECT_EQ(settings.modemIrq, irq);
+        EXPECT_EQ(settings.modemSpeedIndex, speedIndex);
+        EXPECT_EQ(std::string(settings.modemDialPrefix.data()), std::string("ATD") + dial + ' ');
+        EXPECT_EQ(settings.modemOldDriver, fossil);
+    }
+}
+
 // The line end after the first OK is the "anything" that the second answer is taken to begin with.
 TEST(Connection, KnowsTheSecondOkOfAModemThatDoesNotEcho) {
     PseudoTerminal line;

@@ -1,7 +1,11 @@
 #include "link/linked_machine.h"
 
 #include "core/memory.h"
+#include "gui/menus.h"
+#include "gui/window.h"
+#include "gui/windows/built_in.h"
 #include "link/frame_exchange.h"
+#include "link/link_window.h"
 #include "platform/files.h"
 #include "settings/gui_settings.h"
 #include "shell/saves/battery.h"
@@ -44,6 +48,30 @@ TEST_F(Lobby, AppliesBothCommandsOfARoundUnlessTheyClash) {
     }
 }
 
+// The lobby is never left without a way on: a ROM that was offered brings the link window back, for the answer.
+TEST_F(Lobby, KeepsTheLinkWindowOrTheRomsMenuOpen) {
+    write("game.smc", makeRom());
+    gui::registerBuiltInWindows();
+    for (const gui::WindowId id : std::vector(gui::windowStack().begin(), gui::windowStack().end()))
+        gui::closeWindow(id);
+    gui::menus.guiOpenMenu = gui::Menu::none;
+    peerSays({0x01});
+    EXPECT_EQ(gui::menus.guiOpenMenu, gui::Menu::roms);
+    EXPECT_EQ(gui::topWindow(), std::nullopt);
+
+    gui::openGuiWindow(gui::WindowId::fileChooser);
+    EXPECT_EQ(offer("game.smc"), withText(0x0A, "game.smc"));
+    EXPECT_EQ(gui::topWindow(), gui::WindowId::fileChooser);
+    gui::closeWindow(gui::WindowId::fileChooser);
+    peerSays({0x0D});
+    EXPECT_EQ(gui::topWindow(), gui::WindowId::link);
+    EXPECT_TRUE(terminalShows("FILE NOT FOUND AT REMOTE!"));
+
+    gui::closeWindow(gui::WindowId::link);
+    peerSays({0x01});
+    EXPECT_EQ(gui::menus.guiOpenMenu, gui::Menu::roms);
+}
+
 TEST_F(Lobby, AgreesOnTheLatencyThatWasSent) {
     wishes.linkLatencyProposed = 3;
     EXPECT_EQ(send(LobbyCommand::latency), (Bytes{0x14, 3}));
@@ -59,6 +87,49 @@ TEST_F(Lobby, AgreesOnTheLatencyThatWasSent) {
 
     peerSays({0x14, 19});
     EXPECT_EQ(agreement.linkLatency, 19);
+}
+
+// Whatever the user presses in the lobby, a latency that is not yet agreed goes out first.
+TEST_F(Lobby, SendsAPendingLatencyBeforeWhatEverElseIsPressed) {
+    constexpr gui::Point chatPanel{50, 60}, latencyValue{60, 160}, player3{60, 140}, remoteSaveData{114, 160};
+    const auto press = [](gui::Point at) { gui::pressControls(link::linkWindow().controls(), at); };
+
+    wishes.lobbyCommandToSend = LobbyCommand::chat;
+    press(chatPanel);
+    EXPECT_EQ(wishes.lobbyCommandToSend, LobbyCommand::chat);
+    press(player3);
+    EXPECT_EQ(wishes.lobbyCommandToSend, link::togglePlayer(2));
+
+    wishes.linkLatencyProposed = 3;
+    for (const gui::Point at : {chatPanel, latencyValue, player3, remoteSaveData}) {
+        wishes.lobbyCommandToSend = LobbyCommand::chat;
+        press(at);
+        EXPECT_EQ(wishes.lobbyCommandToSend, LobbyCommand::latency) << at.x << ',' << at.y;
+    }
+    EXPECT_EQ(peerSays({0x01}), (Records{{0x14, 3}}));
+    EXPECT_EQ(agreement.saveDataSource, nobody);
+}
+
+// The save-data radios take presses on their six by six pixels, as the player boxes do.
+TEST_F(Lobby, TakesTheSaveDataChoiceOnItsRadiosOnly) {
+    const struct {
+        gui::Point at;
+        LobbyCommand wish;
+    } presses[] = {
+        {{112, 138}, LobbyCommand::noSaveData},
+        {{117, 143}, LobbyCommand::noSaveData},
+        {{118, 140}, LobbyCommand::idle},
+        {{114, 144}, LobbyCommand::idle},
+        {{111, 150}, LobbyCommand::idle},
+        {{112, 148}, LobbyCommand::sendersSaveData},
+        {{117, 163}, LobbyCommand::receiversSaveData},
+        {{115, 164}, LobbyCommand::idle},
+    };
+    for (const auto& [at, wish] : presses) {
+        wishes.lobbyCommandToSend = LobbyCommand::idle;
+        gui::pressControls(link::linkWindow().controls(), at);
+        EXPECT_EQ(wishes.lobbyCommandToSend, wish) << at.x << ',' << at.y;
+    }
 }
 
 TEST_F(Lobby, HoldsTheKeyboardWhileAChatLineIsOnItsWayButNotForEver) {

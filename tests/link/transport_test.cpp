@@ -65,6 +65,28 @@ TEST_F(Serial, BorrowsOnlyItsOwnInterruptHoweverOftenItIsOpened) {
     EXPECT_EQ(platform::readPort(0x21), 0x00);
 }
 
+// Once closed, a port is not touched again: no hang-up on the line, no interrupt taken back a second time.
+TEST_F(Serial, LeavesAPortThatIsNotOpenAlone) {
+    const platform::InterruptHandler before = [] {};
+    for (const bool fossil : {false, true}) {
+        ASSERT_TRUE(platform::setInterruptVector(0x0B, before));
+        guiSettings.modemOldDriver = fossil;
+        serialHangUp();
+        serialClose();
+        ASSERT_TRUE(serialOpen());
+        modemSendString("A");
+        serialClose();
+        EXPECT_EQ(line.read(), "A");
+        ASSERT_TRUE(platform::setInterruptVector(0x0B, before));
+        serialHangUp();
+        serialClose();
+        EXPECT_EQ(line.read(), "");
+        EXPECT_EQ(line.speed(), 0u);
+        EXPECT_EQ(platform::getInterruptVector(0x0B), before);
+        EXPECT_EQ(platform::readPort(0x21) & 0x08, 0x08);
+    }
+}
+
 TEST_F(Serial, LosesNothingWhileNobodyReadsAndGivesUpOnALineThatTakesNothing) {
     std::string text;
     while (text.size() < 3500)
