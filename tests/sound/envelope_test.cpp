@@ -83,6 +83,80 @@ TEST_F(Envelope, ChangesCourseWhenARegisterDoes) {
     }
 }
 
+// The fields worked out by hand from the tables at 11025 Hz, scaled by floor(32768 / 16) / 689.
+TEST_F(Envelope, ARegisterChangeStartsItsSegmentFromTheLevelReached) {
+    Voice& voice = soundMixerState.voices[0];
+    const auto decayingAt80 = [&] {
+        start({{adsr1, 0x8F}, {adsr2, 0x00}}); // DR 0: 13230 * 2048 / 689 = 39325 frames
+        voice.envelopeLevel = 80 << 16 | 0x1234;
+        voice.envelopeState = EnvelopeState::decay;
+    };
+
+    // SR 1: 418950 * 2048 / 689 = 1245296 frames, longer than the decay. SL 0: 58 segments, the first to 122 * 80 /
+    // 128.
+    decayingAt80();
+    setDsp({{adsr2, 0x01}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::decay);
+    EXPECT_EQ(voice.envelopeLevel, 80 << 16);
+    EXPECT_EQ(voice.envelopeStartLevel, 80);
+    EXPECT_EQ(voice.envelopeSegmentsLeft, 58);
+    EXPECT_EQ(voice.envelopeCount, 39325u / 58);
+    EXPECT_EQ(voice.envelopeDelta, -((80 - 76) << 16) / 678);
+    EXPECT_EQ(voice.sustainSegmentTime, (1245296u - 39325) / 6);
+
+    // SR 31: 308 * 2048 / 689 = 915 frames, shorter. With SL 0 the fall takes the decay's time, in 32 segments
+    // of which the first ends at 118 * 80 / 128.
+    decayingAt80();
+    setDsp({{adsr2, 0x1F}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::exponentialDecrease);
+    EXPECT_EQ(voice.envelopeLevel, 80 << 16);
+    EXPECT_EQ(voice.envelopeCount, 39325u >> 5);
+    EXPECT_EQ(voice.envelopeSegmentTime, 39325u >> 5);
+    EXPECT_EQ(voice.envelopeDelta, -((80 - 73) << 16) / 1228);
+
+    // During the attack the decay starts from full level, whatever the level.
+    start({{adsr1, 0x84}, {adsr2, 0x00}});
+    voice.envelopeLevel = 30 << 16;
+    setDsp({{adsr1, 0x85}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::decay);
+    EXPECT_EQ(voice.envelopeLevel, 127 << 16);
+    EXPECT_EQ(voice.envelopeDelta, -((127 - 121) << 16) / 678);
+}
+
+TEST_F(Envelope, GainGoesOnFromTheLevelReached) {
+    Voice& voice = soundMixerState.voices[0];
+    start({{gain, 0x50}});
+    setDsp({{gain, 0x1F}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::direct);
+    EXPECT_EQ(voice.envelopeLevel, 0x1F0000);
+    EXPECT_EQ(voice.envelopeCount, 0xFFFFFFFFu);
+    EXPECT_EQ(voice.envelopeDelta, 0);
+
+    // Linear increase at rate 15: 1764 * 2048 / 689 = 5243 frames, for the 126 - 31 levels still to go.
+    setDsp({{gain, 0xCF}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::increaseToFull);
+    EXPECT_EQ(voice.envelopeLevel, 0x1F0000);
+    EXPECT_EQ(voice.envelopeCount, 5243u);
+    EXPECT_EQ(voice.envelopeDelta, (95 << 16) / 5243);
+    // Bent: the same slope for three quarters of the time.
+    setDsp({{gain, 0xEF}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::bentIncrease);
+    EXPECT_EQ(voice.envelopeCount, 5243u - 5243 / 4 - 1);
+    // Linear decrease: the 31 levels in the same time.
+    setDsp({{gain, 0x8F}});
+    EXPECT_EQ(voice.envelopeState, EnvelopeState::silent);
+    EXPECT_EQ(voice.envelopeDelta, -(31 << 16) / 5243);
+
+    // From full level there is nothing left to rise.
+    setDsp({{gain, 0x7F}, {gain, 0xC1}});
+    EXPECT_EQ(voice.envelopeDelta, 0);
+
+    // An inactive voice only stores GAIN.
+    voice.voiceActive = false;
+    setDsp({{gain, 0x05}});
+    EXPECT_EQ(voice.envelopeLevel, 127 << 16);
+}
+
 TEST_F(Envelope, ReleaseEndsTheVoiceAfter255Frames) {
     start({});
     mixBlocks(1);
