@@ -120,6 +120,24 @@ TEST_F(Sa1, TakesOneRequestASliceWithANativeFrameAndHaltsOnBrk) {
     EXPECT_EQ(byteAt(0x2301), 0x15);
 }
 
+TEST_F(Sa1, IsReleasedAndInterruptedByOneWriteIntoIRamAtItsSecondWindow) {
+    place(iRam, 0x100, {0xE8, 0xDB});              // INX, STP
+    write(0x2203, {0x00, 0x80, 0, 0, 0x00, 0x31}); // CRV $8000, CIV $3100
+    write(0x2200, {0x80});
+    EXPECT_FALSE(sa1Held());
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.x, 1);
+    EXPECT_EQ(sa1Context.hostPc(), &iRam[0x101]);
+    EXPECT_EQ(byteAt(0x2301), 0x80);
+}
+
+TEST_F(Sa1, ShowsWhichMainVectorsItReplacedWithoutAnyRequest) {
+    write(0x2209, {0x5A});
+    EXPECT_EQ(byteAt(0x2300), 0x5A);
+    write(0x2209, {0x20});
+    EXPECT_EQ(byteAt(0x2300), 0x00) << "bit 5 has no effect";
+}
+
 TEST_F(Sa1, KeepsAnIrqAskedForInResetUntilItIsReleased) {
     place(romBuffer, 0, {0xE8});                   // INX
     place(iRam, 0x400, {0xC8, 0xDB});              // INY, STP
@@ -372,6 +390,8 @@ TEST_F(Sa1, ReadsCountersAndRomWords) {
     EXPECT_EQ(read(0x2302, 4), (Bytes{41, 1, 5, 1}));
     write(0x2210, {0x80, 0, 0x34, 0x12, 0x01, 0x00});
     EXPECT_EQ(read(0x2302, 4), (Bytes{0x34, 0, 0x89, 0}));
+    write(0x2212, {0xFF, 0xFF, 0x03, 0x00});
+    EXPECT_EQ(read(0x2302, 4), (Bytes{0xFF, 1, 0xFF, 1}));
 
     place(romBuffer, 0x11234, {0xAB, 0xCD});
     write(0x2259, {0x34, 0x12, 0xC1});
