@@ -354,6 +354,36 @@ TEST_F(Sa1, CopiesByDmaInsideEachMemory) {
     EXPECT_EQ(read(0x3100, 3), (Bytes{0xFF, 1, 0}));
 }
 
+TEST_F(Sa1, StartsEachKindOfTransferAtItsOwnByteOfTheDestination) {
+    for (std::size_t i = 0; i < 0x10000; ++i)
+        romBuffer[0x100000 + i] = i % 251;
+    write(0x2220, {0x01}); // bank $C0 shows the ROM's second megabyte
+    write(0x2232, {0x00, 0x00, 0xC0});
+
+    write(0x2238, {4, 0});
+    write(0x2230, {0x00});
+    write(0x2235, {0x00, 0x34});
+    EXPECT_EQ(read(0x3400, 5), (Bytes{0, 1, 2, 3, 0}));
+    write(0x2235, {0x10});
+    write(0x2237, {0x00});
+    EXPECT_EQ(byteAt(0x3410), 0) << "$2237 starts no I-RAM transfer";
+
+    write(0x2230, {0x04});
+    write(0x2235, {0x00, 0x10});
+    EXPECT_EQ(byteAt(0x401000), 0xFF) << "$2236 starts no BW-RAM transfer";
+    write(0x2237, {0x04});
+    EXPECT_EQ(read(0x401000, 5), (Bytes{0, 1, 2, 3, 0xFF}));
+
+    write(0x2230, {0x14});
+    write(0x2235, {0x00, 0x20, 0x00});
+    EXPECT_EQ(byteAt(0x402000), 0xFF) << "a character conversion moves nothing";
+
+    write(0x2238, {0xFF, 0xFF});
+    write(0x2230, {0x04});
+    write(0x2235, {0x00, 0x00, 0x00});
+    EXPECT_EQ(read(0x40FFFD, 3), (Bytes{0xFFFD % 251, 0xFFFE % 251, 0xFF}));
+}
+
 TEST_F(Sa1, MultipliesDividesAndSums) {
     constexpr int goOn = -1;
     const struct {
