@@ -59,12 +59,19 @@ TEST_P(Dsp1, MultipliesRotatesAndMeasuresInWrappingIntegers) {
         {0x00, {0x8000, 0x7FFF}, {0x8001}},
         {0x00, {0x8000, 0x8000}, {0x8000}},
         {0x00, {-1, 1}, {0}},
+        {0x00, {0x7FFF, 0x7FFF}, {0x7FFE}},
+        {0x00, {0xFFFE, 0x4000}, {0xFFFF}},
+        {0x00, {0xFFFF, 0xFFFF}, {0}},
         {0x10, {0x1234, 5}, {5, 5}},
         {0x04, {0x4000, 0x4000}, {0x3FFF, 0xFFFF}},
         {0x04, {0xFFFF, 0x4000}, {0, 0x4000}},
         {0x04, {0xFF00, 0x4000}, {0xFE75, 0x3FFB}},
         {0x04, {0x8000, 0x4000}, {0xFFFD, 0xC001}},
         {0x04, {0x0100, 40000}, {0x03D5, 0x9C34}},
+        // An unsigned radius from 0x8000 up wraps its product with the table.
+        {0x04, {0, 0x8000}, {0, 0x8000}},
+        {0x04, {0, 0xFFFF}, {0, 0xFFFF}},
+        {0x0C, {0, 100, 200}, {100, 200}},
         {0x0C, {0x4000, 100, 200}, {0x00C7, 0xFF9C}},
         {0x0C, {0x8000, 100, 200}, {0xFF9C, 0xFF39}},
         {0x0C, {0, 0x8000, 0x8000}, {0x8000, 0x8000}},
@@ -72,6 +79,7 @@ TEST_P(Dsp1, MultipliesRotatesAndMeasuresInWrappingIntegers) {
         {0x28, {30000, 30000, 0}, {0xA5BA}},
         {0x28, {0x7FFF, 0x7FFF, 0x7FFF}, {0x8002}},
         {0x28, {0x8000, 0x8000, 0}, {0}},
+        {0x28, {0x8000, 0x8000, 0x8000}, {0x8000}},
     });
 }
 
@@ -140,6 +148,14 @@ TEST_P(Dsp1, RastersLineAfterLineUntilTheNextCommand) {
     send(0x00);
     std::ranges::copy(receive(3), std::back_inserter(endless));
     EXPECT_EQ(endless, oneByOne);
+
+    // The line number wraps in 16 bits.
+    send(0x0A, {0x7FFF});
+    const Words last = receive(4);
+    const Words afterLast = receive(4);
+    EXPECT_NE(afterLast, last);
+    send(0x0A, {-0x8000});
+    EXPECT_EQ(receive(4), afterLast);
 }
 
 TEST_P(Dsp1, KeepsResultsUntilTheNextCommandIsComplete) {

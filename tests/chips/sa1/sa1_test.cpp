@@ -120,6 +120,24 @@ TEST_F(Sa1, TakesOneRequestASliceWithANativeFrameAndHaltsOnBrk) {
     EXPECT_EQ(byteAt(0x2301), 0x15);
 }
 
+TEST_F(Sa1, IsReleasedAndInterruptedByOneWriteIntoIRamAtItsSecondWindow) {
+    place(iRam, 0x100, {0xE8, 0xDB});              // INX, STP
+    write(0x2203, {0x00, 0x80, 0, 0, 0x00, 0x31}); // CRV $8000, CIV $3100
+    write(0x2200, {0x80});
+    EXPECT_FALSE(sa1Held());
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.x, 1);
+    EXPECT_EQ(sa1Context.hostPc(), &iRam[0x101]);
+    EXPECT_EQ(byteAt(0x2301), 0x80);
+}
+
+TEST_F(Sa1, ShowsWhichMainVectorsItReplacedWithoutAnyRequest) {
+    write(0x2209, {0x5A});
+    EXPECT_EQ(byteAt(0x2300), 0x5A);
+    write(0x2209, {0x20});
+    EXPECT_EQ(byteAt(0x2300), 0x00) << "bit 5 has no effect";
+}
+
 TEST_F(Sa1, KeepsAnIrqAskedForInResetUntilItIsReleased) {
     place(romBuffer, 0, {0xE8});                   // INX
     place(iRam, 0x400, {0xC8, 0xDB});              // INY, STP
@@ -336,6 +354,36 @@ TEST_F(Sa1, CopiesByDmaInsideEachMemory) {
     EXPECT_EQ(read(0x3100, 3), (Bytes{0xFF, 1, 0}));
 }
 
+TEST_F(Sa1, StartsEachKindOfTransferAtItsOwnByteOfTheDestination) {
+    for (std::size_t i = 0; i < 0x10000; ++i)
+        romBuffer[0x100000 + i] = i % 251;
+    write(0x2220, {0x01}); // bank $C0 shows the ROM's second megabyte
+    write(0x2232, {0x00, 0x00, 0xC0});
+
+    write(0x2238, {4, 0});
+    write(0x2230, {0x00});
+    write(0x2235, {0x00, 0x34});
+    EXPECT_EQ(read(0x3400, 5), (Bytes{0, 1, 2, 3, 0}));
+    write(0x2235, {0x10});
+    write(0x2237, {0x00});
+    EXPECT_EQ(byteAt(0x3410), 0) << "$2237 starts no I-RAM transfer";
+
+    write(0x2230, {0x04});
+    write(0x2235, {0x00, 0x10});
+    EXPECT_EQ(byteAt(0x401000), 0xFF) << "$2236 starts no BW-RAM transfer";
+    write(0x2237, {0x04});
+    EXPECT_EQ(read(0x401000, 5), (Bytes{0, 1, 2, 3, 0xFF}));
+
+    write(0x2230, {0x14});
+    write(0x2235, {0x00, 0x20, 0x00});
+    EXPECT_EQ(byteAt(0x402000), 0xFF) << "a character conversion moves nothing";
+
+    write(0x2238, {0xFF, 0xFF});
+    write(0x2230, {0x04});
+    write(0x2235, {0x00, 0x00, 0x00});
+    EXPECT_EQ(read(0x40FFFD, 3), (Bytes{0xFFFD % 251, 0xFFFE % 251, 0xFF}));
+}
+
 TEST_F(Sa1, MultipliesDividesAndSums) {
     constexpr int goOn = -1;
     const struct {
@@ -372,6 +420,8 @@ TEST_F(Sa1, ReadsCountersAndRomWords) {
     EXPECT_EQ(read(0x2302, 4), (Bytes{41, 1, 5, 1}));
     write(0x2210, {0x80, 0, 0x34, 0x12, 0x01, 0x00});
     EXPECT_EQ(read(0x2302, 4), (Bytes{0x34, 0, 0x89, 0}));
+    write(0x2212, {0xFF, 0xFF, 0x03, 0x00});
+    EXPECT_EQ(read(0x2302, 4), (Bytes{0xFF, 1, 0xFF, 1}));
 
     place(romBuffer, 0x11234, {0xAB, 0xCD});
     write(0x2259, {0x34, 0x12, 0xC1});

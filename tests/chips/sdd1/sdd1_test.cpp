@@ -59,6 +59,19 @@ TEST_F(Sdd1, MapsBlocksAndHasThemBackAfterAStateLoadOrAReset) {
     EXPECT_EQ(mappedBanks(), (Bytes{0x00, 0x11, 0x22, 0x3F}));
     ASSERT_TRUE(restoreState(state));
     EXPECT_EQ(mappedBanks(), remapped);
+
+    // Four zeros are read as registers that were never written: the banks stay as they are.
+    writeRegisterPair(0x4804, 0);
+    writeRegisterPair(0x4806, 0);
+    EXPECT_EQ(mappedBanks(), (Bytes{0x00, 0x01, 0x02, 0x0F}));
+    const Bytes unset = captureState();
+    writeRegisterPair(0x4804, 0x0302);
+    writeRegisterPair(0x4806, 0x0100);
+    const Bytes swapped{0x20, 0x31, 0x02, 0x1F};
+    EXPECT_EQ(mappedBanks(), swapped);
+    ASSERT_TRUE(restoreState(unset));
+    EXPECT_EQ(mappedBanks(), swapped);
+    EXPECT_EQ(readIoRegister(0x4807), 0);
 }
 
 TEST_F(Sdd1, FeedsOnlyTheFirstFixedTransferAfterArming) {
