@@ -226,6 +226,29 @@ TEST_F(Registers, CutTheLinesBudgetAtANewHtimeAndGiveItBackWhenVtimeMoves) {
     EXPECT_EQ(lineBudget, 81);
 }
 
+// At 150 % speed a slow line has 243 units: a cut with the whole delay of 30 would not fit in the byte of the budget.
+TEST_F(Registers, KeepALongLinesBudgetWhenHtimeCutsItNearItsEnd) {
+    struct Case {
+        u8 budget, hTimeLow, cut, afterCancel;
+    };
+    // HTIME 300 is unit 214 (300 * 243 / 340), 29 before the end; HTIME 339 is unit 242, 1 before it. From 243 the
+    // delay is what is left up to 255, 12.
+    for (const auto [budget, hTimeLow, cut, afterCancel] :
+         {Case{200, 0x2C, 200 - 29 + 30, 200 + 30}, {243, 0x2C, 243 - 29 + 12, 255}, {243, 0x53, 243 - 1 + 12, 255}}) {
+        scheduler.cyclesPerLine = 243;
+        scheduler.currentScanline = 100;
+        io.vTimerLine = 100;
+        io.hTimerPosition = 0x100;
+        scheduler.midLineIrq = {};
+        scheduler.splitsInLine = 0;
+        lineBudget = budget;
+        writeRegister(0x4207, {hTimeLow});
+        EXPECT_EQ(lineBudget, cut) << +budget << ' ' << +hTimeLow;
+        writeRegister(0x4209, {101});
+        EXPECT_EQ(lineBudget, afterCancel) << +budget << ' ' << +hTimeLow;
+    }
+}
+
 TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     joypadWords = {0xA010'8000, 0x4020'8000, 0xC030'8000, 0x8040'8000, 0x4050'8000};
     EXPECT_EQ(readRegisterPair(0x4218), 0xA010);
