@@ -72,6 +72,18 @@ TEST_F(Registers, WrapThePortsOfOamCgramAndWorkRamInsideTheirMemories) {
     writeRegister(0x2104, {9});
     machine.runFrames(1); // vertical blank goes back to the address last written
     EXPECT_EQ(readIoRegister(0x2138), 9);
+
+    // Either half of OAMADD keeps the other half as it was written, wherever the data port has got to since.
+    writeRegisterPair(0x2102, 0x00FF);
+    writeRegister(0x2104, {0, 0, 0, 0}); // on to byte 0x202, in the high table
+    writeRegister(0x2102, {0x00});
+    writeRegister(0x2104, {0x5A});
+    EXPECT_EQ(io.oam[0], 0x5A);
+    writeRegister(0x2102, {0x10});
+    writeRegister(0x2104, {1, 2, 3}); // on to byte 0x23
+    writeRegister(0x2103, {0x00});
+    writeRegister(0x2104, {0xA5});
+    EXPECT_EQ(io.oam[0x20], 0xA5);
     io.paletteChanged = false;
 
     writeRegister(0x2121, {0xFF});
