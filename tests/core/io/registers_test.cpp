@@ -148,6 +148,26 @@ TEST_F(Registers, HaveTheSpriteListsRebuiltFromTheLineOfTheChangeOn) {
     EXPECT_EQ(linesWithSprites(), wanted);
 }
 
+TEST_F(Registers, UnpackTheDisplayRegistersWithTheirWraps) {
+    writeRegister(0x210B, {0x98}); // tile bases of 8 and 9 times 8 KB wrap at 64 KB
+    EXPECT_EQ(std::pair(io.bgCharBase[0], io.bgCharBase[1]), (std::pair<u16, u16>(0x0000, 0x2000)));
+    writeRegister(0x2110, {0x12, 0x03}); // BG2's vertical scroll: the first byte moves down
+    EXPECT_EQ(io.bgVScroll[1], 0x0312);
+
+    writeRegister(0x2132, {0xE5, 0x3F}); // all three to 5, then red alone to 31
+    EXPECT_EQ(std::tuple(io.fixedColour.red, io.fixedColour.green, io.fixedColour.blue), std::tuple(31, 5, 5));
+
+    io.overscanEndedFlag = false;
+    writeRegister(0x2133, {0x04});
+    EXPECT_EQ(std::pair(io.lastVisibleLine, io.overscanEndedFlag), (std::pair<u16, bool>(239, false)));
+    writeRegister(0x2133, {0x00});
+    EXPECT_EQ(std::pair(io.lastVisibleLine, io.overscanEndedFlag), (std::pair<u16, bool>(224, true)));
+
+    writeRegister(0x2103, {0x80});
+    writeRegister(0x2102, {0x20}); // below $80 the rotation starts at sprite 0, not at 0x20 / 2
+    EXPECT_EQ(io.objPriorityRotationStart, 0);
+}
+
 TEST_F(Registers, LayOutTheFourMapsOfABackground) {
     using Bases = std::array<u16, 4>;
     for (const auto& [value, expected] : {std::pair{0x10, Bases{0x2000, 0x2000, 0x2000, 0x2000}},
