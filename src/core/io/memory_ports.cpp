@@ -11,16 +11,17 @@ namespace {
 
 // OAM
 
+// OAMADD is a register of its own: the address that the data port has moved on to does not change its other byte.
 void setOamAddress(u16 address) { io.oamAddress = io.oamAddressReload = address; }
 
 void writeOamaddl(u16, u8 value) {
-    setOamAddress((io.oamAddress & 0x200) | value << 1);
+    setOamAddress((io.oamAddressReload & 0x200) | value << 1);
     if (std::exchange(io.objPriorityRotationEnabled, false))
         io.objPriorityRotationStart = value & 0x80 ? value : 0;
 }
 
 void writeOamaddh(u16, u8 value) {
-    setOamAddress((value & 1) << 9 | (io.oamAddress & 0x1FE));
+    setOamAddress((value & 1) << 9 | (io.oamAddressReload & 0x1FE));
     if (value & 0x80)
         io.objPriorityRotationEnabled = true;
     io.oamAddressWritten = true;

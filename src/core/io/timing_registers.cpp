@@ -7,6 +7,7 @@
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavro {
@@ -80,14 +81,16 @@ void writeNmitimen(u16, u8 value) { io.nmiTimerEnable = value; }
 
 void cancelLineSplit() { lineBudget += std::exchange(scheduler.midLineIrq, {}).heldBackCycles; }
 
-// Cuts the budget so that it runs out a little after HTIME, unless the beam is past that.
+// Cuts the budget so that it runs out a little after HTIME, unless the beam is past that. The budget is a byte: on a
+// long line the delay shrinks so that the cut budget, and the budget given back by a cancel, still fit in it.
 void armLineSplit() {
     constexpr u8 irqDelay = 30;
     cancelLineSplit();
     const u8 cyclesAfterSplit = scheduler.cyclesPerLine - io.hTimerPosition * scheduler.cyclesPerLine / dotsPerLine;
     if (lineBudget > cyclesAfterSplit && scheduler.splitsInLine < maxSplitsInLine) {
         ++scheduler.splitsInLine;
-        lineBudget += irqDelay - cyclesAfterSplit;
+        const u8 delay = std::min<unsigned>(irqDelay, 0xFF - lineBudget);
+        lineBudget += delay - cyclesAfterSplit;
         scheduler.midLineIrq = {true, cyclesAfterSplit};
     }
 }

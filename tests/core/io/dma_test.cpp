@@ -31,6 +31,7 @@ class Dma : public testing::Test {
 protected:
     Dma() {
         ioWriteTable.install(0x21F0, 0x21F3, spy);
+        traffic.clear();
         std::iota(workRam.begin(), workRam.end(), 0);
     }
 
@@ -83,6 +84,24 @@ TEST_F(Dma, FillsAllOfVramForACountOfZeroAndReadsItBackOnALaterChannel) {
 
     EXPECT_TRUE(std::ranges::equal(vram, source));
     EXPECT_EQ(Bytes(&workRam[0x5000], &workRam[0x5007]), (Bytes{0, 1, 0, 1, 2, 3, 6})); // the first word comes twice
+}
+
+// The S-DD1 decompresses only into a transfer that reads one address over and over.
+TEST_F(Dma, MarksOnlyAFixedTransferToTheRegistersWhileItRuns) {
+    static std::vector<bool> seen;
+    ioWriteTable[0x21F0] = [](u16, u8) { seen.push_back(io.fixedSourceDmaFlag); };
+    ioReadTable[0x21F0] = [](u16) -> u8 {
+        seen.push_back(io.fixedSourceDmaFlag);
+        return 0;
+    };
+    for (const auto& [control, expected] :
+         {std::pair{0x08, true}, {0x18, true}, {0x00, false}, {0x10, false}, {0x88, false}, {0x80, false}}) {
+        seen.clear();
+        setChannel(0, control, spyPort, 0x2000, 2);
+        writeRegister(0x420B, {1});
+        EXPECT_EQ(seen, (std::vector<bool>{expected, expected})) << int{control};
+        EXPECT_FALSE(io.fixedSourceDmaFlag) << int{control};
+    }
 }
 
 TEST_F(Dma, CannotStartItself) {

@@ -72,6 +72,18 @@ TEST_F(Registers, WrapThePortsOfOamCgramAndWorkRamInsideTheirMemories) {
     writeRegister(0x2104, {9});
     machine.runFrames(1); // vertical blank goes back to the address last written
     EXPECT_EQ(readIoRegister(0x2138), 9);
+
+    // Either half of OAMADD keeps the other half as it was written, wherever the data port has got to since.
+    writeRegisterPair(0x2102, 0x00FF);
+    writeRegister(0x2104, {0, 0, 0, 0}); // on to byte 0x202, in the high table
+    writeRegister(0x2102, {0x00});
+    writeRegister(0x2104, {0x5A});
+    EXPECT_EQ(io.oam[0], 0x5A);
+    writeRegister(0x2102, {0x10});
+    writeRegister(0x2104, {1, 2, 3}); // on to byte 0x23
+    writeRegister(0x2103, {0x00});
+    writeRegister(0x2104, {0xA5});
+    EXPECT_EQ(io.oam[0x20], 0xA5);
     io.paletteChanged = false;
 
     writeRegister(0x2121, {0xFF});
@@ -134,6 +146,26 @@ TEST_F(Registers, HaveTheSpriteListsRebuiltFromTheLineOfTheChangeOn) {
     std::vector<unsigned> wanted = range(21, 28);
     std::ranges::copy(range(101, 108), std::back_inserter(wanted));
     EXPECT_EQ(linesWithSprites(), wanted);
+}
+
+TEST_F(Registers, UnpackTheDisplayRegistersWithTheirWraps) {
+    writeRegister(0x210B, {0x98}); // tile bases of 8 and 9 times 8 KB wrap at 64 KB
+    EXPECT_EQ(std::pair(io.bgCharBase[0], io.bgCharBase[1]), (std::pair<u16, u16>(0x0000, 0x2000)));
+    writeRegister(0x2110, {0x12, 0x03}); // BG2's vertical scroll: the first byte moves down
+    EXPECT_EQ(io.bgVScroll[1], 0x0312);
+
+    writeRegister(0x2132, {0xE5, 0x3F}); // all three to 5, then red alone to 31
+    EXPECT_EQ(std::tuple(io.fixedColour.red, io.fixedColour.green, io.fixedColour.blue), std::tuple(31, 5, 5));
+
+    io.overscanEndedFlag = false;
+    writeRegister(0x2133, {0x04});
+    EXPECT_EQ(std::pair(io.lastVisibleLine, io.overscanEndedFlag), (std::pair<u16, bool>(239, false)));
+    writeRegister(0x2133, {0x00});
+    EXPECT_EQ(std::pair(io.lastVisibleLine, io.overscanEndedFlag), (std::pair<u16, bool>(224, true)));
+
+    writeRegister(0x2103, {0x80});
+    writeRegister(0x2102, {0x20}); // below $80 the rotation starts at sprite 0, not at 0x20 / 2
+    EXPECT_EQ(io.objPriorityRotationStart, 0);
 }
 
 TEST_F(Registers, LayOutTheFourMapsOfABackground) {
@@ -224,6 +256,29 @@ TEST_F(Registers, CutTheLinesBudgetAtANewHtimeAndGiveItBackWhenVtimeMoves) {
     lineBudget = 81;
     writeRegister(0x4207, {171}); // the beam is there already
     EXPECT_EQ(lineBudget, 81);
+}
+
+// At 150 % speed a slow line has 243 units: a cut with the whole delay of 30 would not fit in the byte of the budget.
+TEST_F(Registers, KeepALongLinesBudgetWhenHtimeCutsItNearItsEnd) {
+    struct Case {
+        u8 budget, hTimeLow, cut, afterCancel;
+    };
+    // HTIME 300 is unit 214 (300 * 243 / 340), 29 before the end; HTIME 339 is unit 242, 1 before it. From 243 the
+    // delay is what is left up to 255, 12.
+    for (const auto [budget, hTimeLow, cut, afterCancel] :
+         {Case{200, 0x2C, 200 - 29 + 30, 200 + 30}, {243, 0x2C, 243 - 29 + 12, 255}, {243, 0x53, 243 - 1 + 12, 255}}) {
+        scheduler.cyclesPerLine = 243;
+        scheduler.currentScanline = 100;
+        io.vTimerLine = 100;
+        io.hTimerPosition = 0x100;
+        scheduler.midLineIrq = {};
+        scheduler.splitsInLine = 0;
+        lineBudget = budget;
+        writeRegister(0x4207, {hTimeLow});
+        EXPECT_EQ(lineBudget, cut) << +budget << ' ' << +hTimeLow;
+        writeRegister(0x4209, {101});
+        EXPECT_EQ(lineBudget, afterCancel) << +budget << ' ' << +hTimeLow;
+    }
 }
 
 TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
