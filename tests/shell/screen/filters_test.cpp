@@ -208,6 +208,33 @@ TEST(Filters, EnlargeEveryPixelAsThePublishedAlgorithmsDo) {
     }
 }
 
+// Each output pixel as the rule for it reads: a corner takes its neighbour's colour when the two pixels across from it
+// share that colour, and the row's two ends are the line's own.
+TEST(Filters, EagleFollowsItsRuleAtEveryPixelAndBothEnds) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 30; ++round) {
+        std::array<u8, 1 + 256 + 16> p{}, q{};
+        for (auto* line : {&p, &q})
+            std::generate(line->begin(), line->end(), [&] { return static_cast<u8>(1 + random() % (2 + round % 3)); });
+        const auto row = screen::eagleRow(&p[1], &q[1]);
+        const auto pixel = [&](int x) { return p[1 + x]; };
+        const auto neighbour = [&](int x) { return q[1 + x]; };
+        const auto corner = [&](int beside, int x) {
+            return neighbour(beside) == pixel(beside) && neighbour(x) == pixel(beside) ? pixel(beside) : pixel(x);
+        };
+        std::array<u8, 512> expected;
+        expected[0] = pixel(0);
+        expected[1] = corner(1, 0);
+        for (int x = 1; x <= 254; ++x) {
+            expected[2 * x] = corner(x - 1, x);
+            expected[2 * x + 1] = corner(x + 1, x);
+        }
+        expected[510] = neighbour(254) == pixel(254) && neighbour(255) == pixel(254) ? pixel(254) : pixel(255);
+        expected[511] = pixel(255);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), row.begin())) << "round " << round;
+    }
+}
+
 TEST(Filters, KeepAThinLineUnbrokenWhicheverWayItRuns) {
     for (const OutputFilter filter : {OutputFilter::twoXSai, OutputFilter::superEagle}) {
         guiSettings.outputFilterEngine = filter;
