@@ -3,6 +3,7 @@
 #include "shell/screen/filters.h"
 #include "shell/screen/presentation.h"
 #include "shell/screen/test_card.h"
+#include "video/video.h"
 
 #include <algorithm>
 #include <random>
@@ -233,6 +234,32 @@ TEST(Filters, EagleFollowsItsRuleAtEveryPixelAndBothEnds) {
         expected[511] = pixel(255);
         ASSERT_TRUE(std::equal(expected.begin(), expected.end(), row.begin())) << "round " << round;
     }
+}
+
+// Without MMX copies and with full scanlines, a line that the renderer drew as one half of a 512-pixel line is woven
+// in unblended, every second column from each of two frames, and the row's last two columns stay as they were.
+TEST(Filters, InterpolationWeavesTheHalvesOfAHiResLineWithoutMmx) {
+    options.interpolationMode = true;
+    options.copyMethod = CopyMethod::plain;
+    options.scanlineMode = ScanlineMode::full;
+    prepareScreen(5);
+    for (const int shift : {0, 3}) {
+        EXPECT_EQ(frameParity, shift != 0);
+        drawTestCard(shift);
+        hiResHalfLine[1] = true;
+        presentFrame();
+        EXPECT_FALSE(hiResHalfLine[1]);
+    }
+    const Screenshot screen = takeScreenshot();
+    for (int x = 0; x < 255; ++x) {
+        ASSERT_EQ(colourOf(screen.at(64 + 2 * x, 8)), cardAt(x, 1)) << x;
+        ASSERT_EQ(colourOf(screen.at(64 + 2 * x + 1, 8)), cardAt(x + 3, 1)) << x;
+        ASSERT_EQ(colourOf(screen.at(64 + 2 * x, 9)), black) << x;
+        ASSERT_EQ(colourOf(screen.at(64 + 2 * x, 10)), cardAt(x + 3, 2)) << x;
+    }
+    for (const int column : {510, 511})
+        for (const int row : {8, 10})
+            EXPECT_EQ(colourOf(screen.at(64 + column, row)), black) << column << ", " << row;
 }
 
 TEST(Filters, KeepAThinLineUnbrokenWhicheverWayItRuns) {
