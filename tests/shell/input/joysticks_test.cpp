@@ -165,6 +165,40 @@ TEST(PadPackets, SidewinderWordsNeedOddParityAndAWholePacket) {
     EXPECT_EQ(pads[0], 0x0100);
 }
 
+// Three bits with each pulse, on lines 5, 6 and 7, the words one after the other.
+Bytes fastSidewinderPacket(std::initializer_list<PadWord> words) {
+    std::vector<bool> stream;
+    for (const PadWord word : words)
+        for (int bit = 1; bit <= 15; ++bit)
+            stream.push_back(word >> bit & 1);
+    Bytes samples(15, 0xFF);
+    for (std::size_t edge = 0; edge < stream.size() / 3; ++edge) {
+        u8 sample = 0xFF;
+        for (int line = 0; line < 3; ++line)
+            sample &= stream[3 * edge + line] ? ~(0x20 << line) : 0xFF; // a line pulled low is a 1
+        samples.insert(samples.end(), {0xEF, sample});
+    }
+    samples.insert(samples.end(), 15, 0xEF);
+    return samples;
+}
+
+TEST(PadPackets, SidewinderPadsSendThreeBitsAPulseAndFifteenPulsesAreThreePadsOnlyWhenThreeAreWanted) {
+    std::array<PadWord, 4> pads{};
+    decodeSidewinderPacket(fastSidewinderPacket({0x0106}), 1, pads);
+    EXPECT_EQ(pads, (std::array<PadWord, 4>{0x0106, 0, 0, 0}));
+    decodeSidewinderPacket(fastSidewinderPacket({0x0020, 0x0040, 0x0080, 0x7F00}), 4, pads);
+    EXPECT_EQ(pads, (std::array<PadWord, 4>{0x0020, 0x0040, 0x0080, 0x7F00}));
+
+    const Bytes threePads = fastSidewinderPacket({0x0002, 0x0010, 0x00E0});
+    decodeSidewinderPacket(threePads, 3, pads);
+    EXPECT_EQ(pads, (std::array<PadWord, 4>{0x0002, 0x0010, 0x00E0, 0x7F00}));
+
+    // Taken as one pad that sends one bit a pulse, on line 5: every third bit above. Of the 45 bits, 0, 18, 34, 35
+    // and 36 are set; 0, 18 and 36 come first in pulses 1, 7 and 13.
+    decodeSidewinderPacket(threePads, 1, pads);
+    EXPECT_EQ(pads[0], 1 << 1 | 1 << 7 | 1 << 13);
+}
+
 TEST(PadPackets, AGamepadProPacketFollowsFiveOnes) {
     const Bytes bits{1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1};
     EXPECT_EQ(decodeGamepadProPacket(bits), 0b1001'0000'1100'01'0);
