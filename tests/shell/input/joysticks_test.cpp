@@ -90,6 +90,23 @@ TEST(Joysticks, HostControllersGoInOrderToThePlayersWhoNeedOne) {
     }
 }
 
+// A port has pads P0 and P1 only. A third or fourth asked for stands for P0, and stops P1 being read.
+TEST(Joysticks, AThirdOrFourthGamepadProLeavesOnlyTheFirstRead) {
+    for (const InputDevice first : {gamepadPro0, InputDevice{12}, InputDevice{13}}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        hostPads = {};
+        choose(1, gamepadPro1);
+        choose(0, first);
+        keyMapOf(0) = {};
+        setDefaultKeyMap(keyMapOf(0), gamepadPro0, 0);
+        hold(0, PadControl::south);
+        hold(1, PadControl::south);
+        const JoypadWords words = buttonsAfterFourFrames();
+        EXPECT_EQ(words[0], Joypad::b);
+        EXPECT_EQ(words[1], first == gamepadPro0 ? Joypad::b : 0);
+    }
+}
+
 TEST(Joysticks, ADeviceThatStopsAnsweringHoldsNothing) {
     for (const InputDevice device : {joystick4Buttons, sidewinder1, gamepadPro0}) {
         choose(0, device);
