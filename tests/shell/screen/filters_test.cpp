@@ -262,6 +262,45 @@ TEST(Filters, InterpolationWeavesTheHalvesOfAHiResLineWithoutMmx) {
             EXPECT_EQ(colourOf(screen.at(64 + column, row)), black) << column << ", " << row;
 }
 
+// Line L all one colour, whose components are even so that blending a colour with itself keeps it.
+Colour lineColour(int line) { return {2 * (line % 16), 2 * (line / 16 % 16), 30}; }
+
+TEST(Filters, ScaledInterpolationShowsEveryFourteenthLineOfAShortPictureOnceMore) {
+    options.interpolationMode = true;
+    options.screenScaling.fullScreen = true;
+    for (const int lines : {224, 239}) {
+        drawShape(5, [](int, int) { return false; });
+        for (int line = 0; line < 240; ++line)
+            std::fill_n(frameLine16(line), 256, pixelOf(lineColour(line)));
+        io.lastVisibleLine = lines;
+        presentFrame();
+
+        // Row 0 stays blank; line L (from 2 on) has the blend with the line above in row 2L - 3 and its own in
+        // row 2L - 2, and each 14th line after line 1 has one more row, which moves the lines below it down.
+        const Screenshot screen = takeScreenshot();
+        std::vector<int> lineOfRow{0};
+        for (int line = 2; line <= lines - 2; ++line) {
+            lineOfRow.insert(lineOfRow.end(), {-line, line});
+            if ((line - 1) % 14 == 0 && lines == 224)
+                lineOfRow.push_back(line);
+        }
+        ASSERT_EQ(lineOfRow.size(), lines == 224 ? 458u : 473u);
+        for (int row = 0; row < 480; ++row) {
+            const int line = row < std::ssize(lineOfRow) ? lineOfRow[row] : 0;
+            Colour expected = black;
+            if (line > 0) {
+                expected = lineColour(line);
+            } else if (line < 0) {
+                const Colour above = lineColour(-line - 1), below = lineColour(-line);
+                for (int i = 0; i < 3; ++i)
+                    expected[i] = (above[i] + below[i]) / 2;
+            }
+            for (const int x : {0, 3, 4, 639})
+                ASSERT_EQ(colourOf(screen.at(x, row)), expected) << lines << " lines, row " << row << ", x " << x;
+        }
+    }
+}
+
 TEST(Filters, KeepAThinLineUnbrokenWhicheverWayItRuns) {
     for (const OutputFilter filter : {OutputFilter::twoXSai, OutputFilter::superEagle}) {
         guiSettings.outputFilterEngine = filter;
