@@ -90,6 +90,23 @@ TEST(Joysticks, HostControllersGoInOrderToThePlayersWhoNeedOne) {
     }
 }
 
+// A port has pads P0 and P1 only. A third or fourth asked for stands for P0, and stops P1 being read.
+TEST(Joysticks, AThirdOrFourthGamepadProLeavesOnlyTheFirstRead) {
+    for (const InputDevice first : {gamepadPro0, InputDevice{12}, InputDevice{13}}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        hostPads = {};
+        choose(1, gamepadPro1);
+        choose(0, first);
+        keyMapOf(0) = {};
+        setDefaultKeyMap(keyMapOf(0), gamepadPro0, 0);
+        hold(0, PadControl::south);
+        hold(1, PadControl::south);
+        const JoypadWords words = buttonsAfterFourFrames();
+        EXPECT_EQ(words[0], Joypad::b);
+        EXPECT_EQ(words[1], first == gamepadPro0 ? Joypad::b : 0);
+    }
+}
+
 TEST(Joysticks, ADeviceThatStopsAnsweringHoldsNothing) {
     for (const InputDevice device : {joystick4Buttons, sidewinder1, gamepadPro0}) {
         choose(0, device);
@@ -163,6 +180,40 @@ TEST(PadPackets, SidewinderWordsNeedOddParityAndAWholePacket) {
     EXPECT_EQ(pads[0], 0x0020);
     decodeSidewinderPacket(packet, 1, pads);
     EXPECT_EQ(pads[0], 0x0100);
+}
+
+// Three bits with each pulse, on lines 5, 6 and 7, the words one after the other.
+Bytes fastSidewinderPacket(std::initializer_list<PadWord> words) {
+    std::vector<bool> stream;
+    for (const PadWord word : words)
+        for (int bit = 1; bit <= 15; ++bit)
+            stream.push_back(word >> bit & 1);
+    Bytes samples(15, 0xFF);
+    for (std::size_t edge = 0; edge < stream.size() / 3; ++edge) {
+        u8 sample = 0xFF;
+        for (int line = 0; line < 3; ++line)
+            sample &= stream[3 * edge + line] ? ~(0x20 << line) : 0xFF; // a line pulled low is a 1
+        samples.insert(samples.end(), {0xEF, sample});
+    }
+    samples.insert(samples.end(), 15, 0xEF);
+    return samples;
+}
+
+TEST(PadPackets, SidewinderPadsSendThreeBitsAPulseAndFifteenPulsesAreThreePadsOnlyWhenThreeAreWanted) {
+    std::array<PadWord, 4> pads{};
+    decodeSidewinderPacket(fastSidewinderPacket({0x0106}), 1, pads);
+    EXPECT_EQ(pads, (std::array<PadWord, 4>{0x0106, 0, 0, 0}));
+    decodeSidewinderPacket(fastSidewinderPacket({0x0020, 0x0040, 0x0080, 0x7F00}), 4, pads);
+    EXPECT_EQ(pads, (std::array<PadWord, 4>{0x0020, 0x0040, 0x0080, 0x7F00}));
+
+    const Bytes threePads = fastSidewinderPacket({0x0002, 0x0010, 0x00E0});
+    decodeSidewinderPacket(threePads, 3, pads);
+    EXPECT_EQ(pads, (std::array<PadWord, 4>{0x0002, 0x0010, 0x00E0, 0x7F00}));
+
+    // Taken as one pad that sends one bit a pulse, on line 5: every third bit above. Of the 45 bits, 0, 18, 34, 35
+    // and 36 are set; 0, 18 and 36 come first in pulses 1, 7 and 13.
+    decodeSidewinderPacket(threePads, 1, pads);
+    EXPECT_EQ(pads[0], 1 << 1 | 1 << 7 | 1 << 13);
 }
 
 TEST(PadPackets, AGamepadProPacketFollowsFiveOnes) {
