@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::size_t largestConfigFile = 1 << 20;
 
+// A file that is there but could not be read must not be written over with the defaults that stand for it.
+bool configFileUnread = false;
+bool guiSettingsFileUnread = false;
+
 } // namespace
 
 void readCmdlineVariable() {
@@ -27,18 +31,23 @@ void readCmdlineVariable() {
 }
 
 void readConfigFile() {
-    if (const auto file = platform::readFile(configFilePath, largestConfigFile))
+    const auto file = platform::readFile(configFilePath, largestConfigFile);
+    configFileUnread = !file && platform::fileExists(configFilePath);
+    if (file)
         parseConfigText(textOf(*file));
-    else if (!platform::fileExists(configFilePath))
+    else if (!configFileUnread)
         writeConfigFile();
 }
 
 bool writeConfigFile() {
-    return config.dontSaveConfig || platform::replaceFile(configFilePath, bytesOf(formatConfigText()));
+    return config.dontSaveConfig || configFileUnread ||
+           platform::replaceFile(configFilePath, bytesOf(formatConfigText()));
 }
 
 void loadGuiSettings() {
-    if (const auto file = platform::readFile(guiSettingsFilePath, guiSettingsFileSize))
+    const auto file = platform::readFile(guiSettingsFilePath, guiSettingsFileSize);
+    guiSettingsFileUnread = !file && platform::fileExists(guiSettingsFilePath);
+    if (file)
         guiSettings = decodeGuiSettings(*file);
 
     options.screenScaling = {.fullScreen = guiSettings.savedFullScreen, .smallScreen = guiSettings.savedSmallScreen};
@@ -55,8 +64,8 @@ void loadGuiSettings() {
 bool saveGuiSettings() {
     if (options.guiSeasonalEnabled)
         guiSettings.seasonalCheckByte = computeSeasonalCheckByte(guiSettings);
-    const bool settingsSaved =
-        config.dontSaveConfig || platform::replaceFile(guiSettingsFilePath, encodeGuiSettings(guiSettings));
+    const bool settingsSaved = config.dontSaveConfig || guiSettingsFileUnread ||
+                               platform::replaceFile(guiSettingsFilePath, encodeGuiSettings(guiSettings));
     return saveGlobalComboFile(comboFilePath) && settingsSaved;
 }
 
