@@ -148,6 +148,99 @@ TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
     }
 }
 
+// A program with some of its bytes far from the start; the gaps are NOPs.
+Bytes placed(std::initializer_list<std::pair<std::size_t, Bytes>> pieces) {
+    Bytes program;
+    for (const auto& [offset, bytes] : pieces) {
+        if (program.size() < offset + bytes.size())
+            program.resize(offset + bytes.size(), 0x01);
+        std::ranges::copy(bytes, program.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    return program;
+}
+
+TEST_F(SuperFx, EdgeCasesOfFlagsAndFlowGiveHandComputedResults) {
+    // $60 (SUB R0, with R0 = 0) leaves the carry set; a fresh chip has it clear.
+    const Case cases[] = {
+        {"ADD of two sign bits", {0x51}, {{0, 0x8000}, {1, 0x8000}}, {{0, 0}}, Z | C | V},
+        {"ADC of 0xFFFF, 0 and the carry", {0x60, 0xB1, 0x3D, 0x52}, {{1, 0xFFFF}}, {{0, 0}}, Z | C},
+        {"ADD #0 copies and clears carry and overflow",
+         {0x61, 0xB0, 0x12, 0x3E, 0x50},
+         {{0, 0x8000}, {1, 1}},
+         {{0, 0x7FFF}, {2, 0x7FFF}},
+         0},
+        {"SUB #0 copies and sets the carry", {0x12, 0x3E, 0x60}, {{0, 0x8000}}, {{2, 0x8000}}, S | C},
+        {"SBC of equals without the carry", {0xB1, 0x3D, 0x62}, {{1, 5}, {2, 5}}, {{0, 0xFFFF}}, S},
+        {"SBC with the carry is SUB", {0x60, 0xB1, 0x3D, 0x62}, {{1, 0x8000}, {2, 1}}, {{0, 0x7FFF}}, C | V},
+        {"INC and DEC R14 move GETB", {0xDE, 0xDE, 0xEE, 0xEF, 0x00, 0x77}, {{14, 4}}, {{14, 5}, {0, 0x77}}},
+        {"ADD R15", {0x01, 0x5F}, {{0, 10}}, {{0, 12}}, 0},
+        {"ADD R15 in a delay slot adds the target", {0x05, 0x02, 0x5F, 0x01, 0x00}, {{0, 10}}, {{0, 14}}},
+        {"FROM R15, TO R2, ALT2, ADD #0", {0xBF, 0x12, 0x3E, 0x50}, {}, {{2, 4}, {0, 0}}, 0},
+        {"WITH R3, ALT1, ADC R4", {0x60, 0x23, 0x3D, 0x54}, {{3, 10}, {4, 20}}, {{3, 31}, {0, 0}}, 0},
+        {"ASR keeps the sign", {0x96}, {{0, 0x8001}}, {{0, 0xC000}}, S | C},
+        {"SEX keeps carry and overflow",
+         {0x13, 0x61, 0xB4, 0x95},
+         {{0, 0x8000}, {1, 1}, {4, 0x127F}},
+         {{3, 0x7FFF}, {0, 0x007F}},
+         C | V},
+        {"XOR #15", {0x3F, 0xCF}, {{0, 0x000F}}, {{0, 0}}, Z},
+        {"MERGE with no bit of the top nibbles", {0x70}, {{7, 0x0F00}, {8, 0x0F00}}, {{0, 0x0F0F}}, 0},
+        {"MERGE of low bits", {0x70}, {{7, 0x0100}, {8, 0x0200}}, {{0, 0x0102}}, 0},
+        {"MERGE ignores FROM",
+         {0xB3, 0x15, 0x70},
+         {{3, 0xFFFF}, {7, 0x1200}, {8, 0x3400}},
+         {{5, 0x1234}, {0, 0}, {3, 0xFFFF}},
+         Z | C},
+        {"MULT of -128", {0x12, 0x81, 0x13, 0x83}, {{0, 0x80}, {1, 0x80}, {3, 0x7F}}, {{2, 0x4000}, {3, 0xC080}}, S},
+        {"FMULT of two sign bits", {0x9F}, {{0, 0x8000}, {6, 0x8000}}, {{0, 0x4000}}, 0},
+        {"FMULT of 1 and -32768", {0x9F}, {{0, 1}, {6, 0x8000}}, {{0, 0xFFFF}}, S | C},
+        {"FMULT squares R6", {0xB6, 0x9F}, {{6, 0x4000}}, {{0, 0x1000}}, 0},
+        {"LMULT into R4 keeps the low word there",
+         {0x14, 0x3D, 0x9F},
+         {{0, 0x1234}, {6, 0xFF00}},
+         {{4, 0xCC00}, {0, 0x1234}},
+         S | C},
+        {"LOOP from 0 jumps", {0x3C, 0x01, 0xD1}, {{13, 8}}, {{12, 0xFFFF}, {1, 0}}, S},
+        {"the farthest branches",
+         placed({{0, {0x05, 0x7F}}, {129, {0xD1, 0x05, 0x80, 0x01}}, {4, {0xD2, 0x00}}}),
+         {},
+         {{1, 1}, {2, 1}, {15, 7}}},
+        {"a word at the end of a bank",
+         {0x3D, 0x31, 0xB2, 0x3D, 0x34, 0x3D, 0xF3, 0xFF, 0xFF},
+         {{0, 0x12}, {1, 0xFFFF}, {2, 0x34}, {4, 0xFFFE}},
+         {{3, 0x3412}}},
+        {"IWT R15 then IBT",
+         placed({{0, {0xFF, 0x00, 0x10, 0xA1}}, {0x1000, {0x22, 0x00}}}),
+         {},
+         {{1, 0x22}, {15, 0x1003}}},
+        {"WITH R3, TO R15 jumps to R3", {0x23, 0x1F, 0xD1}, {{3, 8}}, {{1, 1}, {15, 10}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        run(test.program, test.before);
+        EXPECT_FALSE(status() & go);
+        for (const auto& [n, value] : test.after)
+            EXPECT_EQ(reg(n), value) << "R" << n;
+        if (test.flags >= 0) {
+            EXPECT_EQ(status(), test.flags);
+        }
+    }
+}
+
+TEST_F(SuperFx, CacheSetsItsBaseOnceAndOnlyWhenItChanges) {
+    // At 0 the base is already 0; at $12 it becomes $10; at $25 it stays.
+    run(placed({{0, {0x02}}, {0x12, {0x02}}, {0x25, {0x02, 0x00}}}));
+    EXPECT_EQ(makeWord(readIoRegister(0x303E), readIoRegister(0x303F)), 0x10);
+}
+
+TEST_F(SuperFx, AStopInATakenBranchsDelaySlotLeavesTheByteAfterTheTarget) {
+    run({0x05, 0x04, 0x00, 0x00, 0x00, 0x00, 0xD1, 0xD2});
+    EXPECT_EQ(reg(15), 8);
+    writeIoRegister(0x3030, go); // runs from the byte at 7
+    EXPECT_EQ(reg(1), 0);
+    EXPECT_EQ(reg(2), 1);
+}
+
 TEST_F(SuperFx, EachBranchFollowsItsFlags) {
     // After R0 - R1. One letter for each of BRA, BGE, BLT, BNE, BEQ, BPL, BMI, BCC, BCS, BVC and BVS.
     const std::tuple<u16, u16, std::string> cases[] = {
