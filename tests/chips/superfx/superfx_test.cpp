@@ -214,6 +214,15 @@ TEST_F(SuperFx, EdgeCasesOfFlagsAndFlowGiveHandComputedResults) {
          {},
          {{1, 0x22}, {15, 0x1003}}},
         {"WITH R3, TO R15 jumps to R3", {0x23, 0x1F, 0xD1}, {{3, 8}}, {{1, 1}, {15, 10}}},
+        {"after WITH R15 and an ALT prefix, TO is a prefix again",
+         {0x2F, 0x3D, 0x12, 0x51},
+         {{1, 10}},
+         {{2, 14}, {0, 0}, {15, 6}}},
+        {"FROM R15 twice", {0xBF, 0xBF, 0x12, 0x50}, {}, {{2, 4}, {0, 0}}},
+        {"TO R14 moves GETB",
+         placed({{0, {0x33, 0x1E, 0x43, 0xEF, 0x00}}, {8, {0x66}}}),
+         {{0, 8}, {3, 0x20}},
+         {{14, 8}, {0, 0x66}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -319,6 +328,8 @@ TEST_F(SuperFx, PlotsByItsOptions) {
         program.insert(program.end(), {0xE1, 0x3D, 0x4C}); // back one pixel, RPIX
         run(program, {{1, plot.x}, {2, plot.y}, {4, plot.options}, {5, plot.colour}}, romAndRam | plot.depth);
         EXPECT_EQ(reg(0), plot.result) << "case " << &plot - plots;
+        EXPECT_EQ(reg(1), plot.x) << "RPIX leaves R1 where PLOT stepped it";
+        EXPECT_EQ(status() & (Z | S), plot.result == 0 ? Z : 0) << "the sign of a colour is clear";
     }
 }
 
