@@ -395,6 +395,33 @@ TEST_F(SuperFx, AStateKeepsPositionsThatLieInOtherBanks) {
     EXPECT_EQ(chipRam[0x100], 0x01);
 }
 
+TEST_F(SuperFx, AStateHoldsEachFieldAtItsPlace) {
+    // COLOR R4, CMODE R5, SUB R1 (carry and overflow), STOP; then the console's registers.
+    run({0xB4, 0x4E, 0xB5, 0x3D, 0x4E, 0x61, 0x00, 0xD1}, {{0, 0x8000}, {1, 1}, {4, 0x5A}, {5, 0x13}});
+    const std::pair<u16, u8> writes[] = {{0x3031, 0x01}, {0x3033, 0x03}, {0x3034, 0x05}, {0x3036, 0x06},
+                                         {0x3037, 0x80}, {0x3038, 0x09}, {0x3039, 0x01}, {0x303A, 0x19},
+                                         {0x303C, 0x02}, {0x303E, 0x34}, {0x303F, 0x12}};
+    for (const auto& [address, value] : writes)
+        writeIoRegister(address, value);
+    Bytes block(superFxStateSize);
+    writeSuperFxState(block);
+
+    const std::pair<std::size_t, u32> fields[] = {
+        {0x00, 0x7FFF}, {0x04, 1},    {0x10, 0x5A},   {0x14, 0x13}, {0x3C, 8}, {0x40, 0x0100}, {0x44, 2},
+        {0x48, 5},      {0x4C, 6},    {0x50, 0x80},   {0x54, 9},    {0x58, 1}, {0x5C, 0x19},   {0x64, 2},
+        {0x68, 0x1234}, {0x6C, 0x5A}, {0x70, 0x13},   {0x7C, 0},    {0x80, 0}, {0x88, 0xD1},   {0x90, 4},
+        {0xA0, 0},      {0xA4, 1},    {0xA8, 0x7FFF}, {0xAC, 0},    {0xB0, 1},
+    };
+    for (const auto& [offset, value] : fields)
+        EXPECT_EQ(loadLe<u32>(&block[offset]), value) << "at " << offset;
+
+    resetSuperFx();
+    readSuperFxState(block);
+    Bytes again(superFxStateSize);
+    writeSuperFxState(again);
+    EXPECT_EQ(again, block);
+}
+
 TEST_F(SuperFx, RandomProgramsAndStatesStayInBounds) {
     std::mt19937 random(1);
     const auto scramble = [&](ByteSpan bytes) {
