@@ -395,6 +395,52 @@ TEST_F(SuperFx, AStateKeepsPositionsThatLieInOtherBanks) {
     EXPECT_EQ(chipRam[0x100], 0x01);
 }
 
+TEST_F(SuperFx, EachBankIsWhereTheMapPutsIt) {
+    // The program IBT R1, #k (then STOP) is put where bank and address should lead.
+    constexpr std::size_t ram = 4 * megabyte;
+    const std::tuple<u8, u16, std::size_t> banks[] = {
+        {0x01, 0x8000, 0x18000},
+        {0x45, 0x0010, 0x8000 + 5 * 0x20000 + 0x10},
+        {0x65, 0x0020, 0x20},
+        {0x7A, 0x0024, 0x24},
+        {0xC2, 0x0040, 0x8000 + 2 * 0x20000 + 0x40},
+        {0xE5, 0x0028, 0x28},
+        {0x70, 0x0030, ram + 0x30},
+        {0xF1, 0x0030, ram + 0x10030},
+        {0xBF, 0xFFF0, 0x3FFFF0},
+    };
+    u8 k = 0;
+    for (const auto& [bank, address, place] : banks) {
+        SCOPED_TRACE(bank);
+        resetSuperFx();
+        ++k;
+        romBuffer[place] = 0xA1;
+        romBuffer[place + 1] = k;
+        romBuffer[place + 2] = romBuffer[place + 3] = 0x00;
+        writeIoRegister(0x303A, romAndRam);
+        writeIoRegister(0x3034, bank);
+        setReg(15, address);
+        runSuperFxSliceMainLoop();
+        EXPECT_EQ(reg(1), k);
+        romBuffer[place] = romBuffer[place + 1] = 0x00;
+    }
+}
+
+TEST_F(SuperFx, RombReadsTheBankOfTheMap) {
+    // IWT R14 brings the ROM bank set by the console into play for GETB.
+    const std::tuple<u8, u16, std::size_t> banks[] = {
+        {0x03, 0x1234, 0x31234}, {0x41, 0x0042, 0x8000 + 0x20000 + 0x42}, {0x72, 0x0050, 4 * megabyte + 0x20050}};
+    for (const auto& [bank, address, place] : banks) {
+        SCOPED_TRACE(bank);
+        start({0xFE, lowByte(address), highByte(address), 0xEF});
+        romBuffer[place] = 0x5C;
+        writeIoRegister(0x3036, bank);
+        runSuperFxSliceMainLoop();
+        EXPECT_EQ(reg(0), 0x5C);
+        romBuffer[place] = 0;
+    }
+}
+
 TEST_F(SuperFx, AStateHoldsEachFieldAtItsPlace) {
     // COLOR R4, CMODE R5, SUB R1 (carry and overflow), STOP; then the console's registers.
     run({0xB4, 0x4E, 0xB5, 0x3D, 0x4E, 0x61, 0x00, 0xD1}, {{0, 0x8000}, {1, 1}, {4, 0x5A}, {5, 0x13}});
