@@ -148,6 +148,113 @@ TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
     }
 }
 
+// A program with some of its bytes far from the start; the gaps are NOPs.
+Bytes placed(std::initializer_list<std::pair<std::size_t, Bytes>> pieces) {
+    Bytes program;
+    for (const auto& [offset, bytes] : pieces) {
+        if (program.size() < offset + bytes.size())
+            program.resize(offset + bytes.size(), 0x01);
+        std::ranges::copy(bytes, program.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    return program;
+}
+
+TEST_F(SuperFx, EdgeCasesOfFlagsAndFlowGiveHandComputedResults) {
+    // $60 (SUB R0, with R0 = 0) leaves the carry set; a fresh chip has it clear.
+    const Case cases[] = {
+        {"ADD of two sign bits", {0x51}, {{0, 0x8000}, {1, 0x8000}}, {{0, 0}}, Z | C | V},
+        {"ADC of 0xFFFF, 0 and the carry", {0x60, 0xB1, 0x3D, 0x52}, {{1, 0xFFFF}}, {{0, 0}}, Z | C},
+        {"ADD #0 copies and clears carry and overflow",
+         {0x61, 0xB0, 0x12, 0x3E, 0x50},
+         {{0, 0x8000}, {1, 1}},
+         {{0, 0x7FFF}, {2, 0x7FFF}},
+         0},
+        {"SUB #0 copies and sets the carry", {0x12, 0x3E, 0x60}, {{0, 0x8000}}, {{2, 0x8000}}, S | C},
+        {"SBC of equals without the carry", {0xB1, 0x3D, 0x62}, {{1, 5}, {2, 5}}, {{0, 0xFFFF}}, S},
+        {"SBC with the carry is SUB", {0x60, 0xB1, 0x3D, 0x62}, {{1, 0x8000}, {2, 1}}, {{0, 0x7FFF}}, C | V},
+        {"INC and DEC R14 move GETB", {0xDE, 0xDE, 0xEE, 0xEF, 0x00, 0x77}, {{14, 4}}, {{14, 5}, {0, 0x77}}},
+        {"ADD R15", {0x01, 0x5F}, {{0, 10}}, {{0, 12}}, 0},
+        {"ADD R15 in a delay slot adds the target", {0x05, 0x02, 0x5F, 0x01, 0x00}, {{0, 10}}, {{0, 14}}},
+        {"FROM R15, TO R2, ALT2, ADD #0", {0xBF, 0x12, 0x3E, 0x50}, {}, {{2, 4}, {0, 0}}, 0},
+        {"WITH R3, ALT1, ADC R4", {0x60, 0x23, 0x3D, 0x54}, {{3, 10}, {4, 20}}, {{3, 31}, {0, 0}}, 0},
+        {"ASR keeps the sign", {0x96}, {{0, 0x8001}}, {{0, 0xC000}}, S | C},
+        {"SEX keeps carry and overflow",
+         {0x13, 0x61, 0xB4, 0x95},
+         {{0, 0x8000}, {1, 1}, {4, 0x127F}},
+         {{3, 0x7FFF}, {0, 0x007F}},
+         C | V},
+        {"XOR #15", {0x3F, 0xCF}, {{0, 0x000F}}, {{0, 0}}, Z},
+        {"MERGE with no bit of the top nibbles", {0x70}, {{7, 0x0F00}, {8, 0x0F00}}, {{0, 0x0F0F}}, 0},
+        {"MERGE of low bits", {0x70}, {{7, 0x0100}, {8, 0x0200}}, {{0, 0x0102}}, 0},
+        {"MERGE ignores FROM",
+         {0xB3, 0x15, 0x70},
+         {{3, 0xFFFF}, {7, 0x1200}, {8, 0x3400}},
+         {{5, 0x1234}, {0, 0}, {3, 0xFFFF}},
+         Z | C},
+        {"MULT of -128", {0x12, 0x81, 0x13, 0x83}, {{0, 0x80}, {1, 0x80}, {3, 0x7F}}, {{2, 0x4000}, {3, 0xC080}}, S},
+        {"FMULT of two sign bits", {0x9F}, {{0, 0x8000}, {6, 0x8000}}, {{0, 0x4000}}, 0},
+        {"FMULT of 1 and -32768", {0x9F}, {{0, 1}, {6, 0x8000}}, {{0, 0xFFFF}}, S | C},
+        {"FMULT squares R6", {0xB6, 0x9F}, {{6, 0x4000}}, {{0, 0x1000}}, 0},
+        {"LMULT into R4 keeps the low word there",
+         {0x14, 0x3D, 0x9F},
+         {{0, 0x1234}, {6, 0xFF00}},
+         {{4, 0xCC00}, {0, 0x1234}},
+         S | C},
+        {"LOOP from 0 jumps", {0x3C, 0x01, 0xD1}, {{13, 8}}, {{12, 0xFFFF}, {1, 0}}, S},
+        {"the farthest branches",
+         placed({{0, {0x05, 0x7F}}, {129, {0xD1, 0x05, 0x80, 0x01}}, {4, {0xD2, 0x00}}}),
+         {},
+         {{1, 1}, {2, 1}, {15, 7}}},
+        {"a word at the end of a bank",
+         {0x3D, 0x31, 0xB2, 0x3D, 0x34, 0x3D, 0xF3, 0xFF, 0xFF},
+         {{0, 0x12}, {1, 0xFFFF}, {2, 0x34}, {4, 0xFFFE}},
+         {{3, 0x3412}}},
+        {"IWT R15 then IBT",
+         placed({{0, {0xFF, 0x00, 0x10, 0xA1}}, {0x1000, {0x22, 0x00}}}),
+         {},
+         {{1, 0x22}, {15, 0x1003}}},
+        {"WITH R3, TO R15 jumps to R3", {0x23, 0x1F, 0xD1}, {{3, 8}}, {{1, 1}, {15, 10}}},
+        {"after WITH R15 and an ALT prefix, TO is a prefix again",
+         {0x2F, 0x3D, 0x12, 0x51},
+         {{1, 10}},
+         {{2, 14}, {0, 0}, {15, 6}}},
+        {"TO reaches neither LOOP nor its delay slot",
+         {0x15, 0x3C, 0x51},
+         {{12, 1}, {1, 3}},
+         {{12, 0}, {5, 0}, {0, 3}}},
+        {"ALT2 changes nothing for INC", {0x3E, 0xD1}, {}, {{1, 1}}, 0},
+        {"FROM R15 twice", {0xBF, 0xBF, 0x12, 0x50}, {}, {{2, 4}, {0, 0}}},
+        {"TO R14 moves GETB",
+         placed({{0, {0x33, 0x1E, 0x43, 0xEF, 0x00}}, {8, {0x66}}}),
+         {{0, 8}, {3, 0x20}},
+         {{14, 8}, {0, 0x66}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        run(test.program, test.before);
+        EXPECT_FALSE(status() & go);
+        for (const auto& [n, value] : test.after)
+            EXPECT_EQ(reg(n), value) << "R" << n;
+        if (test.flags >= 0) {
+            EXPECT_EQ(status(), test.flags);
+        }
+    }
+}
+
+TEST_F(SuperFx, CacheSetsItsBaseOnceAndOnlyWhenItChanges) {
+    // At 0 the base is already 0; at $12 it becomes $10; at $25 it stays.
+    run(placed({{0, {0x02}}, {0x12, {0x02}}, {0x25, {0x02, 0x00}}}));
+    EXPECT_EQ(makeWord(readIoRegister(0x303E), readIoRegister(0x303F)), 0x10);
+}
+
+TEST_F(SuperFx, AStopInATakenBranchsDelaySlotLeavesTheByteAfterTheTarget) {
+    run({0x05, 0x04, 0x00, 0x00, 0x00, 0x00, 0xD1, 0xD2});
+    EXPECT_EQ(reg(15), 8);
+    writeIoRegister(0x3030, go); // runs from the byte at 7
+    EXPECT_EQ(reg(1), 0);
+    EXPECT_EQ(reg(2), 1);
+}
+
 TEST_F(SuperFx, EachBranchFollowsItsFlags) {
     // After R0 - R1. One letter for each of BRA, BGE, BLT, BNE, BEQ, BPL, BMI, BCC, BCS, BVC and BVS.
     const std::tuple<u16, u16, std::string> cases[] = {
@@ -211,12 +318,16 @@ TEST_F(SuperFx, PlotsByItsOptions) {
         {1, 0x00, 0x10, 0, 0, {0x4C}, 0x0F}, // transparent
         {1, 0x01, 0x10, 0, 0, {0x4C}, 0x00}, // opaque
         {1, 0x02, 0x21, 0, 0, {0x4C}, 0x01}, // dither, even
-        {2, 0x02, 0x21, 0x101, 0x200, {0x4C}, 0x02}, {0, 0x02, 0x12, 0, 1, {0x4C}, 0x01},
+        {2, 0x02, 0x21, 0x101, 0x200, {0x4C}, 0x02},
+        {0, 0x02, 0x12, 0, 1, {0x4C}, 0x01},
         {3, 0x02, 0x21, 1, 0, {0x4C}, 0x21}, // 256 colours dither only when nested
-        {3, 0x02, 0x21, 1, 0, {0x13, 0x4C}, 0x12},   {3, 0x04, 0xA7, 9, 9, {0x4C}, 0xAA}, // high nibble
-        {3, 0x08, 0x37, 9, 9, {0x4C}, 0x07},                                              // freeze high
-        {3, 0x01, 0x00, 0, 0, {0x3E, 0x4C}, 0xF0},                                        // ALT2: four planes
-        {1, 0x01, 0x01, 0, 128, {0x4C}, 0xFF},                                            // below the screen
+        {3, 0x02, 0x21, 1, 0, {0x13, 0x4C}, 0x12},
+        {3, 0x04, 0xA7, 9, 9, {0x4C}, 0xAA},                               // high nibble
+        {3, 0x08, 0x37, 9, 9, {0x4C}, 0x07},                               // freeze high
+        {3, 0x01, 0x00, 0, 0, {0x3E, 0x4C}, 0xF0},                         // ALT2: four planes
+        {3, 0x00, 0x30, 2, 3, {0xA6, 0x08, 0xB6, 0x3D, 0x4E, 0x4C}, 0xFF}, // freeze high tests the low nibble
+        {3, 0x00, 0x31, 2, 3, {0xA6, 0x08, 0xB6, 0x3D, 0x4E, 0x4C}, 0x31},
+        {1, 0x01, 0x01, 0, 128, {0x4C}, 0xFF}, // below the screen
         {1, 0x11, 0x01, 0, 128, {0x4C}, 0x01}, // which the sprite layout does not have
     };
     for (const Plot& plot : plots) {
@@ -226,6 +337,8 @@ TEST_F(SuperFx, PlotsByItsOptions) {
         program.insert(program.end(), {0xE1, 0x3D, 0x4C}); // back one pixel, RPIX
         run(program, {{1, plot.x}, {2, plot.y}, {4, plot.options}, {5, plot.colour}}, romAndRam | plot.depth);
         EXPECT_EQ(reg(0), plot.result) << "case " << &plot - plots;
+        EXPECT_EQ(reg(1), plot.x) << "RPIX leaves R1 where PLOT stepped it";
+        EXPECT_EQ(status() & (Z | S), plot.result == 0 ? Z : 0) << "the sign of a colour is clear";
     }
 }
 
@@ -289,6 +402,79 @@ TEST_F(SuperFx, AStateKeepsPositionsThatLieInOtherBanks) {
     readSuperFxState(block);
     writeIoRegister(0x3030, go);
     EXPECT_EQ(chipRam[0x100], 0x01);
+}
+
+TEST_F(SuperFx, EachBankIsWhereTheMapPutsIt) {
+    // The program IBT R1, #k (then STOP) is put where bank and address should lead.
+    constexpr std::size_t ram = 4 * megabyte;
+    const std::tuple<u8, u16, std::size_t> banks[] = {
+        {0x01, 0x8000, 0x18000},
+        {0x45, 0x0010, 0x8000 + 5 * 0x20000 + 0x10},
+        {0x65, 0x0020, 0x20},
+        {0x7A, 0x0024, 0x24},
+        {0xC2, 0x0040, 0x8000 + 2 * 0x20000 + 0x40},
+        {0xE5, 0x0028, 0x28},
+        {0x70, 0x0030, ram + 0x30},
+        {0xF1, 0x0030, ram + 0x10030},
+        {0xBF, 0xFFF0, 0x3FFFF0},
+    };
+    u8 k = 0;
+    for (const auto& [bank, address, place] : banks) {
+        SCOPED_TRACE(bank);
+        resetSuperFx();
+        ++k;
+        romBuffer[place] = 0xA1;
+        romBuffer[place + 1] = k;
+        romBuffer[place + 2] = romBuffer[place + 3] = 0x00;
+        writeIoRegister(0x303A, romAndRam);
+        writeIoRegister(0x3034, bank);
+        setReg(15, address);
+        runSuperFxSliceMainLoop();
+        EXPECT_EQ(reg(1), k);
+        romBuffer[place] = romBuffer[place + 1] = 0x00;
+    }
+}
+
+TEST_F(SuperFx, RombReadsTheBankOfTheMap) {
+    // IWT R14 brings the ROM bank set by the console into play for GETB.
+    const std::tuple<u8, u16, std::size_t> banks[] = {
+        {0x03, 0x1234, 0x31234}, {0x41, 0x0042, 0x8000 + 0x20000 + 0x42}, {0x72, 0x0050, 4 * megabyte + 0x20050}};
+    for (const auto& [bank, address, place] : banks) {
+        SCOPED_TRACE(bank);
+        start({0xFE, lowByte(address), highByte(address), 0xEF});
+        romBuffer[place] = 0x5C;
+        writeIoRegister(0x3036, bank);
+        runSuperFxSliceMainLoop();
+        EXPECT_EQ(reg(0), 0x5C);
+        romBuffer[place] = 0;
+    }
+}
+
+TEST_F(SuperFx, AStateHoldsEachFieldAtItsPlace) {
+    // COLOR R4, CMODE R5, SUB R1 (carry and overflow), STOP; then the console's registers.
+    run({0xB4, 0x4E, 0xB5, 0x3D, 0x4E, 0x61, 0x00, 0xD1}, {{0, 0x8000}, {1, 1}, {4, 0x5A}, {5, 0x13}});
+    const std::pair<u16, u8> writes[] = {{0x3031, 0x01}, {0x3033, 0x03}, {0x3034, 0x05}, {0x3036, 0x06},
+                                         {0x3037, 0x80}, {0x3038, 0x09}, {0x3039, 0x01}, {0x303A, 0x19},
+                                         {0x303C, 0x02}, {0x303E, 0x34}, {0x303F, 0x12}};
+    for (const auto& [address, value] : writes)
+        writeIoRegister(address, value);
+    Bytes block(superFxStateSize);
+    writeSuperFxState(block);
+
+    const std::pair<std::size_t, u32> fields[] = {
+        {0x00, 0x7FFF}, {0x04, 1},    {0x10, 0x5A},   {0x14, 0x13}, {0x3C, 8}, {0x40, 0x0100}, {0x44, 2},
+        {0x48, 5},      {0x4C, 6},    {0x50, 0x80},   {0x54, 9},    {0x58, 1}, {0x5C, 0x19},   {0x64, 2},
+        {0x68, 0x1234}, {0x6C, 0x5A}, {0x70, 0x13},   {0x7C, 0},    {0x80, 0}, {0x88, 0xD1},   {0x90, 4},
+        {0xA0, 0},      {0xA4, 1},    {0xA8, 0x7FFF}, {0xAC, 0},    {0xB0, 1},
+    };
+    for (const auto& [offset, value] : fields)
+        EXPECT_EQ(loadLe<u32>(&block[offset]), value) << "at " << offset;
+
+    resetSuperFx();
+    readSuperFxState(block);
+    Bytes again(superFxStateSize);
+    writeSuperFxState(again);
+    EXPECT_EQ(again, block);
 }
 
 TEST_F(SuperFx, RandomProgramsAndStatesStayInBounds) {
