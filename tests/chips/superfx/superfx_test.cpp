@@ -55,6 +55,21 @@ struct Case {
     int flags = -1;
 };
 
+// Each program runs to its STOP and leaves the registers, and the status when given, that the case names.
+template <std::size_t count>
+void expectResults(const Case (&cases)[count]) {
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SuperFx::run(test.program, test.before);
+        EXPECT_FALSE(SuperFx::status() & go);
+        for (const auto& [n, value] : test.after)
+            EXPECT_EQ(SuperFx::reg(n), value) << "R" << n;
+        if (test.flags >= 0) {
+            EXPECT_EQ(SuperFx::status(), test.flags);
+        }
+    }
+}
+
 TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
     // $6F (SUB R15) borrows and $60 (SUB R0) does not: they set the carry for what follows.
     const Case cases[] = {
@@ -136,16 +151,7 @@ TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
         {"a nested STOP ends one byte later", {0x3D, 0x00}, {}, {{15, 4}}},
         {"the program counter wraps in its bank", {0xFF, 0xFF, 0xFF, 0x01}, {}, {{15, 1}}},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        run(test.program, test.before);
-        EXPECT_FALSE(status() & go);
-        for (const auto& [n, value] : test.after)
-            EXPECT_EQ(reg(n), value) << "R" << n;
-        if (test.flags >= 0) {
-            EXPECT_EQ(status(), test.flags);
-        }
-    }
+    expectResults(cases);
 }
 
 // A program with some of its bytes far from the start; the gaps are NOPs.
@@ -229,16 +235,7 @@ TEST_F(SuperFx, EdgeCasesOfFlagsAndFlowGiveHandComputedResults) {
          {{0, 8}, {3, 0x20}},
          {{14, 8}, {0, 0x66}}},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        run(test.program, test.before);
-        EXPECT_FALSE(status() & go);
-        for (const auto& [n, value] : test.after)
-            EXPECT_EQ(reg(n), value) << "R" << n;
-        if (test.flags >= 0) {
-            EXPECT_EQ(status(), test.flags);
-        }
-    }
+    expectResults(cases);
 }
 
 TEST_F(SuperFx, CacheSetsItsBaseOnceAndOnlyWhenItChanges) {
