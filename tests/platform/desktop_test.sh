@@ -65,4 +65,19 @@ eventually "the pointer follows the mouse again" pointerAt 120 380
 wait "$program" || fail "the exit was not clean"
 program=
 [[ -s tavro/TGUICFG.DAT ]] || fail "the exit did not save the settings"
+
+# A close sent the moment the window shows quits too, here with a terminal on standard input. The window must be
+# the one it was sent to: one that is replaced just after it opens takes the close away with it.
+rm tavro/TGUICFG.DAT
+script -qec "$build/tavro -e -s -v 5 game.smc" /dev/null </dev/null >output 2>&1 &
+program=$!
+windowShows() { window=$(xdotool search --name '^TAVRO$' 2>/dev/null | head -1) && [[ -n $window ]]; }
+for _ in {1..3000}; do windowShows && break; done
+[[ -n $window ]] || fail "the window shows"
+"$build/close-window" "$window"
+quits() { ! kill -0 "$program" 2>/dev/null; }
+eventually "the first close quits" quits
+wait "$program" || fail "the exit after the first close was not clean"
+program=
+[[ -s tavro/TGUICFG.DAT ]] || fail "the exit after the first close did not save the settings"
 echo "The window works."

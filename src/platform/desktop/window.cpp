@@ -38,11 +38,12 @@ Window::Window() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || videoIsInvisible())
         throw std::runtime_error("there is no display to open a window on");
-    open(0);
+    open();
+    useRenderer(0);
     // With no graphics card behind it, OpenGL takes a whole core for what SDL's own scaler does with a tenth.
     if (openGlIsEmulated() && SDL_GetCurrentVideoDriver() == std::string_view("x11")) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        open(SDL_RENDERER_SOFTWARE);
+        useRenderer(SDL_RENDERER_SOFTWARE);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
@@ -51,16 +52,24 @@ Window::Window() {
     SDL_ShowCursor(SDL_DISABLE); // the GUI draws its own
 }
 
-void Window::open(u32 rendererFlags) {
-    renderer.reset();
-    window.reset();
+// One window for the program's whole life: a close sent to a window that is then replaced would be lost. So it is
+// made ready for OpenGL from the start, as SDL would otherwise replace it to give it an OpenGL renderer.
+void Window::open() {
     SDL_Rect desktop{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desktop);
     const int height = std::clamp(desktop.h * 9 / 10 / 240, 2, 4) * 240;
-    window.reset(SDL_CreateWindow("TAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (window)
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, rendererFlags));
+    for (const u32 flags : {u32{SDL_WINDOW_OPENGL}, u32{0}}) {
+        window.reset(SDL_CreateWindow("TAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3, height,
+                                      flags | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (window)
+            return;
+    }
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+}
+
+void Window::useRenderer(u32 flags) {
+    renderer.reset();
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, flags));
     if (!renderer)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
 }

@@ -23,7 +23,8 @@ private:
     template <class T>
     using Owned = std::unique_ptr<T, void (*)(T*)>;
 
-    void open(u32 rendererFlags);
+    void open();
+    void useRenderer(u32 flags);
     void fitTexture(Owned<SDL_Texture>& texture, int access, int width, int height, SDL_ScaleMode scaling);
 
     Picture picture;
