@@ -47,14 +47,11 @@ KeyCombination readCombination(const FieldReader& record) {
 }
 
 // A file that is there but could not be read stands as an empty list, which must never be written over it.
-struct ComboFileState {
-    bool unread = false;
-};
-ComboFileState globalFile, gameFile;
+bool globalFileUnread = false, gameFileUnread = false;
 
-KeyCombinationList readComboFile(const std::string& path, ComboFileState& state) {
+KeyCombinationList readComboFile(const std::string& path, bool& unread) {
     const std::optional<Bytes> contents = platform::readFile(path, recordOffset(KeyCombinationList::capacity));
-    state.unread = !contents && platform::fileExists(path);
+    unread = !contents && platform::fileExists(path);
     const Bytes file = contents.value_or(Bytes());
     KeyCombinationList list;
     for (; recordOffset(list.count + 1) <= file.size() && list.count < file[countOffset]; ++list.count)
@@ -62,8 +59,8 @@ KeyCombinationList readComboFile(const std::string& path, ComboFileState& state)
     return list;
 }
 
-bool writeComboFile(const std::string& path, const KeyCombinationList& list, const ComboFileState& state) {
-    if (state.unread || (list.count == 0 && !platform::fileExists(path)))
+bool writeComboFile(const std::string& path, const KeyCombinationList& list, bool unread) {
+    if (unread || (list.count == 0 && !platform::fileExists(path)))
         return true;
     Bytes file(recordOffset(list.count));
     std::ranges::copy(signature, file.begin());
@@ -75,12 +72,12 @@ bool writeComboFile(const std::string& path, const KeyCombinationList& list, con
 
 } // namespace
 
-void loadGlobalComboFile(const std::string& path) { comboGlobalList = readComboFile(path, globalFile); }
-bool saveGlobalComboFile(const std::string& path) { return writeComboFile(path, comboGlobalList, globalFile); }
+void loadGlobalComboFile(const std::string& path) { comboGlobalList = readComboFile(path, globalFileUnread); }
+bool saveGlobalComboFile(const std::string& path) { return writeComboFile(path, comboGlobalList, globalFileUnread); }
 
-void loadRomComboFile() { comboGameList = readComboFile(gameFilePath(".CMB"), gameFile); }
+void loadRomComboFile() { comboGameList = readComboFile(gameFilePath(".CMB"), gameFileUnread); }
 bool saveRomComboFile() {
-    return session.enterGuiFlag || writeComboFile(gameFilePath(".CMB"), comboGameList, gameFile);
+    return session.enterGuiFlag || writeComboFile(gameFilePath(".CMB"), comboGameList, gameFileUnread);
 }
 
 } // namespace tavro
