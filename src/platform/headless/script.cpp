@@ -1,5 +1,6 @@
 #include "platform/headless/script.h"
 
+#include "base/shortcuts.h"
 #include "base/text.h"
 #include "platform/dpmi.h"
 #include "platform/files.h"
@@ -138,6 +139,8 @@ private:
             add([which = service(), refusing = name == "refuse"] { refuse(which, refusing); });
         else if (name == "card")
             changeCard();
+        else if (name == "plain")
+            add([which = shortcut()] { switchOff(which); });
         else
             throw std::runtime_error("unknown command '" + name + "'");
     }
@@ -261,6 +264,24 @@ private:
         if (const auto found = findService(name))
             return *found;
         throw std::runtime_error("unknown service '" + name + "'");
+    }
+
+    // A shortcut's name, or "all": the index of the one, or the count for all of them.
+    std::size_t shortcut() {
+        const std::string name = word();
+        if (name == "all")
+            return shortcutNames.size();
+        for (std::size_t index = 0; index < shortcutNames.size(); ++index)
+            if (shortcutNames[index] == name)
+                return index;
+        throw std::runtime_error("unknown shortcut '" + name + "'");
+    }
+
+    static void switchOff(std::size_t which) {
+        if (which < shortcutsOff.size())
+            shortcutsOff[which] = true;
+        else
+            shortcutsOff.fill(true);
     }
 
     template <class Value>
