@@ -2,7 +2,7 @@
 // `session.movieState` says whether one is running. What goes wrong is told on the message line.
 //
 // A movie holds no settings. It replays faithfully under the speed, video timing, five-player adapter and cheats
-// that it was recorded with. Nor does it hold where a light gun points, or chip RAM above 128 KB.
+// that it was recorded with. Nor does it hold where a light gun points, chip RAM above 128 KB or the C4's RAM.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "tools/movie/movie.h"
 
+#include "chips/c4/c4.h"
 #include "chips/sa1/wait_loops.h"
 #include "core/bus/bus.h"
 #include "core/cartridge.h"
@@ -266,11 +267,13 @@ TEST_F(Movie, AMeddlingProgramReplaysAfterAnotherHistory) {
         scheduler.soundRunning = true;
         runFrames(2);
         const Bytes unsavedRam(chipRam.begin() + savedChipRamSize, chipRam.end());
+        const auto unsavedC4Ram = c4Ram;
         const Bytes movie = record({input(), input(), input()});
         const Bytes recorded = captureState();
 
         hold({input(), input()});
-        std::ranges::copy(unsavedRam, &chipRam[savedChipRamSize]); // a movie has no room for it
+        std::ranges::copy(unsavedRam, &chipRam[savedChipRamSize]); // a movie has no room for them
+        c4Ram = unsavedC4Ram;
         ASSERT_TRUE(startPlaying(movie));
         runFrames(3);
         const Bytes played = captureState();
@@ -300,12 +303,18 @@ TEST_F(Movie, SavingAStateMeanwhileDoesNotWakeAWaitingSa1) {
     EXPECT_TRUE(sa1Waits.sa1IdleSkipFlag);
 }
 
+// The C4's RAM is in no state at all, and lives from the power-on to the end of the run.
 TEST_F(Movie, StartingErasesNothingThatTheGameKeepsInChipRam) {
-    for (const u8 chipType : {0x15, 0x35}) {
+    const std::pair<u8, u8*> chips[] = {{0x15, &chipRam.back()}, {0x35, &chipRam.back()}, {0xF3, &c4Ram[0x1A00]}};
+    for (const auto& [chipType, kept] : chips) {
         start(restlessImage(chipType));
-        chipRam.back() = 0x5A;
-        ASSERT_TRUE(startPlaying(record({})));
-        EXPECT_EQ(chipRam.back(), 0x5A);
+        *kept = 0x5A;
+        ASSERT_TRUE(startMovieRecording(file));
+        EXPECT_EQ(*kept, 0x5A) << "recording, chip " << int{chipType};
+        ASSERT_TRUE(tavro::stopMovie());
+        *kept = 0xA5;
+        ASSERT_TRUE(startPlaying(read("film")));
+        EXPECT_EQ(*kept, 0xA5) << "playing, chip " << int{chipType};
     }
 }
 
