@@ -185,8 +185,10 @@ TEST_F(Movie, ARefusedOneChangesNothing) {
     expectRefusal(good, "");
     EXPECT_FALSE(startMovieRecording(path("other")));
     EXPECT_FALSE(exists("other"));
+    EXPECT_EQ(messageLine.messageText(), "PAS DE FILM EN LIAISON.");
 
     session.linkState = LinkState::idle;
+    messageLine = {};
     EXPECT_FALSE(startMoviePlayback(path("other")));
     EXPECT_EQ(messageLine.messageText(), "");
 }
