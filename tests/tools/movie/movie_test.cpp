@@ -9,6 +9,8 @@
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
 #include "core/session.h"
+#include "gui/desk.h"
+#include "gui/session.h"
 #include "platform/services.h"
 #include "settings/config.h"
 #include "shell/hooks.h"
@@ -16,6 +18,7 @@
 #include "shell/saves/save_state.h"
 #include "sound/spc/sound_io.h"
 #include "support/running_machine.h"
+#include "tools/movie/movie_window.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -191,6 +194,22 @@ TEST_F(Movie, ARefusedOneChangesNothing) {
     messageLine = {};
     EXPECT_FALSE(startMoviePlayback(path("other")));
     EXPECT_EQ(messageLine.messageText(), "");
+}
+
+// The window's record button goes as far as the refusal, which tells why.
+class MovieWindowWhileLinked : public gui::Desk {};
+
+TEST_F(MovieWindowWhileLinked, SaysWhyItRecordsNothing) {
+    constexpr gui::Point recordButton{20, 38};
+    gui::registerWindow(gui::WindowId::movie, movieWindow());
+    session.enterGuiFlag = false;
+    session.linkState = LinkState::linked;
+    messageLine = {};
+    open(gui::WindowId::movie);
+    click(recordButton);
+    EXPECT_EQ(messageLine.messageText(), "PAS DE FILM EN LIAISON.");
+    EXPECT_FALSE(session.movieActive());
+    session.linkState = LinkState::idle;
 }
 
 TEST_F(Movie, AFailedWriteEndsTheRecordingWithAMessage) {
