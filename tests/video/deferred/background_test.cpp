@@ -1,5 +1,6 @@
 #include "core/game_quirks.h"
 #include "video/deferred/deferred_scene.h"
+#include "video/palette.h"
 #include "video/video.h"
 
 #include <algorithm>
@@ -311,7 +312,7 @@ TEST_F(DeferredBackground, SpritesOfOnePriorityAreDrawnAtThatPlaceOnly) {
 
     io.forcedBlank = true;
     renderFrame();
-    EXPECT_EQ(transparentRuns(10), "0-255");
+    EXPECT_EQ(pixelsAt(10, 0, pictureWidth), Bytes(pictureWidth, blankedLineIndex));
 }
 
 } // namespace

@@ -207,6 +207,11 @@ public:
     explicit LineModel(int line) : line(line), sprites(spriteDots(line)) {}
 
     ModelLine draw() {
+        // A blanked or dark line is black, which a picture of indices has in entry 0xC0.
+        if (indexed() && (io.forcedBlank || io.screenBrightness == 0)) {
+            main.fill(0xC0);
+            return main;
+        }
         const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;
         math = !indexed() && (addsSub || (!fixedIsBlack && io.colourMathSelect & 0x3F));
         if (!math) {
