@@ -14,7 +14,7 @@ namespace tavro {
 // The line whose pixels `line` shows under blocks of `mosaicRepeat` lines. The blocks start at the first line of the
 // picture: 1 to n, n + 1 to 2n, and so on. Line 0 lies above the picture and in no block.
 [[nodiscard]] constexpr unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat) {
-    return line == 0 ? 0 : line - (line - 1) % mosaicRepeat;
+    return mosaicRepeat == 1 || line == 0 ? line : line - (line - 1) % mosaicRepeat;
 }
 
 // Fills each block with its first pixel of `layer`. Blocks are 16 pixels wide at most.
