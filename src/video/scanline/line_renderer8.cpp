@@ -36,6 +36,7 @@ void uncoverSubScreenSprites() {
 }
 
 void renderLine8(u8* line) {
+    // The fix stays in TM, so a dark line makes it as it did when it was drawn.
     if (!io.forcedBlank && io.bgMode != 7)
         uncoverSubScreenSprites();
     if (lineIsBlanked(io.forcedBlank, io.screenBrightness))
