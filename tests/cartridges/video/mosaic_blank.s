@@ -1,6 +1,6 @@
 ; BG1 under a mosaic of 7 lines, with a picture whose colour tells the row it comes from: the pixels of row y have
-; colour 16 * (y / 8 mod 8) + y mod 8 + 1. HDMA blanks the first 16 and the last 16 lines of the picture and turns
-; line 101 down to brightness 0. The backdrop is yellow, so that it cannot pass for black.
+; colour 16 * (y / 8 mod 8) + y mod 8 + 1. HDMA blanks lines 1 to 16 and 209 to the end, and turns line 101 down to
+; brightness 0. The backdrop is yellow, so that it cannot pass for black.
     .include "console.inc"
     cartridgeHeader "MOSAIC AND BLANKING", reset
 
