@@ -5,6 +5,8 @@
 #include "shell/cartridge/rom_header.h"
 #include "shell/cartridge/zip_archive.h"
 
+#include <filesystem>
+
 namespace tavro {
 namespace {
 
@@ -53,8 +55,10 @@ bool hasHeaderBehindCopierHeader(ByteView part) {
     });
 }
 
+// Of a file that could not be read: whether there is nothing by its name, or something that is no file to read.
 RomLoadFault unreadableFault(const std::string& path) {
-    return platform::fileExists(path) || platform::isDirectory(path) ? RomLoadFault::unreadable : RomLoadFault::missing;
+    std::error_code error;
+    return std::filesystem::exists(platform::hostPath(path), error) ? RomLoadFault::unreadable : RomLoadFault::missing;
 }
 
 // Only whole blocks count. A remainder of 512 bytes is a copier header at the part's start. Returns the part's size,

@@ -62,12 +62,15 @@ TEST_F(RomFiles, FailureSaysWhichFileIsAtFaultAndWhy) {
     write("empty.zip", "");
     writeArchive(path("none.zip"), {{"readme.txt", block(1)}});
     writeArchive(path("cut.zip"), {{"game.smc", block(1, 0x7000)}});
+    ASSERT_EQ(mkfifo(path("pipe.smc").c_str(), 0600), 0);
+    std::filesystem::create_symlink(path("gone.smc"), path("link.smc"));
     const std::pair<std::string, RomLoadError> cases[] = {
-        {"missing.smc", {missing, "missing.smc"}},  {"gone.zip", {missing, "gone.zip"}},
-        {"folder.smc", {unreadable, "folder.smc"}}, {"empty.smc", {empty, "empty.smc"}},
-        {"empty.zip", {empty, "empty.zip"}},        {"short.smc", {tooSmall, "short.smc"}},
-        {"header.smc", {tooSmall, "header.smc"}},   {"tiny.1", {tooSmall, "tiny.1"}},
-        {"cut.zip", {tooSmall, "cut.zip"}},         {"none.zip", {noRomInArchive, "none.zip"}},
+        {"missing.smc", {missing, "missing.smc"}}, {"gone.zip", {missing, "gone.zip"}},
+        {"link.smc", {missing, "link.smc"}},       {"folder.smc", {unreadable, "folder.smc"}},
+        {"pipe.smc", {unreadable, "pipe.smc"}},    {"empty.smc", {empty, "empty.smc"}},
+        {"empty.zip", {empty, "empty.zip"}},       {"short.smc", {tooSmall, "short.smc"}},
+        {"header.smc", {tooSmall, "header.smc"}},  {"tiny.1", {tooSmall, "tiny.1"}},
+        {"cut.zip", {tooSmall, "cut.zip"}},        {"none.zip", {noRomInArchive, "none.zip"}},
     };
     for (const auto& [name, expected] : cases) {
         const auto result = attempt(name);
