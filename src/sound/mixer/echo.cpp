@@ -28,8 +28,8 @@ bool echoWasActive = false;
 // feedback, then makes a loud echo that dies when the feedback is lowered, and not noise that lasts for ever.
 [[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
 
-// The taps lie two frames apart.
-i32 filter(FirHistory& history, std::size_t index, i32 value) {
+// The taps lie two frames apart. Called once for each value, it must be inlined.
+[[gnu::always_inline]] inline i32 filter(FirHistory& history, std::size_t index, i32 value) {
     history[index] = history[index + firHistoryLength] = value;
     i32 sum = 0;
 #pragma GCC unroll 8
