@@ -125,6 +125,7 @@ void forgetUnsavedState() {
     io.oamAddressWritten = false;
     scheduler.vblankSavedCycles = scheduler.cyclesPerLine;
     scheduler.hdmaSkipCountdown = 0;
+    scheduler.hdmaStepAhead = false;
     controllerPorts.joypadShiftRegisters = {};
     controllerPorts.joypadStrobeState = 0;
     scheduler.splitsInLine = 0;
