@@ -28,7 +28,7 @@ constexpr std::size_t longestPacket = std::tuple_size_v<IpxPayload>;
 // Others may be playing on the same network. Their packets must not bury ours, nor a flood hold us for ever.
 constexpr int mostPacketsAtATime = 10'000;
 
-// Nothing is acknowledged, so the goodbye goes out more than once: one copy is enough.
+// Nothing is acknowledged, so the goodbye goes out in a few copies, of which any one will do.
 constexpr int byeCopies = 3;
 
 enum class Peer { none, paired, gone };
