@@ -13,9 +13,11 @@ ScreenPass::ScreenPass(Screen which, bool sixteenBitFrame, unsigned frameLines, 
 u8 ScreenPass::layersOf(const DeferredLineState& state) const {
     if (state.forcedBlank)
         return 0;
+    const u8 subLayers = sixteenBit && state.colourMathMode >= ColourMathMode::wholeLine ? state.colourMathSubLayers()
+                                                                                         : state.subScreenLayers;
     if (sixteenBit && state.colourMathMode == ColourMathMode::sharedLayers)
-        return screen == Screen::main ? state.mainScreenLayers | state.subScreenLayers : 0;
-    return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+        return screen == Screen::main ? state.mainScreenLayers | subLayers : 0;
+    return screen == Screen::main ? state.mainScreenLayers : subLayers & ~state.mainScreenLayers;
 }
 
 LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
@@ -26,7 +28,7 @@ LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
         return {frameLine8(line, Plane::subScreen)};
     if (state.colourMathMode == ColourMathMode::wholeLine)
         return {frameLine8(line)};
-    return {frameLine8(line), state.subScreenLayers & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
+    return {frameLine8(line), state.colourMathSubLayers() & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
             (state.colourMathSelect & layerBit) != 0};
 }
 
