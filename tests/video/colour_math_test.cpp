@@ -1,5 +1,6 @@
 // Colour math as the console does it, in both renderers of 16-bit pictures. The colours are worked out by hand: in a
 // sum red and blue lose their lowest bit, and green keeps it.
+#include "support/headless.h"
 #include "video/deferred/deferred_scene.h"
 
 namespace tavro::test {
@@ -105,6 +106,29 @@ TEST_P(ColourMath, TheBackdropTakesPartOnlyWhenCgadsubSelectsIt) {
         EXPECT_EQ(shown(overBackdrop), atBackdrop) << "TM " << +mainLayers << ", CGADSUB " << +select;
         EXPECT_EQ(shown(overFloor), (Rgb{22, 12, 6})) << "TM " << +mainLayers << ", CGADSUB " << +select;
     }
+}
+
+// The whole scene of a game, on screen. The sky is the backdrop, which takes no part; above line 120 the fixed colour
+// alone is added to the floor, so the cloud behind it stays hidden; below, a shadow on the sub screen is halved with
+// it.
+TEST_P(ColourMath, AMode7FloorHidesTheCloudsBehindItAndTakesAShadow) {
+    Headless tavro;
+    tavro.addCartridge("video/mode7_floor");
+    if (GetParam())
+        tavro.write("config/tavro/tavro.cfg", "NewGfx = 1\n");
+    tavro.play("wait 30\nscreen shot.png", {"-v", "3", "game.smc"});
+    const Screenshot screen = tavro.picture("shot.png");
+    const auto at = [&](int x, int y) {
+        const u32 pixel = screen.at(32 + x, 8 + y);
+        return Rgb{static_cast<int>(pixel >> 19), static_cast<int>(pixel >> 11 & 31),
+                   static_cast<int>(pixel >> 3 & 31)};
+    };
+    EXPECT_EQ(at(100, 30), (Rgb{4, 8, 20}));   // sky
+    EXPECT_EQ(at(50, 55), (Rgb{12, 12, 12}));  // the cloud above the horizon
+    EXPECT_EQ(at(50, 70), (Rgb{22, 12, 6}));   // and below it
+    EXPECT_EQ(at(100, 70), (Rgb{22, 12, 6}));  // the floor and the fixed colour
+    EXPECT_EQ(at(100, 140), (Rgb{20, 11, 4})); // the floor and (1, 1, 1)
+    EXPECT_EQ(at(160, 160), (Rgb{12, 6, 3}));  // the floor and the shadow, halved
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ColourMath, testing::Bool(),
