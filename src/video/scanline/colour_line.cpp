@@ -74,7 +74,7 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
             [first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
 }
 
-template <Blend rule>
+template <Blend rule, bool marksDrawn>
 void ColourLine::paint() {
     forEachColourVector([this, line = colours, &palette = *waitingPalette](std::size_t x) {
         const u64 eight = load64(indices.pixels() + x);
@@ -85,19 +85,16 @@ void ColourLine::paint() {
             if (const u64 marks = load64(blended.pixels() + x))
                 painted = selectLanes(isZero(widen(marks)), painted, blendWithSubScreen<rule>(painted, x));
         }
-        storeLe(line + x, selectLanes(isZero(widen(eight)), loadLe<WordVector>(line + x), painted));
+        const WordVector transparent = isZero(widen(eight));
+        storeLe(line + x, selectLanes(transparent, loadLe<WordVector>(line + x), painted));
+        if constexpr (marksDrawn)
+            storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
     });
 }
 
 u16* ColourLine::flush() {
-    if (waiting) {
-        withBlend(waitingBlend, [this]<Blend rule> { paint<rule>(); });
-        if (drawn)
-            forEachColourVector([this](std::size_t x) {
-                if (const u64 eight = load64(indices.pixels() + x))
-                    storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~isZero(widen(eight)));
-            });
-    }
+    if (waiting)
+        withBlend(waitingBlend, [this]<Blend rule> { drawn ? paint<rule, true>() : paint<rule, false>(); });
     waiting = false;
     return colours;
 }

@@ -35,7 +35,7 @@ public:
     u16* flush();
 
 private:
-    template <Blend rule>
+    template <Blend rule, bool marksDrawn>
     void paint();
 
     IndexLine indices;
