@@ -62,13 +62,13 @@ void drawOnBothScreens(const Layer& layer, Blend rule) {
 bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
 
 // Subtraction is never halved.
-Blend chooseBlend(bool mayHalve, Blend half) {
+Blend chooseBlend(bool mayHalve) {
     if (io.colourMathSelect & Cgadsub::subtract)
         return Blend::subtract;
-    return io.colourMathSelect & Cgadsub::half && mayHalve ? half : Blend::add;
+    return io.colourMathSelect & Cgadsub::half && mayHalve ? Blend::half : Blend::add;
 }
 
-Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0, Blend::half); }
+Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0); }
 
 bool usesDirectColour(const Layer& layer) {
     return layer.kind == LayerKind::mode7 && io.colourMathControl & Cgwsel::directColour;
@@ -91,7 +91,7 @@ Ink blendingInk(const Layer& layer) {
         break;
     case LayerKind::extbgLow:
     case LayerKind::extbgLowLate: ink.blend = lineBlend(); break;
-    case LayerKind::extbgHigh: ink.blend = chooseBlend(true, Blend::half); break;
+    case LayerKind::extbgHigh: ink.blend = chooseBlend(true); break;
     }
     return ink;
 }
