@@ -13,9 +13,12 @@ ScreenPass::ScreenPass(Screen which, bool sixteenBitFrame, unsigned frameLines, 
 u8 ScreenPass::layersOf(const DeferredLineState& state) const {
     if (state.forcedBlank)
         return 0;
-    const u8 subLayers = sixteenBit && state.colourMathMode >= ColourMathMode::wholeLine ? state.colourMathSubLayers()
-                                                                                         : state.subScreenLayers;
-    if (sixteenBit && state.colourMathMode == ColourMathMode::sharedLayers)
+    if (!sixteenBit || state.colourMathMode < ColourMathMode::wholeLine)
+        return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+
+    // Colour math sees only the sub screen's layers that the game adds.
+    const u8 subLayers = state.colourMathSubLayers();
+    if (state.colourMathMode == ColourMathMode::sharedLayers)
         return screen == Screen::main ? state.mainScreenLayers | subLayers : 0;
     return screen == Screen::main ? state.mainScreenLayers : subLayers & ~state.mainScreenLayers;
 }
