@@ -87,7 +87,7 @@ std::vector<Case> cases() {
                                   "sa1/runaway",         "link/duel",           "capture/still",
                                   "cpu/exerciser",       "tools/lives",         "movie/restless",
                                   "video/hires_columns", "video/mode7_rows",    "video/colour_math_bands",
-                                  "core/timing",         "core/stall"})
+                                  "core/timing",         "core/stall",          "core/polling"})
         all.push_back({std::string("cartridges/") + cartridge + ".smc", static_cast<Renderer>(turn++ % 4)});
     return all;
 }
