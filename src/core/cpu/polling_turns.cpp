@@ -35,19 +35,22 @@ bool mayTakeTurns() {
 void spendSoundCreditOf(u32 instructions) {
     if (!soundInterleaved())
         return;
-    u32 steps = 0;
-    while (instructions > 0) {
-        // The instruction that finds less than one instruction's credit left.
-        const u32 untilDue = soundCpuStepCounter / soundCreditPerInstruction + 1;
-        if (untilDue > instructions) {
-            soundCpuStepCounter -= instructions * soundCreditPerInstruction;
-            break;
-        }
-        instructions -= untilDue;
-        soundCpuStepCounter += soundCpuStepRatio - untilDue * soundCreditPerInstruction;
-        ++steps;
+    // Each instruction takes its credit, and one that finds too little left brings a step and the ratio's worth.
+    // With a ratio of at least that credit the count never wraps, and the steps are as few as keep it positive.
+    const u64 counter = soundCpuStepCounter, ratio = soundCpuStepRatio;
+    const u64 spent = u64{instructions} * soundCreditPerInstruction;
+    u64 steps = 0;
+    if (ratio >= soundCreditPerInstruction) {
+        steps = spent > counter ? (spent - counter + ratio - 1) / ratio : 0;
+        soundCpuStepCounter = static_cast<u32>(counter + steps * ratio - spent);
+    } else {
+        for (; instructions > 0; --instructions)
+            if (__builtin_sub_overflow(soundCpuStepCounter, soundCreditPerInstruction, &soundCpuStepCounter)) {
+                soundCpuStepCounter += soundCpuStepRatio;
+                ++steps;
+            }
     }
-    oweSoundCpuSteps(steps);
+    oweSoundCpuSteps(static_cast<u32>(steps));
 }
 
 unsigned takeTurns(u8 turnCost, u32 instructionsPerTurn, unsigned turns, u8 lowestBudget) {
