@@ -47,7 +47,8 @@ void resetChips() {
 void resetTiming() {
     constexpr u32 stepRatioUntilMemsel = 110;
     resetStallDetector();
-    soundCpuStepCounter = soundCpuStepRatio = stepRatioUntilMemsel;
+    setSoundCpuStepCounter(stepRatioUntilMemsel);
+    soundCpuStepRatio = stepRatioUntilMemsel;
     scheduler.cyclesPerLineTable = scheduler.scaledBudgets;
     quirks.skipFrameWrapIrqTest = quirks.hdmaStartAtFrameOnly = false;
     quirks.hdmaSkipLines = titleStartsWith("Y") ? 2 : 0;

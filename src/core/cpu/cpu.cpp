@@ -1,5 +1,6 @@
 #include "core/cpu/cpu.h"
 
+#include "base/shortcuts.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
@@ -20,12 +21,7 @@ u32 opcodeTableOffset(InstructionSet set, u8 status) {
 }
 
 // True when the sound CPU is due for an instruction.
-bool takeSoundCredit() {
-    if (!__builtin_sub_overflow(soundCpuStepCounter, soundCreditPerInstruction, &soundCpuStepCounter))
-        return false;
-    soundCpuStepCounter += soundCpuStepRatio;
-    return true;
-}
+bool takeSoundCredit() { return shortcutOn(Shortcut::soundCountdown) ? spendCredit() : spendCreditOneByOne(); }
 
 // Each of the two loops starts with an instruction that has paid. It returns false when the slice is over, and
 // true when the next instruction, which has paid too, belongs to the other set.
@@ -41,11 +37,12 @@ bool runThreaded() {
     return true;
 }
 
+template <bool countdown>
 bool runSoundInterleaved() {
     const u8* code = cpuContext.hostPc();
     do {
         Main::execute(code);
-        if (takeSoundCredit()) {
+        if (countdown ? spendCredit() : spendCreditOneByOne()) {
             stepSoundCpuUnlessWaiting();
             if (!soundInterleaved()) [[unlikely]]
                 return !chargeOpcode();
@@ -91,7 +88,9 @@ void chargeAndDispatchOpcode() {
 
 void dispatchOpcode() {
     mainCpuExecuting = mainCpuDispatching = true;
-    while (soundInterleaved() ? runSoundInterleaved() : runThreaded()) {
+    const bool countdown = shortcutOn(Shortcut::soundCountdown);
+    while (soundInterleaved() ? (countdown ? runSoundInterleaved<true>() : runSoundInterleaved<false>())
+                              : runThreaded()) {
     }
     mainCpuExecuting = mainCpuDispatching = false;
 }

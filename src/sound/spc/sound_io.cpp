@@ -73,7 +73,7 @@ void stepTimer(unsigned timer, unsigned steps) {
         divider = soundCpuRegisters.timerTargets[timer];
         if (++timerCounters[timer] == 1) {
             wakeSoundCpu();
-            soundCpuStepCounter = 0;
+            setSoundCpuStepCounter(0);
         }
     }
 }
