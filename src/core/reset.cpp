@@ -47,8 +47,7 @@ void resetChips() {
 void resetTiming() {
     constexpr u32 stepRatioUntilMemsel = 110;
     resetStallDetector();
-    setSoundCpuStepCounter(stepRatioUntilMemsel);
-    soundCpuStepRatio = stepRatioUntilMemsel;
+    soundCpuStepCounter = soundCpuStepRatio = stepRatioUntilMemsel;
     scheduler.cyclesPerLineTable = scheduler.scaledBudgets;
     quirks.skipFrameWrapIrqTest = quirks.hdmaStartAtFrameOnly = false;
     quirks.hdmaSkipLines = titleStartsWith("Y") ? 2 : 0;

@@ -57,8 +57,8 @@ void listCpuFields(auto field) {
     field(35, inNmiHandler);
 }
 
-void listInterleaveFields(auto field, u32& stepCounter) {
-    field(0, stepCounter);
+void listInterleaveFields(auto field) {
+    field(0, soundCpuStepCounter);
     field(Offset::stepRatio, soundCpuStepRatio);
 }
 
@@ -90,16 +90,8 @@ bool isValidCpuState(ByteView block) {
            table / tableBytes < tableCount;
 }
 
-void writeInterleaveState(ByteSpan block) {
-    u32 stepCounter = soundCpuStepCounter();
-    listInterleaveFields(FieldWriter(block), stepCounter);
-}
-
-void readInterleaveState(ByteView block) {
-    u32 stepCounter = 0;
-    listInterleaveFields(FieldReader(block), stepCounter);
-    setSoundCpuStepCounter(stepCounter);
-}
+void writeInterleaveState(ByteSpan block) { listInterleaveFields(FieldWriter(block)); }
+void readInterleaveState(ByteView block) { listInterleaveFields(FieldReader(block)); }
 
 bool isValidInterleaveState(ByteView block) {
     const u32 ratio = load32(&block[Offset::stepRatio]);
@@ -107,7 +99,7 @@ bool isValidInterleaveState(ByteView block) {
 }
 
 void assumeInterleaveState() {
-    setSoundCpuStepCounter(0);
+    soundCpuStepCounter = 0;
     soundCpuStepRatio = scheduler.soundCpuRatioSlowRom;
 }
 

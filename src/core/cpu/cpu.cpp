@@ -1,6 +1,5 @@
 #include "core/cpu/cpu.h"
 
-#include "base/shortcuts.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
@@ -21,7 +20,12 @@ u32 opcodeTableOffset(InstructionSet set, u8 status) {
 }
 
 // True when the sound CPU is due for an instruction.
-bool takeSoundCredit() { return shortcutOn(Shortcut::soundCountdown) ? spendCredit() : spendCreditOneByOne(); }
+bool takeSoundCredit() {
+    if (!__builtin_sub_overflow(soundCpuStepCounter, soundCreditPerInstruction, &soundCpuStepCounter))
+        return false;
+    soundCpuStepCounter += soundCpuStepRatio;
+    return true;
+}
 
 // Each of the two loops starts with an instruction that has paid. It returns false when the slice is over, and
 // true when the next instruction, which has paid too, belongs to the other set.
@@ -37,12 +41,11 @@ bool runThreaded() {
     return true;
 }
 
-template <bool countdown>
 bool runSoundInterleaved() {
     const u8* code = cpuContext.hostPc();
     do {
         Main::execute(code);
-        if (countdown ? spendCredit() : spendCreditOneByOne()) {
+        if (takeSoundCredit()) {
             stepSoundCpuUnlessWaiting();
             if (!soundInterleaved()) [[unlikely]]
                 return !chargeOpcode();
@@ -88,9 +91,7 @@ void chargeAndDispatchOpcode() {
 
 void dispatchOpcode() {
     mainCpuExecuting = mainCpuDispatching = true;
-    const bool countdown = shortcutOn(Shortcut::soundCountdown);
-    while (soundInterleaved() ? (countdown ? runSoundInterleaved<true>() : runSoundInterleaved<false>())
-                              : runThreaded()) {
+    while (soundInterleaved() ? runSoundInterleaved() : runThreaded()) {
     }
     mainCpuExecuting = mainCpuDispatching = false;
 }

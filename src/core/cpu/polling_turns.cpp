@@ -37,15 +37,18 @@ void spendSoundCreditOf(u32 instructions) {
         return;
     // Each instruction takes its credit, and one that finds too little left brings a step and the ratio's worth.
     // With a ratio of at least that credit the count never wraps, and the steps are as few as keep it positive.
-    const u64 counter = soundCpuStepCounter(), ratio = soundCpuStepRatio;
+    const u64 counter = soundCpuStepCounter, ratio = soundCpuStepRatio;
     const u64 spent = u64{instructions} * soundCreditPerInstruction;
     u64 steps = 0;
     if (ratio >= soundCreditPerInstruction) {
         steps = spent > counter ? (spent - counter + ratio - 1) / ratio : 0;
-        setSoundCpuStepCounter(static_cast<u32>(counter + steps * ratio - spent));
+        soundCpuStepCounter = static_cast<u32>(counter + steps * ratio - spent);
     } else {
         for (; instructions > 0; --instructions)
-            steps += spendCreditOneByOne();
+            if (__builtin_sub_overflow(soundCpuStepCounter, soundCreditPerInstruction, &soundCpuStepCounter)) {
+                soundCpuStepCounter += soundCpuStepRatio;
+                ++steps;
+            }
     }
     oweSoundCpuSteps(static_cast<u32>(steps));
 }

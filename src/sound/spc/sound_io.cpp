@@ -73,7 +73,7 @@ void stepTimer(unsigned timer, unsigned steps) {
         divider = soundCpuRegisters.timerTargets[timer];
         if (++timerCounters[timer] == 1) {
             wakeSoundCpu();
-            setSoundCpuStepCounter(0);
+            soundCpuStepCounter = 0;
         }
     }
 }

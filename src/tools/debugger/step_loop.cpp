@@ -44,7 +44,7 @@ const u8* placeOfCode(u8 bank, u16 address) { return codeWindow(bank, address) +
 
 } // namespace
 
-bool soundCpuIsDue() { return soundCpuStepCounter() < soundCreditPerInstruction; }
+bool soundCpuIsDue() { return soundCpuStepCounter < soundCreditPerInstruction; }
 
 void stepDebuggerInstruction(bool untilSoundCpuIsDue) {
     stopMovie();

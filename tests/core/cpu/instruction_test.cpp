@@ -166,7 +166,7 @@ TEST(SoundInterleave, RunsOneSoundInstructionPerRatio) {
         startNative({});
         schedulerFlags = 3;
         soundCpuRegisters.soundCpuPc = 0x200;
-        setSoundCpuStepCounter(0);
+        soundCpuStepCounter = 0;
         soundCpuStepRatio = ratio;
         lineBudget = 199; // the hundredth NOP spends its credit, then overdraws
         chargeAndDispatchOpcode();
@@ -182,7 +182,7 @@ TEST(SoundInterleave, AWakeTakesEffectAfterTheNextInstruction) {
     lineBudget = 2 + 4 + 2;
     chargeAndDispatchOpcode();
     EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x201);
-    EXPECT_EQ(soundCpuStepCounter(), 110u - 55);
+    EXPECT_EQ(soundCpuStepCounter, 110u - 55);
 }
 
 TEST(SoundInterleave, StopsInMidSliceWhenTheSoundCpuParks) {
@@ -195,7 +195,7 @@ TEST(SoundInterleave, StopsInMidSliceWhenTheSoundCpuParks) {
     lineBudget = 200;
     chargeAndDispatchOpcode();
     EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x200 + 5 * 2);
-    EXPECT_EQ(soundCpuStepCounter(), 0xFFFFFFFF);
+    EXPECT_EQ(soundCpuStepCounter, 0xFFFFFFFF);
     EXPECT_EQ(cpuContext.pc, 0x8000 + 100);
 }
 

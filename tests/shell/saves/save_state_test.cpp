@@ -107,7 +107,7 @@ TEST_F(SaveState, RefusedFileChangesNothing) {
 TEST_F(SaveState, OlderLayoutIsConverted) {
     load({});
     workRam[5] = 42;
-    setSoundCpuStepCounter(77);
+    soundCpuStepCounter = 77;
     Bytes older = captureState();
     for (std::size_t voice = 8; voice-- > 0;) { // positions had four bytes, and eight more bytes were missing
         const auto slot = older.begin() + 199699 + 65856 + 32 + 8 * voice;
@@ -124,7 +124,7 @@ TEST_F(SaveState, OlderLayoutIsConverted) {
     EXPECT_EQ(messageLine.messageText(), "STATE LOADED/CONVERTED");
     EXPECT_EQ(workRam[5], 42);
     EXPECT_EQ(sram[2047], 9);
-    EXPECT_EQ(soundCpuStepCounter(), 0u);
+    EXPECT_EQ(soundCpuStepCounter, 0u);
     EXPECT_EQ(soundCpuStepRatio, 125u);
     EXPECT_EQ(textOf(captureState()).substr(25, 3), "6\x1A\x3C");
 }
