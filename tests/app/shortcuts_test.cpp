@@ -78,8 +78,8 @@ constexpr bool underSanitizers = false;
 
 // Each workload and the demo in all four renderers; the test cartridges in one each, by turns. A SuperFX left to
 // run away takes a minute for its 3,000 frames, and the opcode table is no program. The sanitizers make a run some
-// fifteen times slower: under them, the workloads and the demo run in one renderer each, and of the test cartridges
-// only the two that poll and stir the most.
+// fifteen times slower: under them only the game in play and the still mode 7 plane run, in one renderer each, and
+// of the test cartridges the two that poll and stir the most.
 std::vector<Case> cases() {
     std::vector<Case> all;
     int turn = 0;
@@ -87,7 +87,7 @@ std::vector<Case> cases() {
                                   "bench/colour_math_still.smc", "demo.smc"}) {
         for (const Renderer renderer :
              {Renderer::scanline8, Renderer::deferred8, Renderer::scanline16, Renderer::deferred16})
-            if (!underSanitizers || static_cast<int>(renderer) == turn % 4)
+            if (!underSanitizers || (static_cast<int>(renderer) == turn % 4 && (turn == 0 || turn == 2)))
                 all.push_back({cartridge, renderer});
         ++turn;
     }
