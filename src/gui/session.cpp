@@ -20,6 +20,7 @@
 #include "shell/config/settings_files.h"
 #include "shell/input/combination_files.h"
 #include "shell/saves/battery.h"
+#include "shell/saves/save_names.h"
 #include "shell/saves/save_state.h"
 #include "shell/screen/chat_line.h"
 #include "sound/mixer/sound_rate.h"
@@ -30,7 +31,9 @@ namespace tavro::gui {
 
 namespace {
 
+// In ticks of the GUI's timer.
 constexpr u32 messageTicks = 50;
+constexpr u32 lastingMessageTicks = 364;
 
 std::string guiMessageText;
 bool christmasDayFlag = false;
@@ -148,7 +151,7 @@ void returnToGame() {
     gameDirectory = chooserDirectory;
     writeConfigFile();
     saveGuiSettings();
-    platform::changeDir(saveDirectory); // where captures go
+    platform::changeDir(captureFolder());
 
     decideSoundMode();
     setupSoundRate();
@@ -159,6 +162,11 @@ void returnToGame() {
 void showGuiMessage(std::string_view text) {
     guiMessageText = text;
     timers.guiMessageTimer = messageTicks;
+}
+
+void showLastingGuiMessage(std::string_view text) {
+    showGuiMessage(text);
+    timers.guiMessageTimer = lastingMessageTicks;
 }
 
 Activity runGuiSession() {

@@ -5,6 +5,7 @@
 
 #include "core/scheduler/scheduler.h"
 #include "settings/config.h"
+#include "video/blanked_lines.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
 #include "video/video.h"
@@ -56,18 +57,19 @@ u8 effectiveWindowSelect(unsigned bg) {
     return empty ? 0 : select;
 }
 
-ColourMathMode currentColourMathMode() {
+ColourMathMode currentColourMathMode(const DeferredLineState& state) {
     const u8 mathLayers = io.colourMathSelect & Cgadsub::layers;
     if (mathLayers == 0)
         return ColourMathMode::none;
     if (mathLayers == LayerBit::backdrop)
         return ColourMathMode::backdropOnly;
-    if (io.mainScreenLayers & io.subScreenLayers)
+    if (io.mainScreenLayers & state.colourMathSubLayers())
         return ColourMathMode::sharedLayers;
 
-    // Sprites always need the mask, as half of their palettes never take part.
+    // Sprites always need the mask, as half of their palettes never take part; so does a backdrop that does not.
     const u8 blendedBackgrounds = mathLayers & ~(LayerBit::obj | LayerBit::backdrop);
-    return io.mainScreenLayers & ~blendedBackgrounds ? ColourMathMode::masked : ColourMathMode::wholeLine;
+    const bool wholeLine = !(io.mainScreenLayers & ~blendedBackgrounds) && mathLayers & LayerBit::backdrop;
+    return wholeLine ? ColourMathMode::wholeLine : ColourMathMode::masked;
 }
 
 } // namespace
@@ -81,6 +83,8 @@ void beginDeferredFrame() {
 void captureLineStateDeferred8() {
     const u8 line = lowByte(scheduler.currentScanline);
     DeferredLineState& state = captureRegisters(line);
+    // A dark line is blanked as well: the frame's one palette would show it at the brightness of the others.
+    state.forcedBlank = lineIsBlanked(io.forcedBlank, io.screenBrightness);
 #pragma GCC unroll 4
     for (unsigned bg = 0; bg < backgroundCount; ++bg)
         state.windowSelect[bg] = effectiveWindowSelect(bg);
@@ -96,7 +100,8 @@ void captureLineStateDeferred8() {
 void captureLineStateDeferred16() {
     DeferredLineState& state = captureRegisters(lowByte(scheduler.currentScanline));
     state.colourMathSelect = io.colourMathSelect;
-    state.colourMathMode = currentColourMathMode();
+    state.addsSubScreen = io.colourMathControl & Cgwsel::addSubScreen;
+    state.colourMathMode = currentColourMathMode(state);
     deferredFrame.frameColourMathSelectOr |= io.colourMathSelect;
     deferred::updateLinePalette16(state);
 }

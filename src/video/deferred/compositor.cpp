@@ -5,6 +5,7 @@
 #include "video/deferred/sprites.h"
 
 #include "settings/config.h"
+#include "video/blanked_lines.h"
 #include "video/output_format.h"
 
 #include <algorithm>
@@ -16,12 +17,13 @@ namespace {
 // This is not left to the capture: after a menu, which borrows the planes, the same records are drawn once more.
 void prepareColourMathPlanes(unsigned lineCount) {
     for (unsigned line = 0; line < lineCount; ++line) {
-        const ColourMathMode mode = deferredLines[line].colourMathMode;
-        if (mode >= ColourMathMode::wholeLine)
+        const DeferredLineState& state = deferredLines[line];
+        if (state.colourMathMode >= ColourMathMode::wholeLine)
             clearLine(frameLine8(line, Plane::subScreen));
-        // The layers overwrite the mask, so the backdrop is blended whatever CGADSUB says of it.
-        if (mode >= ColourMathMode::masked)
-            std::fill_n(frameLine8(line, Plane::colourMathMask), lineWidth, 0xFF);
+        // The backdrop's part, which the layers overwrite with their own.
+        if (state.colourMathMode >= ColourMathMode::masked)
+            std::fill_n(frameLine8(line, Plane::colourMathMask), lineWidth,
+                        state.colourMathSelect & LayerBit::backdrop ? 0xFF : 0);
     }
 }
 
@@ -59,8 +61,15 @@ void renderFrameDeferred() {
     deferredFrameReady = sixteenBit;
 
     const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
-    for (unsigned line = 0; line < lineCount; ++line)
-        clearLine(frameLine8(line));
+    for (unsigned line = 0; line < lineCount; ++line) {
+        if (sixteenBit || !deferredLines[line].forcedBlank) {
+            clearLine(frameLine8(line));
+            continue;
+        }
+        // Both planes, for the screens that show a line's sub plane as its second row or its odd columns.
+        drawBlankedLine8(frameLine8(line));
+        drawBlankedLine8(frameLine8(line, Plane::subScreen));
+    }
     if (sixteenBit)
         prepareColourMathPlanes(lineCount);
     if (deferredFrame.frameAllBlank)

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int obj = 4;
 constexpr int bitsPerPixel[8][4] = {{2, 2, 2, 2}, {4, 4, 2}, {4, 4}, {8, 4}, {8, 2}, {4, 2}, {4}, {}};
-constexpr int mosaicLineShift[16] = {0, 0, 0, 1, 0, 2, 1, 0, 0, 4, 2, 2, 3, 1, 0, 7};
 constexpr int firstBlockWidth8[17] = {0, 1, 2, 2, 4, 4, 4, 5, 8, 7, 7, 10, 10, 9, 12, 14, 16};
 
 bool bit(unsigned value, int n) { return value >> n & 1; }
@@ -22,6 +21,8 @@ bool indexed() { return !outputFormat.sixteenBitOutput; }
 int byteAt(unsigned address) { return vram[address & 0xFFFF]; }
 int wordAt(unsigned address) { return byteAt(address) | byteAt(address + 1) << 8; }
 int blockSize(int layer) { return layer != obj && bit(io.mosaicEnable, layer) ? io.mosaicSize + 1 : 1; }
+// Blocks of lines start at the picture's first line, and show it.
+int firstLineOfBlock(int line, int block) { return (line - 1) / block * block + 1; }
 
 // ---- What a layer has at a pixel ----
 
@@ -44,7 +45,7 @@ Dot backgroundDot(int bg, int screenX, int line, bool offsets) {
     const int size = bit(io.bgTileSizeBits, bg) ? 16 : 8;
     const int block = blockSize(bg);
     int x = screenX + io.bgHScroll[bg];
-    int y = line / block * block + mosaicLineShift[block - 1] + io.bgVScroll[bg];
+    int y = firstLineOfBlock(line, block) + io.bgVScroll[bg];
 
     const int column = (screenX + io.bgHScroll[bg] % 8) / 8;
     if (offsets && io.bgMode == 2 && size == 8 && column > 0) {
@@ -109,10 +110,9 @@ Dots spriteDots(int line) {
 Dot planeDot(int screenX, int line, bool extbg) {
     const auto s13 = [](int word) { return (word & 0xFFF) - (word & 0x1000); };
     const auto& [a, b, c, d, centreX, centreY] = io.mode7Matrix;
-    const int block = blockSize(0);
+    line = firstLineOfBlock(line, blockSize(0));
     if (bit(io.mode7Settings, 1))
         line = (indexed() ? 261 : 260) - line;
-    line = line / block * block + (indexed() ? mosaicLineShift[block - 1] : 0);
     const i64 dx = (bit(io.mode7Settings, 0) ? 256 - screenX : screenX) + s13(io.bgHScroll[0]) - s13(centreX);
     const i64 dy = s13(line + io.bgVScroll[0]) - s13(centreY);
     const u16 x = ((a * dx + b * dy) >> 8) + centreX;
@@ -191,12 +191,13 @@ u16 paletteColour(int index) {
     return colour || !io.screenBrightness ? colour : 0x20;
 }
 
-u16 blended(u16 colour, u16 sub, bool mayHalve, bool alwaysMasked = false) {
+// A sum is halved only where a layer drew the sub screen; the fixed colour is added whole.
+u16 blended(u16 colour, u16 sub, bool subDrawn, bool mayHalve) {
     const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
     if (bit(io.colourMathSelect, 7))
         return ~colourAddTable[halfSum(~colour)];
-    if (bit(io.colourMathSelect, 6) && mayHalve)
-        return sub ? halfSum(colour) : alwaysMasked ? colour & 0xF7DE : colour;
+    if (bit(io.colourMathSelect, 6) && mayHalve && subDrawn)
+        return halfSum(colour);
     return colourAddTable[halfSum(colour)];
 }
 
@@ -207,6 +208,11 @@ public:
     explicit LineModel(int line) : line(line), sprites(spriteDots(line)) {}
 
     ModelLine draw() {
+        // A blanked or dark line is black, which a picture of indices has in entry 0xC0.
+        if (indexed() && (io.forcedBlank || io.screenBrightness == 0)) {
+            main.fill(0xC0);
+            return main;
+        }
         const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;
         math = !indexed() && (addsSub || (!fixedIsBlack && io.colourMathSelect & 0x3F));
         if (!math) {
@@ -231,28 +237,37 @@ public:
         for (int x = 0; x < 256; ++x)
             main[x] = !bit(io.colourMathSelect, 5)   ? backdrop
                       : adds && !(backdrop & 0xF7DE) ? sub[x]
-                                                     : blended(backdrop, sub[x], ts);
+                                                     : blended(backdrop, sub[x], subDrawn[x], ts);
         drawScreen(main, tm, io.mainWindowLayers);
         return main;
     }
 
 private:
-    using Colour = std::function<u16(int index, u16 sub)>;
+    using Colour = std::function<u16(int index, u16 sub, bool subDrawn)>;
 
-    static u16 plain(int index, u16) { return paletteColour(index); }
-    static u16 mixed(int index, u16 sub) { return blended(paletteColour(index), sub, io.subScreenLayers); }
+    static u16 plain(int index, u16, bool) { return paletteColour(index); }
+    static u16 mixed(int index, u16 sub, bool subDrawn) {
+        return blended(paletteColour(index), sub, subDrawn, io.subScreenLayers);
+    }
 
+    // Whatever is drawn on the sub screen is marked as drawn by a layer.
     void put(ModelLine& target, const std::function<Dot(int)>& dotAt, int priority, const Window& window, int block,
              const Colour& colourOf, bool bothScreens = false) {
         const int firstBlock = indexed() ? firstBlockWidth8[block] : block;
         const ModelLine subBefore = sub;
+        const std::array<bool, 256> drawnBefore = subDrawn;
         for (int x = 0; x < 256; ++x) {
             const int start = x < firstBlock ? 0 : x - (x - firstBlock) % block;
             if (const Dot dot = dotAt(start); dot.priority == priority && !window.hides[x])
-                if (const u16 colour = colourOf(dot.index, subBefore[start]); colour || block == 1)
+                if (const u16 colour = colourOf(dot.index, subBefore[start], drawnBefore[start]);
+                    colour || block == 1) {
                     target[x] = colour;
-            if (bothScreens && (block > 1 || !window.hides[x]) && dotAt(x).priority == priority)
+                    subDrawn[x] = subDrawn[x] || &target == &sub;
+                }
+            if (bothScreens && (block > 1 || !window.hides[x]) && dotAt(x).priority == priority) {
                 sub[x] = paletteColour(dotAt(x).index);
+                subDrawn[x] = true;
+            }
         }
     }
 
@@ -275,11 +290,14 @@ private:
     void drawSprites(ModelLine& target, int priority, u8 windowLayers) {
         if (windowOf(obj, bit(io.mainWindowLayers | io.subWindowLayers, obj)).hidesAll)
             return;
-        const bool both = isMainPass(target) && bit(io.subScreenLayers, obj) && !oldEngine;
+        const bool both = isMainPass(target) && addsSub && bit(io.subScreenLayers, obj) && !oldEngine;
         const bool blends = isMainPass(target) && bit(io.colourMathSelect, obj) && !both;
         put(
             target, [&](int x) { return sprites[x]; }, priority, windowOf(obj, bit(windowLayers, obj)), 1,
-            [&](int index, u16 s) { return blends && index >= 0xC0 ? mixed(index, s) : plain(index, s); }, both);
+            [&](int index, u16 s, bool drawn) {
+                return blends && index >= 0xC0 ? mixed(index, s, drawn) : plain(index, s, drawn);
+            },
+            both);
     }
 
     // Steps: 'e' EXTBG's low pixels early, 'l' the same late, 'h' its high pixels, 'p' the plane without EXTBG.
@@ -299,11 +317,11 @@ private:
         const bool direct = step == 'p' && !indexed() && !both && bit(io.colourMathControl, 0);
         bool blends = isMainPass(target) ? bit(io.colourMathSelect, 0) : math && (step == 'p' || step == 'l');
         blends &= !both && !(step == 'p' && nothingToBlend);
-        const bool mayHalve = step == 'h' || (io.subScreenLayers && fixedIsBlack);
-        const auto colourOf = [&](int index, u16 s) {
+        const bool mayHalve = step == 'h' || io.subScreenLayers;
+        const auto colourOf = [&](int index, u16 s, bool drawn) {
             return direct   ? directColour(index)
-                   : blends ? blended(plain(index, s), s, mayHalve, true)
-                            : plain(index, s);
+                   : blends ? blended(paletteColour(index), s, drawn, mayHalve)
+                            : paletteColour(index);
         };
         put(
             target, [&](int x) { return planeDot(x, line, step != 'p'); }, step == 'h', window, blockSize(0), colourOf,
@@ -337,6 +355,7 @@ private:
     const bool oldEngine = quirks.altColourMathPath;
     bool math = false, nothingToBlend = false, extbgDrawn = false;
     ModelLine main{}, sub{};
+    std::array<bool, 256> subDrawn{}; // by a layer, rather than the fixed colour
 };
 
 } // namespace

@@ -168,7 +168,7 @@ TEST_F(ScanlinePicture, ColourMathChart) {
         {0x01, bg2, {}, bgr(31, 31, 31), bgr(31, 31, 31), host(30, 31, 30)},
         {0x01, bg2, {}, bgr(20, 1, 2), bgr(20, 1, 2), host(31, 2, 4)},
         {0x41, bg2, {}, bgr(20, 20, 20), bgr(10, 10, 10), host(15, 15, 15)},
-        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(21, 21, 21)},                   // nothing to halve with
+        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(20, 21, 20)},                   // nothing to halve: adds black
         {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)},              // no sub screen: it adds
         {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(17, 15, 17) | 0x20}, // the complement's spare bits
         {0xC1, bg2, {}, bgr(5, 5, 5), bgr(20, 20, 20), host(1, 0, 1) | 0x20},    // never halved
@@ -237,7 +237,7 @@ TEST_F(ScanlinePicture, PaletteFollowsBrightnessBoostAndMask) {
     EXPECT_EQ(colourAt(0), 0);
 }
 
-TEST_F(ScanlinePicture, ForcedBlankClearsTheLineButCountsItsBrightness) {
+TEST_F(ScanlinePicture, ForcedBlankBlanksTheLineButCountsItsBrightness) {
     setColour(1, bgr(31, 31, 31));
     for (const bool sixteenBits : {false, true}) {
         outputFormat.sixteenBitOutput = sixteenBits;
@@ -246,7 +246,7 @@ TEST_F(ScanlinePicture, ForcedBlankClearsTheLineButCountsItsBrightness) {
             io.forcedBlank = line == 50;
             io.screenBrightness = line == 50 ? 9 : 3;
         });
-        EXPECT_EQ(sixteenBits ? frameLine16(50)[255] : frameLine8(50)[255], 0);
+        EXPECT_EQ(sixteenBits ? frameLine16(50)[255] : frameLine8(50)[255], sixteenBits ? 0 : blankedLineIndex);
         EXPECT_EQ(sixteenBits ? frameLine16(51)[255] : frameLine8(51)[255], sixteenBits ? host(6, 6, 6) : 1);
         EXPECT_EQ(palette.frameMaxBrightness, 9);
     }
