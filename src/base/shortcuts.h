@@ -9,9 +9,14 @@
 namespace tavro {
 
 // One entry for each shortcut; add to both lists together.
-enum class Shortcut { count };
+enum class Shortcut {
+    pollingTurns, // the 65816 takes the turns of a loop that only waits for the line's end at once
+    portWait,     // the sound CPU's steps in the boot program's wait for the 65816 are counted, not run
+    count
+};
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{};
+constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{"polling-turns",
+                                                                                                "port-wait"};
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};
 
