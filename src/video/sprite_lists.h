@@ -26,9 +26,13 @@ inline std::array<u8, spriteListCount> spriteLinePriorities{}; // bit p: the lin
     return {spriteLineLists[line].data(), spriteLineCounts[line]};
 }
 
-// These three leave the lines above `firstLine` alone.
-void clearSpriteLineLists(u8 firstLine);
+// These leave the lines above `firstLine` alone.
+void clearSpriteLineLists(u8 firstLine, unsigned lines = spriteListCount);
 void buildSpriteLineLists(u8 firstLine);
 void predecodeSpriteTiles(u8 firstLine);
+
+// Whether the lists from `firstLine` on already hold what building them would give: they were built from the same
+// OAM and sprite settings, from that line or one above it, and nothing has cleared them since.
+[[nodiscard]] bool spriteLineListsAreCurrent(u8 firstLine);
 
 } // namespace tavro
