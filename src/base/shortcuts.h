@@ -9,9 +9,18 @@
 namespace tavro {
 
 // One entry for each shortcut; add to both lists together.
-enum class Shortcut { count };
+enum class Shortcut {
+    mode7PlaneSpan,  // mode 7 finds the part of a line that lies on the plane once, not pixel by pixel
+    sameSpriteLists, // the sprite lists are kept when nothing they are built from has changed
+    oneMixerPass,    // a voice's track goes to the mix and to the echo in one pass
+    count
+};
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{};
+constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
+    "mode7-plane-span",
+    "same-sprite-lists",
+    "one-mixer-pass",
+};
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};
 
