@@ -13,6 +13,7 @@ enum class Shortcut {
     mode7PlaneSpan,  // mode 7 finds the part of a line that lies on the plane once, not pixel by pixel
     sameSpriteLists, // the sprite lists are kept when nothing they are built from has changed
     oneMixerPass,    // a voice's track goes to the mix and to the echo in one pass
+    unchangedFrame,  // the deferred renderer puts back the last picture when nothing it draws from has changed
     count
 };
 
@@ -20,6 +21,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)
     "mode7-plane-span",
     "same-sprite-lists",
     "one-mixer-pass",
+    "unchanged-frame",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

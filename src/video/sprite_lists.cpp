@@ -139,6 +139,8 @@ LastBuild lastBuild;
 
 void clearSpriteLineLists(u8 firstLine, unsigned lines) {
     const unsigned end = std::min<unsigned>(spriteListCount, firstLine + lines);
+    if (std::any_of(spriteLineCounts.begin() + firstLine, spriteLineCounts.begin() + end, std::identity{}))
+        ++spriteLineListsVersion;
     std::fill(spriteLineCounts.begin() + firstLine, spriteLineCounts.begin() + end, 0);
     std::fill(spriteLinePriorities.begin() + firstLine, spriteLinePriorities.begin() + end, 0);
     if (end > lastBuild.firstLine)
@@ -151,6 +153,7 @@ bool spriteLineListsAreCurrent(u8 firstLine) {
 
 void buildSpriteLineLists(u8 firstLine) {
     lastBuild = {.standing = true, .firstLine = firstLine, .sources = currentSources()};
+    ++spriteLineListsVersion;
     const LineRange range{firstLine, lowByte(io.lastVisibleLine) - firstLine};
     for (unsigned walked = 0; walked < spriteCount; ++walked)
         appendSprite(readSprite((io.objPriorityRotationStart + walked) % spriteCount), range);

@@ -21,6 +21,7 @@ struct SpriteLineEntry {
 inline std::array<std::array<SpriteLineEntry, maxSpriteColumnsPerLine>, spriteListCount> spriteLineLists{};
 inline std::array<u8, spriteListCount> spriteLineCounts{};
 inline std::array<u8, spriteListCount> spriteLinePriorities{}; // bit p: the line has an entry of priority p
+inline u32 spriteLineListsVersion = 0;                         // counts the times that the lists were changed
 
 [[nodiscard]] inline std::span<const SpriteLineEntry> spritesOfLine(u8 line) {
     return {spriteLineLists[line].data(), spriteLineCounts[line]};

@@ -25,6 +25,7 @@ void noticeRendererSwitch() {
     if (lastFrameWasDeferred == deferredRendererInUse())
         return;
     lastFrameWasDeferred = deferredRendererInUse();
+    forgetDrawnFrame();
     markAllTilesDirty();
     palette.paletteCache = {};
     palette.lastPaletteBrightness = stalePaletteBrightness;
