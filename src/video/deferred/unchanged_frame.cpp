@@ -54,9 +54,13 @@ const std::size_t inputBytes = [] {
 
 // A copy that the host does in wide steps: a string instruction would cost as many steps as there are bytes.
 [[gnu::optimize("no-tree-loop-distribute-patterns")]] void copyBytes(u8* to, const u8* from, std::size_t count) {
+    constexpr std::size_t step = 4 * sizeof(ByteVector);
     std::size_t index = 0;
-    for (; index + sizeof(ByteVector) <= count; index += sizeof(ByteVector))
-        storeLe(to + index, loadBytes(from + index));
+    for (; index + step <= count; index += step) {
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < step; part += sizeof(ByteVector))
+            storeLe(to + index + part, loadBytes(from + index + part));
+    }
     for (; index < count; ++index)
         to[index] = from[index];
 }
