@@ -14,14 +14,12 @@ enum class Shortcut {
     sameSpriteLists, // the sprite lists are kept when nothing they are built from has changed
     oneMixerPass,    // a voice's track goes to the mix and to the echo in one pass
     unchangedFrame,  // the deferred renderer puts back the last picture when nothing it draws from has changed
+    hiResHalves,     // a 256-colour hi-res line is split in vectors, and its odd half drawn only where it can be seen
     count
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
-    "mode7-plane-span",
-    "same-sprite-lists",
-    "one-mixer-pass",
-    "unchanged-frame",
+    "mode7-plane-span", "same-sprite-lists", "one-mixer-pass", "unchanged-frame", "hi-res-halves",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};
