@@ -21,6 +21,7 @@
 #include "shell/config/default_keys.h"
 #include "shell/config/settings_files.h"
 #include "shell/input/joysticks.h"
+#include "shell/saves/save_names.h"
 #include "shell/screen/screen_modes.h"
 #include "sound/sound.h"
 
@@ -167,10 +168,9 @@ Activity startUp(std::span<const std::string> arguments) {
 
     clearEmulationMemory();
     session.enterGuiFlag = romName.empty();
-    if (!romName.empty()) {
+    if (!romName.empty())
         loadRomFromCommandLine(romName);
-        platform::changeDir(saveDirectory); // where screenshots and dumps go
-    }
+    platform::changeDir(captureFolder());
     calibrateJoysticks();
     connectCartridge();
     powerOnReset();

@@ -113,6 +113,7 @@ void restoreInitialIoState() {
 void forgetLastGame() {
     inNmiHandler = false;
     scheduler.splitsInLine = scheduler.hdmaSkipCountdown = 0;
+    scheduler.hdmaStepAhead = false;
     joypadWords = controllerPorts.joypadShiftRegisters = {};
     controllerPorts.wrioLatch = controllerPorts.joypadStrobeState = controllerPorts.autoJoypadBusy = 0;
 

@@ -2,7 +2,6 @@
 #include "core/state.h"
 
 #include "base/fields.h"
-#include "chips/c4/c4.h"
 #include "chips/dsp1/dsp1.h"
 #include "chips/sdd1/sdd1.h"
 #include "chips/superfx/superfx.h"
@@ -62,13 +61,12 @@ void listInterleaveFields(auto field) {
     field(Offset::stepRatio, soundCpuStepRatio);
 }
 
-// Games set the DSP-1 and the C4 up anew in every frame, or no state of theirs would load: this costs them one wrong
-// frame at most. Chip RAM beyond a state's share is left alone, since what a game keeps there would be lost for good.
+// Games set the DSP-1 up anew in every frame, or no state of theirs would load: this costs them one wrong frame at
+// most. Chip RAM is left alone, the C4's and what lies beyond a state's share of the others', since what a game keeps
+// there would be lost for good.
 void forgetUnsavedChipState() {
     forgetUnsavedSuperFxState();
     forgetDsp1State();
-    if (cartridge.c4Present)
-        initC4Interface();
     if (cartridge.sdd1Present)
         disarmSdd1();
 }
@@ -127,6 +125,7 @@ void forgetUnsavedState() {
     io.oamAddressWritten = false;
     scheduler.vblankSavedCycles = scheduler.cyclesPerLine;
     scheduler.hdmaSkipCountdown = 0;
+    scheduler.hdmaStepAhead = false;
     controllerPorts.joypadShiftRegisters = {};
     controllerPorts.joypadStrobeState = 0;
     scheduler.splitsInLine = 0;

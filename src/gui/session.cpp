@@ -20,6 +20,7 @@
 #include "shell/config/settings_files.h"
 #include "shell/input/combination_files.h"
 #include "shell/saves/battery.h"
+#include "shell/saves/save_names.h"
 #include "shell/saves/save_state.h"
 #include "shell/screen/chat_line.h"
 #include "sound/mixer/sound_rate.h"
@@ -148,7 +149,7 @@ void returnToGame() {
     gameDirectory = chooserDirectory;
     writeConfigFile();
     saveGuiSettings();
-    platform::changeDir(saveDirectory); // where captures go
+    platform::changeDir(captureFolder());
 
     decideSoundMode();
     setupSoundRate();

@@ -1,4 +1,5 @@
-// The horizontal half of the mosaic effect: a layer's line is cut into blocks, and each shows its first pixel.
+// The mosaic effect: a layer's line is cut into blocks, and each shows its first pixel; and its lines are cut into
+// blocks, and each shows its first line.
 #pragma once
 
 #include "video/pixel_line.h"
@@ -8,6 +9,12 @@ namespace tavro {
 // The side of a layer's blocks, from the two fields of MOSAIC: 1 (no mosaic) to 16.
 [[nodiscard]] constexpr unsigned mosaicRepeatOf(u8 layerBit, u8 mosaicEnable, u8 mosaicSize) {
     return mosaicEnable & layerBit ? (mosaicSize & 0x0F) + 1 : 1;
+}
+
+// The line whose pixels `line` shows under blocks of `mosaicRepeat` lines. The blocks start at the first line of the
+// picture: 1 to n, n + 1 to 2n, and so on. Line 0 lies above the picture and in no block.
+[[nodiscard]] constexpr unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat) {
+    return mosaicRepeat == 1 || line == 0 ? line : line - (line - 1) % mosaicRepeat;
 }
 
 // Fills each block with its first pixel of `layer`. Blocks are 16 pixels wide at most.

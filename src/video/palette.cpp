@@ -32,7 +32,7 @@ void upload(bool everything) {
     if (everything || backdrop != palette.paletteCache[0])
         uploadColour(0, backdrop);
     for (unsigned index = 1; index < palette.paletteCache.size(); ++index)
-        if (const u16 colour = io.colour(static_cast<u8>(index)); everything || colour != palette.paletteCache[index])
+        if (const u16 colour = frameColour(static_cast<u8>(index)); everything || colour != palette.paletteCache[index])
             uploadColour(index, colour);
     palette.lastPaletteBrightness = palette.frameMaxBrightness;
 
@@ -66,6 +66,8 @@ u16 backdropColour() {
     const auto add = [colour](int shift, u8 fixed) { return std::min((colour >> shift & 31) + fixed, 31) << shift; };
     return static_cast<u16>(add(0, io.fixedColour.red) | add(5, io.fixedColour.green) | add(10, io.fixedColour.blue));
 }
+
+u16 frameColour(u8 index) { return index == blankedLineIndex && palette.frameHasBlankedLine ? 0 : io.colour(index); }
 
 void maskPaletteColours() {
     io.fixedColour.red = io.fixedColour.blue = 0;

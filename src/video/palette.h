@@ -11,7 +11,8 @@ namespace tavro {
 constexpr u8 stalePaletteBrightness = 0x10;
 
 struct PaletteState {
-    u8 frameMaxBrightness = 0; // the highest of the frame's drawn lines
+    u8 frameMaxBrightness = 0;        // the highest of the frame's drawn lines
+    bool frameHasBlankedLine = false; // then `blankedLineIndex` is black
     u8 lastPaletteBrightness = stalePaletteBrightness;
     std::array<u16, 256> paletteCache{}; // the colours as last uploaded or converted
 };
@@ -25,6 +26,10 @@ constexpr u8 black = 0xC0;
 constexpr u8 red = 0x90;
 } // namespace OverlayColour
 
+// Where a picture of indices puts its blanked lines. It is the colour 0 of a sprite palette, which no sprite draws, and
+// no background of 4 or 16 colours either; only one of 256 colours can have it. The display's shadow is black too.
+constexpr u8 blankedLineIndex = OverlayColour::black;
+
 // Levels are 0..63.
 void setDacColour(u8 index, u8 red, u8 green, u8 blue);
 void setOverlayColours();
@@ -32,6 +37,9 @@ void setOverlayRed();
 
 // Colour 0, plus the fixed colour when colour math adds that to the backdrop.
 [[nodiscard]] u16 backdropColour();
+
+// What any other index shows in this frame: its CGRAM colour, or black for a frame's blanked lines.
+[[nodiscard]] u16 frameColour(u8 index);
 
 // The -v8 switch: only red is left of CGRAM, and only green of the fixed colour.
 void maskPaletteColours();

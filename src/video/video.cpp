@@ -5,6 +5,7 @@
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
 #include "settings/config.h"
+#include "video/blanked_lines.h"
 #include "video/deferred/deferred.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
@@ -51,6 +52,7 @@ bool deferredRendererInUse() { return options.deferredRendererEnabled && !quirks
 void beginVideoFrame() {
     beginDeferredFrame();
     palette.frameMaxBrightness = io.screenBrightness;
+    palette.frameHasBlankedLine = false;
     io.paletteChanged = true;
 }
 
@@ -67,6 +69,7 @@ void renderScanline() {
     if (line >= framePlaneLines || scheduler.skipFrameFlag)
         return;
     palette.frameMaxBrightness = std::max(palette.frameMaxBrightness, io.screenBrightness);
+    palette.frameHasBlankedLine |= lineIsBlanked(io.forcedBlank, io.screenBrightness);
 
     if (deferredRendererInUse())
         outputFormat.sixteenBitOutput ? captureLineStateDeferred16() : captureLineStateDeferred8();

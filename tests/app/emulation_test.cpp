@@ -1,7 +1,13 @@
 // What the program does when the run loop comes back.
+#include "app/emulation.h"
+#include "core/keyboard.h"
+#include "core/memory.h"
+#include "core/session.h"
+#include "settings/gui_settings.h"
 #include "settings/key_codes.h"
 #include "support/gui_script.h"
 #include "support/headless.h"
+#include "support/running_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,26 @@ TEST(LoopExit, ServesKeysPressedTogetherInTheirOrder) {
         EXPECT_EQ(tavro.exists("late.png"), goesOn);
         EXPECT_EQ(tavro.read("game.SRM").at(0), starts);
     }
+}
+
+// Linked, the run ends only when the peer and we both stop for the lobby: here, at the first exchange.
+TEST(LoopExit, WhileLinkedTheResetKeyResetsThisMachineOnItsWayToTheLobby) {
+    struct StoppingPeer : RunningMachine {
+        bool exchangeLinkFrame(bool /*quit*/) override { return true; }
+    } machine;
+    session.linkState = LinkState::linked;
+    guiSettings.keyReset = Key::r;
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        releaseAllKeys();
+        setKeyState(Key::r, reset ? KeyState::down : KeyState::up);
+        workRam[0x100] = 0x5A; // which the power-on fills with $FF
+        EXPECT_EQ(resumeKeepingKeys(), Activity::gui);
+        EXPECT_EQ(workRam[0x100], reset ? 0xFF : 0x5A);
+        EXPECT_FALSE(keyDown(Key::r)) << "the reset is done once";
+    }
+    session.linkState = LinkState::idle;
+    guiSettings.keyReset = 0;
 }
 
 } // namespace

@@ -52,6 +52,28 @@ TEST_F(StartUp, ErrorsEndTheProgramWithTheirMessage) {
     }
 }
 
+TEST_F(StartUp, AFailedLoadSaysWhichFileAndWhy) {
+    write("empty.smc", "");
+    write("cut.smc", Bytes(0x5000, 0xEA));
+    write("folder.smc/file", "");
+    std::filesystem::create_directory(path("roms"));
+    writeArchive(path("roms/none.zip"), {{"readme.txt", Bytes(0x8000, 0xEA)}});
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"missing.smc", "No such file or directory"},
+        {"folder.smc", "Cannot be read"},
+        {"empty.smc", "File is empty"},
+        {"cut.smc", "Too small for a cartridge"},
+        {"roms\\none.zip", "No cartridge in the archive"},
+    };
+    for (const auto& [name, reason] : cases) {
+        const RunResult result = run("wait 2", {name});
+        EXPECT_EQ(result.exitCode, 1) << name;
+        EXPECT_TRUE(contains(result.output, "Error opening file!\ntavro: " + name + ": " + std::string(reason) + "\n"));
+    }
+    EXPECT_EQ(list(), (Arguments{"config", "cut.smc", "empty.smc", "folder.smc", "game.smc", "roms"}));
+    EXPECT_EQ(list("roms"), Arguments{"none.zip"});
+}
+
 TEST_F(StartUp, EscapeAtAPromptEndsTheProgramAndWritesNothing) {
     input = "\x1B";
     EXPECT_TRUE(play("wait 2").output.ends_with("Pressez touche maintenant."));

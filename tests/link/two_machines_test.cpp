@@ -87,7 +87,6 @@ protected:
             user->addCartridge("link/duel", game + ".smc");
             user->write(game + ".SRM", randomSaveData(user == &ada));
             user->settings.autoSaveLoadState = true;
-            user->settings.keyReset = 0x13;
         }
         saveFile = game + ".SRM";
 
@@ -98,7 +97,7 @@ protected:
         ada.does.open(WindowId::fileChooser).tap("enter").in(WindowId::link);
         meet(framesToTransfer);
 
-        ada.does.tap("up").tap("t").type("go").tap("enter").wait(30).add("down up").tap("r");
+        ada.does.tap("up").tap("t").type("go").tap("enter").wait(30).add("down up");
         bob.does.wait(20).add("down left").wait(50).add("up left").tap("enter");
         meet(100);
         bob.does.tap("esc");

@@ -170,6 +170,38 @@ TEST(Echo, FilterTapsLieTwoFramesApart) {
         ASSERT_EQ(values[echoLength + frame], (frame < 16) * (firstEcho / 2) - (frame >= 14 && frame < 30) * firstEcho);
 }
 
+// Blocks enough for `rounds` trips around the ring; the last `echoLength` values are the last trip.
+Values mixRounds(unsigned rounds) {
+    return mixBlocks((rounds * echoLength + soundFormat.samplesPerHalf - 1) / soundFormat.samplesPerHalf);
+}
+
+Values lastRound(const Values& values) { return {values.end() - echoLength, values.end()}; }
+
+TEST(Echo, ThatGainsStaysWithinSixteenBitsAndDiesWhenTheFeedbackIsLowered) {
+    switchOnAtUnitRate();
+    // Two taps of 127 and a feedback of 127: the click comes back almost twice as loud at each trip, and would pass
+    // 32 bits after 18 of them.
+    clickWithEcho({{0x0D, 0x7F}, {0x0F, 0x7F}, {0x1F, 0x7F}});
+    const Values loud = mixRounds(40);
+    for (std::size_t frame = 16; frame < loud.size(); ++frame)
+        ASSERT_TRUE(loud[frame] >= 0 && loud[frame] <= INT16_MAX) << frame; // the echo alone, and all of it positive
+    EXPECT_EQ(peakOf(lastRound(loud)), INT16_MAX);
+
+    // A feedback of 32 takes away more than half at each trip: from 16 bits, nothing is left after 16 of them.
+    setDsp({{0x0D, 0x20}});
+    EXPECT_EQ(peakOf(lastRound(mixRounds(20))), 0);
+}
+
+TEST(Echo, KeepsItsRingWithinSixteenBitsWithoutAFilterToo) {
+    switchOnAtUnitRate();
+    // A steady note sent at full echo volume, fed back at 127: unbounded, the ring would settle near 128 times the
+    // note. It holds 32767, heard on top of the note.
+    setDsp({{0x6C, 0}, {0x7D, 1}, {0x4D, 1}, {0x2C, 0x7F}, {0x3C, 0x7F}, {0x0D, 0x7F}});
+    playNote(0, steady);
+    for (const i32 value : lastRound(mixRounds(20)))
+        ASSERT_EQ(value, fullNote + INT16_MAX);
+}
+
 TEST(Echo, IsNotHeardWhenAnyoneSwitchesItOff) {
     switchOnAtUnitRate();
     const auto echoHeard = [](auto afterClick) {

@@ -136,11 +136,11 @@ inline void leaveSuperFxSlice() { slice.unspent = std::exchange(slice.left, 1) -
 template <unsigned opcode>
 [[nodiscard]] bool branchTaken() {
     const bool flags[] = {
-        ((fx.signZero & 0x8000) != 0) != fx.overflow, // BGE, BLT
-        static_cast<u16>(fx.signZero) == 0,           // BNE, BEQ
-        (fx.signZero & (0x8000 | mergeSign)) != 0,    // BPL, BMI
-        fx.carry,                                     // BCC, BCS
-        fx.overflow,                                  // BVC, BVS
+        resultNegative() != fx.overflow, // BGE, BLT
+        resultZero(),                    // BNE, BEQ
+        resultNegative(),                // BPL, BMI
+        fx.carry,                        // BCC, BCS
+        fx.overflow,                     // BVC, BVS
     };
     if constexpr (opcode == 0x05)
         return true;

@@ -52,14 +52,14 @@ Pipeline stepRegister(Pipeline pipe) {
 inline void multiplySigned(u16 operand) { setResult(static_cast<i8>(source()) * static_cast<i8>(operand)); }
 inline void multiplyUnsigned(u16 operand) { setResult(lowByte(source()) * lowByte(operand)); }
 
-// FMULT and LMULT
+// FMULT and LMULT. The low word goes first, so that a destination of R4 gets the high word.
 template <bool keepLowWord>
 void multiplyWords() {
     const i32 product = static_cast<i16>(source()) * static_cast<i16>(fx.r[6]);
-    setResult(product >> 16);
-    fx.carry = (product & 0x8000) != 0;
     if constexpr (keepLowWord)
         fx.r[4] = static_cast<u16>(product);
+    setResult(product >> 16);
+    fx.carry = (product & 0x8000) != 0;
 }
 
 // ---- Logic, shifts and bytes

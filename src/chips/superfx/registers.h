@@ -25,7 +25,7 @@ constexpr u8 scmrRomAccess = 0x10;
 constexpr unsigned firstRamBank = 0x70;
 constexpr unsigned ramBankCount = 4;
 
-// MERGE keeps its sign here in `signZero`, where only BPL and BMI look.
+// MERGE keeps its sign here in `signZero`, beside bit 15, so that a result can be both negative and zero.
 constexpr u32 mergeSign = 0x80000;
 
 struct SuperFxRegisterBlock {
@@ -50,14 +50,24 @@ struct SuperFxRegisterBlock {
     u32 lastRamAddress = 0; // into the chip's RAM
     u32 romBytePointer = 0; // into the ROM buffer: the bank and R14 as they stood when R14 was last written
 
-    // The flags stay unpacked until the console reads SFR.
-    u32 signZero = 0; // the last result
+    // The flags stay unpacked until the console reads SFR. A chip that has computed nothing is neither zero nor
+    // negative.
+    u32 signZero = 1; // the last result
     bool carry = false;
     bool overflow = false;
     bool bFlag = false; // the instruction after WITH is running
 };
 
 inline SuperFxRegisterBlock superFxRegisters;
+
+// The one rule for the sign and zero flags, for the branches and for the console's read of SFR alike.
+[[nodiscard]] inline bool resultNegative() { return (superFxRegisters.signZero & (0x8000 | mergeSign)) != 0; }
+[[nodiscard]] inline bool resultZero() { return static_cast<u16>(superFxRegisters.signZero) == 0; }
+
+// What the console writes into SFR is what the next job starts with.
+inline void setResultFlags(bool zero, bool negative) {
+    superFxRegisters.signZero = (zero ? 0 : 1) | (negative ? mergeSign : 0);
+}
 
 // Where each bank starts in the ROM buffer, which also holds the chip's RAM.
 inline constexpr auto bankPointerTable = [] {

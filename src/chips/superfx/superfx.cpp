@@ -42,9 +42,8 @@ void runLineSlice() { runJob(superFxSliceBudget(quirks.superFxSpeedLimitFlag, li
 
 u8 readSuperFxStatusLow() {
     constexpr u16 storedBits = 0x8F60;
-    fx.sfr = (fx.sfr & storedBits) | (fx.carry ? Sfr::carry : 0) |
-             (static_cast<u16>(fx.signZero) == 0 ? Sfr::zero : 0) | (fx.signZero & 0x8000 ? Sfr::sign : 0) |
-             (fx.overflow ? Sfr::overflow : 0) | (fx.bFlag ? Sfr::bFlag : 0);
+    fx.sfr = (fx.sfr & storedBits) | (fx.carry ? Sfr::carry : 0) | (resultZero() ? Sfr::zero : 0) |
+             (resultNegative() ? Sfr::sign : 0) | (fx.overflow ? Sfr::overflow : 0) | (fx.bFlag ? Sfr::bFlag : 0);
     return lowByte(fx.sfr);
 }
 
@@ -97,6 +96,9 @@ void writeControlRegister(u16 address, u8 value) {
     switch (address) {
     case 0x3030:
         setLowByte(fx.sfr, value);
+        setResultFlags(value & Sfr::zero, value & Sfr::sign);
+        fx.carry = value & Sfr::carry;
+        fx.overflow = value & Sfr::overflow;
         runLineSlice();
         break;
     case 0x3031: setHighByte(fx.sfr, value); break;

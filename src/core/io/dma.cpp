@@ -230,6 +230,7 @@ bool dmaRunning() { return transferRunning; }
 void initHdmaFrame() {
     io.hdmaActiveMask = io.hdmaEnable;
     forEachChannel(io.hdmaActiveMask, initHdmaChannel);
+    scheduler.hdmaStepAhead = false; // tables started afresh have their first step on the next line
 }
 
 void runHdmaLine() {

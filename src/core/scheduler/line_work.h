@@ -33,11 +33,16 @@ inline void runDeferredLineWork() {
     runDeferredKeyOn();
 }
 
+// Line 0 has a step of HDMA only when an IRQ comes at the frame's wrap, and that step is line 1's: whatever the
+// IRQ, the tables must not run a line ahead for the rest of the frame.
 inline void runHdmaUnlessSkipped() {
+    if (std::exchange(scheduler.hdmaStepAhead, false))
+        return;
     if (scheduler.hdmaSkipCountdown)
         --scheduler.hdmaSkipCountdown;
     else
         runHdmaLine();
+    scheduler.hdmaStepAhead = scheduler.currentScanline == 0;
 }
 
 inline void renderLineUnlessSkipped() {

@@ -135,11 +135,7 @@ void soundBurstOnIdleLine() {
 
 void visibleLineWork() {
     testIdleWait(cpuContext.hostPc());
-    // An IRQ on line 0 has already given the frame its first line of HDMA.
-    const bool hdmaIsAhead =
-        scheduler.currentScanline == 1 && io.nmiTimerEnable & Nmitimen::vTimer && io.vTimerLine == 0;
-    if (!hdmaIsAhead || scheduler.hdmaSkipCountdown)
-        runHdmaUnlessSkipped();
+    runHdmaUnlessSkipped();
     drawLine();
     if (!(schedulerFlags & SchedulerFlag::mainCpuRuns)) {
         if (soundInterleaved())

@@ -41,6 +41,7 @@ struct Scheduler {
     u8 splitsInLine = 0;
     bool vblankReached = false; // in this frame
     u8 hdmaSkipCountdown = 0;
+    bool hdmaStepAhead = false; // an IRQ on line 0 has taken line 1's step of HDMA
 
     bool soundRunning = false; // the sound CPU and the DSP are emulated
     u32 soundCpuRatioSlowRom = 125;

@@ -78,7 +78,9 @@ bool continueVblank() {
     schedulerFlags |= SchedulerFlag::mainCpuRuns;
     frameChores->applyCheatsAtVblank();
     moveTimerOffNmiLine();
-    io.oamAddress = io.oamAddressReload;
+    // A game that uploads its sprites with the screen off may carry on across vertical blank.
+    if (!io.forcedBlank)
+        io.oamAddress = io.oamAddressReload;
     frameChores->runFrameOsdHook();
     io.nmiFlag = nmiFlagSet;
     return true;

@@ -42,7 +42,7 @@ std::array<u16, 256> guiColourTo16Table{};
 std::array<u8, 256> buildGuiGreyMap() {
     std::array<u8, 256> levels{};
     for (int index = 0; index < std::ssize(levels); ++index) {
-        const u16 colour = index == 0 ? backdropColour() : io.colour(index);
+        const u16 colour = index == 0 ? backdropColour() : frameColour(index);
         int sum = 0;
         for (const int shift : {0, 5, 10})
             sum += atBrightness(colour >> shift & componentMask, palette.frameMaxBrightness);

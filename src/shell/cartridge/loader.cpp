@@ -36,6 +36,16 @@ std::optional<std::string> patchFolder() {
     return config.sramDirectoryFromConfig ? std::optional(saveDirectory) : std::nullopt;
 }
 
+// As other programs of the system say it. The part at fault is named as the user named the image.
+std::string describeLoadError(std::string_view givenName, const RomLoadError& error) {
+    static constexpr std::string_view reasons[] = {
+        "No such file or directory",   "Cannot be read", "File is empty", "Too small for a cartridge",
+        "No cartridge in the archive",
+    };
+    const std::string part = std::string(platform::folderOf(givenName)).append(platform::baseName(error.path));
+    return "tavro: " + part + ": " + std::string(reasons[static_cast<int>(error.fault)]) + "\r\n";
+}
+
 // Puts the image in the slot, with the game's own files. Nothing of the last game stays.
 Detection insertCartridge(const RomImage& image, const std::string& name) {
     scheduler.soundRunning = !guiSettings.soundDisabledOption;
@@ -85,8 +95,9 @@ void connectCartridge() {
 
 bool loadCartridge(const std::string& directory, const std::string& name) {
     const std::string savesFolder = config.sramDirectoryFromConfig ? saveDirectory : directory;
-    const auto image =
+    const auto result =
         readRomImage(platform::joinPath(directory, name), {.temporary = savesFolder, .patches = patchFolder()});
+    const RomImage* image = std::get_if<RomImage>(&result);
     if (!image)
         return false;
 
@@ -102,9 +113,10 @@ bool loadCartridge(const std::string& directory, const std::string& name) {
 
 void loadRomFromCommandLine(const std::string& name) {
     const std::string path = platform::joinPath(startDirectory, name);
-    const auto image = readRomImage(path, {.temporary = startDirectory, .patches = patchFolder()});
+    const auto result = readRomImage(path, {.temporary = startDirectory, .patches = patchFolder()});
+    const RomImage* image = std::get_if<RomImage>(&result);
     if (!image)
-        platform::exitWithError("Error opening file!\r\n");
+        platform::exitWithError("Error opening file!\r\n" + describeLoadError(name, std::get<RomLoadError>(result)));
     if (image->split)
         platform::printText("Multiple file format detected.\r\n\r\n");
     platform::printText("File opened successfully!\r\n");

@@ -5,6 +5,8 @@
 #include "shell/cartridge/rom_header.h"
 #include "shell/cartridge/zip_archive.h"
 
+#include <filesystem>
+
 namespace tavro {
 namespace {
 
@@ -53,13 +55,20 @@ bool hasHeaderBehindCopierHeader(ByteView part) {
     });
 }
 
-// Only whole blocks count. A remainder of 512 bytes is a copier header at the part's start.
-bool appendPart(RomImage& image, const std::string& path) {
+// Of a file that could not be read: whether there is nothing by its name, or something that is no file to read.
+RomLoadFault unreadableFault(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(platform::hostPath(path), error) ? RomLoadFault::unreadable : RomLoadFault::missing;
+}
+
+// Only whole blocks count. A remainder of 512 bytes is a copier header at the part's start. Returns the part's size,
+// or nothing when it cannot be read.
+std::optional<std::size_t> appendPart(RomImage& image, const std::string& path) {
     const std::size_t loaded = image.blockCount * romBlockSize;
     const std::size_t room = romCapacity(romBufferClass) + romBlockSize - loaded;
     const std::optional<Bytes> file = platform::readFile(path, room + 1);
     if (!file)
-        return false;
+        return std::nullopt;
 
     image.tooLarge |= file->size() > room;
     ByteView part = ByteView(*file).first(std::min(file->size(), room));
@@ -72,17 +81,25 @@ bool appendPart(RomImage& image, const std::string& path) {
     image.data.resize(loaded + blocks * romBlockSize, absentRom);
     std::copy_n(part.begin(), std::min(part.size(), blocks * romBlockSize), image.data.begin() + loaded);
     image.blockCount += blocks;
-    return true;
+    return file->size();
 }
 
-std::optional<RomImage> readParts(PartNames& parts) {
+std::variant<RomImage, RomLoadError> readParts(PartNames& parts) {
     RomImage image;
-    while (appendPart(image, parts.current())) {
+    const std::string first = parts.current();
+    std::size_t bytes = 0;
+    for (;;) {
+        const std::optional<std::size_t> size = appendPart(image, parts.current());
+        if (!size)
+            return RomLoadError{unreadableFault(parts.current()), parts.current()};
+        bytes += *size;
         if (!parts.advance())
-            return image.blockCount > 0 ? std::optional(std::move(image)) : std::nullopt;
+            break;
         image.split = true;
     }
-    return std::nullopt;
+    if (image.blockCount == 0)
+        return RomLoadError{bytes == 0 ? RomLoadFault::empty : RomLoadFault::tooSmall, first};
+    return image;
 }
 
 // Applies the patch named after this ROM, unless the image has had one.
@@ -98,27 +115,36 @@ void tryPatch(RomImage& image, std::string_view romPath) {
 
 } // namespace
 
-std::optional<RomImage> readRomImage(const std::string& path, const RomFolders& folders) {
+std::variant<RomImage, RomLoadError> readRomImage(const std::string& path, const RomFolders& folders) {
     std::optional<UnpackedArchive> archive;
     if (equalsIgnoringCase(platform::extensionOf(path).substr(0, 4), ".zip")) {
+        if (!platform::fileExists(path))
+            return RomLoadError{unreadableFault(path), path};
         archive.emplace(path, folders.temporary);
-        if (archive->romPath().empty())
-            return std::nullopt;
+        if (archive->romPath().empty()) {
+            const bool empty = platform::readFile(path, 1).value_or(Bytes(1)).empty();
+            return RomLoadError{empty ? RomLoadFault::empty : RomLoadFault::noRomInArchive, path};
+        }
     }
 
     PartNames parts(archive ? archive->romPath() : path);
-    std::optional<RomImage> image = readParts(parts);
-    if (image) {
+    auto result = readParts(parts);
+    RomImage* image = std::get_if<RomImage>(&result);
+    if (!image) {
+        // What was unpacked is out of the user's sight: the archive is at fault.
         if (archive)
-            tryPatch(*image, parts.current());
-        // Under the name that was given, or that of the file which was read last.
-        for (const std::string& name : {path, parts.current()}) {
-            if (folders.patches)
-                tryPatch(*image, platform::joinPath(*folders.patches, platform::baseName(name)));
-            tryPatch(*image, platform::joinPath(platform::folderOf(path), platform::baseName(name)));
-        }
+            std::get<RomLoadError>(result).path = path;
+        return result;
     }
-    return image;
+    if (archive)
+        tryPatch(*image, parts.current());
+    // Under the name that was given, or that of the file which was read last.
+    for (const std::string& name : {path, parts.current()}) {
+        if (folders.patches)
+            tryPatch(*image, platform::joinPath(*folders.patches, platform::baseName(name)));
+        tryPatch(*image, platform::joinPath(platform::folderOf(path), platform::baseName(name)));
+    }
+    return result;
 }
 
 } // namespace tavro

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace tavro {
 
@@ -34,7 +35,16 @@ struct RomFolders {
     std::optional<std::string> patches; // searched for a patch before the image's own folder
 };
 
-// Nothing when the file cannot be read, is shorter than a block, or is an archive without a ROM.
-[[nodiscard]] std::optional<RomImage> readRomImage(const std::string& path, const RomFolders& folders);
+enum class RomLoadFault : u8 { missing, unreadable, empty, tooSmall, noRomInArchive };
+
+// Why there is no image.
+struct RomLoadError {
+    RomLoadFault fault;
+    std::string path; // of the part at fault, or of the archive
+};
+
+// The image, or why there is none: a part could not be read, there is not one whole block, or an archive holds
+// nothing that can be loaded.
+[[nodiscard]] std::variant<RomImage, RomLoadError> readRomImage(const std::string& path, const RomFolders& folders);
 
 } // namespace tavro

@@ -4,6 +4,7 @@
 #include "settings/config.h"
 #include "settings/directories.h"
 #include "settings/gui_settings.h"
+#include "shell/config/settings_files.h"
 
 namespace tavro {
 
@@ -29,6 +30,12 @@ void makeSaveFileNames(std::string_view romName) {
 
 std::string gameFilePath(std::string_view extension) {
     return platform::joinPath(saveDirectory, platform::replaceExtension(sramFileName, extension));
+}
+
+std::string gameFilesFolder() { return platform::resolvePath(platform::folderOf(gameFilePath(""))); }
+
+std::string captureFolder() {
+    return romFileName.empty() ? platform::resolvePath(platform::folderOf(configFilePath)) : gameFilesFolder();
 }
 
 std::string stateFilePath(char letter) { return gameFilePath(std::string(".TS") + letter); }

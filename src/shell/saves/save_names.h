@@ -20,6 +20,14 @@ void makeSaveFileNames(std::string_view romName);
 // The full path of the loaded game's file with this extension, such as ".CHT".
 [[nodiscard]] std::string gameFilePath(std::string_view extension);
 
+// The folder that holds the loaded game's own files: the save directory, or the cartridge's folder within it.
+[[nodiscard]] std::string gameFilesFolder();
+
+// Where screenshots and dumps are written, which become the current directory whenever a game starts or resumes:
+// beside the game's own files or, before any game was loaded, in the folder of the settings files. Never the
+// folder that the program was started from, unless one of those is that folder.
+[[nodiscard]] std::string captureFolder();
+
 // The last letter of a slot's extension: 'T' for slot 0, else its digit.
 [[nodiscard]] constexpr char stateSlotLetter(int slot) { return slot == 0 ? 'T' : static_cast<char>('0' + slot); }
 

@@ -6,6 +6,7 @@
 #include "sound/spc/dsp_registers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace tavro {
@@ -23,14 +24,18 @@ std::array<FirHistory, 2> firHistories{};
 std::size_t firHistoryIndex = 0;
 bool echoWasActive = false;
 
-// The taps lie two frames apart.
-i32 filter(FirHistory& history, std::size_t index, i32 value) {
+// The ring and the filter are 16 bits wide, as in the console, and saturate. A filter that gains, under a high
+// feedback, then makes a loud echo that dies when the feedback is lowered, and not noise that lasts for ever.
+[[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
+
+// The taps lie two frames apart. Called once for each value, it must be inlined.
+[[gnu::always_inline]] inline i32 filter(FirHistory& history, std::size_t index, i32 value) {
     history[index] = history[index + firHistoryLength] = value;
     i32 sum = 0;
 #pragma GCC unroll 8
     for (std::size_t tap = 0; tap < echoSettings.echoFirTaps.size(); ++tap)
         sum += scaleByVolume(history[index + firHistoryLength - 2 * tap], echoSettings.echoFirTaps[tap]);
-    return sum;
+    return saturate(sum);
 }
 
 template <std::size_t channels, bool filtered>
@@ -44,8 +49,8 @@ void runEcho(const MixBuffer& send, std::array<i32, channels> volumes) {
             i32& delayed = echoRingBuffer[position + channel];
             const i32 echo = filtered ? filter(firHistories[channel], firHistoryIndex, delayed) : delayed;
             mixBuffer[frame + channel] += echo;
-            delayed =
-                scaleByVolume(echo, echoSettings.echoFeedback) + scaleByVolume(send[frame + channel], volumes[channel]);
+            delayed = saturate(scaleByVolume(echo, echoSettings.echoFeedback) +
+                               scaleByVolume(send[frame + channel], volumes[channel]));
         }
         position += channels;
         if (position >= ringLength)

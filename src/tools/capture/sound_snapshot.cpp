@@ -44,7 +44,7 @@ Bytes encodeSpcSnapshot() {
 
 // When every name is taken, the last is used again.
 std::string freeSnapshotName() {
-    std::string name = platform::replaceExtension(sramFileName, ".SPC");
+    std::string name = gameFilePath(".SPC");
     for (char digit = '1'; digit <= '9' && platform::fileExists(name); ++digit)
         name.back() = digit;
     return name;

@@ -3,8 +3,8 @@
 #include "core/messages.h"
 #include "gui/menus.h"
 #include "platform/files.h"
-#include "settings/directories.h"
 #include "settings/gui_settings.h"
+#include "shell/saves/save_names.h"
 #include "tools/cheats/cheat_codes.h"
 #include "tools/cheats/cheat_table.h"
 
@@ -15,7 +15,8 @@ using Comparison = CheatSearch::Comparison;
 
 constexpr std::size_t mostDigits = 10;
 
-std::string workFilePath() { return platform::joinPath(saveDirectory, "tmpchtsr.___"); }
+// Beside the game's saves, as the game is searched.
+std::string workFilePath() { return platform::joinPath(gameFilesFolder(), "tmpchtsr.___"); }
 
 int numberBase() { return guiSettings.cheatSearchHex ? 16 : 10; }
 

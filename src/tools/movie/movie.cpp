@@ -87,6 +87,8 @@ std::string movieFilePath(int slot) { return gameFilePath(slot == 0 ? ".TMV" : "
 bool canStartMovie() { return !session.movieActive() && !session.linked(); }
 
 bool startMovieRecording(const std::string& path) {
+    if (session.linked())
+        return fail(movieRefusedWhileLinked);
     if (!canStartMovie())
         return false;
     const Bytes bytes = captureOpening();

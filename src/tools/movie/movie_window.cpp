@@ -9,10 +9,12 @@ namespace {
 
 using namespace gui;
 
+constexpr std::string_view cannotRecord = "ENREGISTREMENT IMPOSSIBLE.";
+
 // The game's message line is not seen from here.
 void reportUnless(bool written) {
     if (!written)
-        showGuiMessage("ENREGISTREMENT IMPOSSIBLE.");
+        showGuiMessage(cannotRecord);
 }
 
 PushButton button(Point at, std::string text, Action action) {
@@ -69,10 +71,12 @@ class MovieWindow final : public Window {
             record();
     }
 
+    // Refused while linked, it says so here as well as on the game's message line.
     void record() {
         movieOverwritePrompt.clear();
-        if (canStartMovie())
-            reportUnless(startMovieRecording(movieFilePath(slot)));
+        if (session.movieActive() || startMovieRecording(movieFilePath(slot)))
+            return;
+        showGuiMessage(session.linked() ? movieRefusedWhileLinked : cannotRecord);
     }
 
     int slot = 0;

@@ -5,6 +5,7 @@
 
 #include "core/scheduler/scheduler.h"
 #include "settings/config.h"
+#include "video/blanked_lines.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
 #include "video/video.h"
@@ -81,6 +82,8 @@ void beginDeferredFrame() {
 void captureLineStateDeferred8() {
     const u8 line = lowByte(scheduler.currentScanline);
     DeferredLineState& state = captureRegisters(line);
+    // A dark line is blanked as well: the frame's one palette would show it at the brightness of the others.
+    state.forcedBlank = lineIsBlanked(io.forcedBlank, io.screenBrightness);
 #pragma GCC unroll 4
     for (unsigned bg = 0; bg < backgroundCount; ++bg)
         state.windowSelect[bg] = effectiveWindowSelect(bg);

@@ -8,8 +8,6 @@
 namespace tavro::scanline {
 namespace {
 
-constexpr u8 mosaicLineOffsetTable[16] = {0, 0, 0, 1, 0, 2, 1, 0, 0, 4, 2, 2, 3, 1, 0, 7};
-
 enum class EntrySize : u8 { single, hiRes, large };
 
 // All that decides which tiles a map row names.
@@ -80,10 +78,6 @@ void refreshRowTiles(unsigned bg, unsigned row, const BgLineSetup& setup) {
 } // namespace
 
 void beginBackgroundFrame() { decodedRows = {}; }
-
-unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat) {
-    return mosaicRepeat == 1 ? line : line - line % mosaicRepeat + mosaicLineOffsetTable[mosaicRepeat - 1];
-}
 
 void setupBgLine(BgLineSetup& setup, unsigned bg, unsigned line) {
     const TileDepth depth = bgDepthTable[io.bgMode][bg];

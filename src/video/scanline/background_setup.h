@@ -35,7 +35,4 @@ void beginBackgroundFrame();
 // For a background that the BG mode has.
 void setupBgLine(BgLineSetup& setup, unsigned bg, unsigned line);
 
-// The line that stands for the whole mosaic block of `line`.
-[[nodiscard]] unsigned mosaicSourceLine(unsigned line, unsigned mosaicRepeat);
-
 } // namespace tavro::scanline

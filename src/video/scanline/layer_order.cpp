@@ -103,16 +103,15 @@ void drawTiledLayers(Pass pass) {
     }
 }
 
-// The 16-bit roads flip the picture about another line, and take a mosaic block from its very first line.
+// A mosaic block of lines is flipped as the line it shows. The 16-bit roads flip the picture about another line.
 const IndexLine& mode7Pixels() {
     if (!(current.walkedLayers & bg1)) {
         current.walkedLayers |= bg1;
         const bool indexed = current.road == Road::indexed;
-        const unsigned mosaicRepeat = mosaicRepeatOf(bg1);
-        unsigned line = mode7LineValue(scheduler.currentScanline, io.mode7Settings);
+        const unsigned sourceLine = mosaicSourceLine(scheduler.currentScanline, mosaicRepeatOf(bg1));
+        unsigned line = mode7LineValue(sourceLine, io.mode7Settings);
         if (io.mode7Settings & M7sel::flipY && !indexed)
             --line;
-        line = indexed ? mosaicSourceLine(line, mosaicRepeat) : line - line % mosaicRepeat;
         sampleMode7Line(startMode7Walk(io.mode7Matrix, io.mode7Settings, line + io.bgVScroll[0], io.bgHScroll[0]),
                         current.mode7Pixels.pixels());
     }

@@ -1,5 +1,6 @@
 #include "video/scanline/line_renderer.h"
 
+#include "video/blanked_lines.h"
 #include "video/layers.h"
 #include "video/mode7.h"
 #include "video/mosaic.h"
@@ -35,13 +36,14 @@ void uncoverSubScreenSprites() {
 }
 
 void renderLine8(u8* line) {
-    clearLine(line);
-    if (io.forcedBlank)
-        return;
-
-    lineOutputPointer = line;
-    if (io.bgMode != 7)
+    // The fix stays in TM, so a dark line makes it as it did when it was drawn.
+    if (!io.forcedBlank && io.bgMode != 7)
         uncoverSubScreenSprites();
+    if (lineIsBlanked(io.forcedBlank, io.screenBrightness))
+        return drawBlankedLine8(line);
+
+    clearLine(line);
+    lineOutputPointer = line;
     beginLineLayers(Road::indexed);
 
     // Mode 7 takes the layers of both screens in one pass.

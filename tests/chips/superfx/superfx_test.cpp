@@ -30,19 +30,23 @@ struct SuperFx : testing::Test {
         writeIoRegister(0x3001 + 2 * n, highByte(value));
     }
 
-    // Zeros, which are STOP, follow the program.
-    static void start(const Bytes& program, const Registers& registers = {}, u8 screenMode = romAndRam) {
+    // Zeros, which are STOP, follow the program. The console may write the status before it starts the job.
+    static void start(const Bytes& program, const Registers& registers = {}, u8 screenMode = romAndRam,
+                      int statusWritten = -1) {
         resetSuperFx();
         std::ranges::fill(romBuffer.first(bankSize), 0);
         std::ranges::copy(program, romBuffer.begin());
         writeIoRegister(0x303A, screenMode);
         for (const auto& [n, value] : registers)
             setReg(n, value);
+        if (statusWritten >= 0)
+            writeIoRegister(0x3030, static_cast<u8>(statusWritten));
         setReg(15, 0);
     }
 
-    static void run(const Bytes& program, const Registers& registers = {}, u8 screenMode = romAndRam) {
-        start(program, registers, screenMode);
+    static void run(const Bytes& program, const Registers& registers = {}, u8 screenMode = romAndRam,
+                    int statusWritten = -1) {
+        start(program, registers, screenMode, statusWritten);
         runSuperFxSliceMainLoop();
     }
 };
@@ -53,6 +57,7 @@ struct Case {
     Registers before;
     Registers after;
     int flags = -1;
+    int statusWritten = -1; // by the console before the job
 };
 
 // Each program runs to its STOP and leaves the registers, and the status when given, that the case names.
@@ -60,7 +65,7 @@ template <std::size_t count>
 void expectResults(const Case (&cases)[count]) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        SuperFx::run(test.program, test.before);
+        SuperFx::run(test.program, test.before, romAndRam, test.statusWritten);
         EXPECT_FALSE(SuperFx::status() & go);
         for (const auto& [n, value] : test.after)
             EXPECT_EQ(SuperFx::reg(n), value) << "R" << n;
@@ -98,11 +103,11 @@ TEST_F(SuperFx, InstructionsGiveHandComputedResults) {
          {{0, 0x123C}, {1, 0x0FF0}},
          {{2, 0x1FFC}, {3, 0x1DCC}, {4, 0x123E}, {0, 0x123A}},
          0},
-        {"MERGE's sign is for BMI only",
+        {"MERGE's sign is for BMI and the status alike",
          {0x70, 0x0B, 2, 0x01, 0xD1, 0x00},
          {{7, 0x8000}, {8, 0x0100}},
          {{0, 0x8001}, {1, 0}},
-         Z | C | V},
+         Z | C | S | V},
         {"MULT, UMULT",
          {0x12, 0x81, 0x13, 0x3D, 0x81, 0x14, 0x3E, 0x8F, 0x3F, 0x8F},
          {{0, 0x1280}, {1, 0x34FF}},
@@ -201,11 +206,28 @@ TEST_F(SuperFx, EdgeCasesOfFlagsAndFlowGiveHandComputedResults) {
         {"FMULT of two sign bits", {0x9F}, {{0, 0x8000}, {6, 0x8000}}, {{0, 0x4000}}, 0},
         {"FMULT of 1 and -32768", {0x9F}, {{0, 1}, {6, 0x8000}}, {{0, 0xFFFF}}, S | C},
         {"FMULT squares R6", {0xB6, 0x9F}, {{6, 0x4000}}, {{0, 0x1000}}, 0},
-        {"LMULT into R4 keeps the low word there",
+        // $1234 x -$100 = $FFEDCC00
+        {"LMULT into R4 leaves the high word there",
          {0x14, 0x3D, 0x9F},
          {{0, 0x1234}, {6, 0xFF00}},
-         {{4, 0xCC00}, {0, 0x1234}},
+         {{4, 0xFFED}, {0, 0x1234}},
          S | C},
+        // -1 x $800 = $FFFFF800
+        {"LMULT with R4 for both", {0x24, 0x3D, 0x9F}, {{4, 0xFFFF}, {6, 0x0800}}, {{4, 0xFFFF}}, S | C},
+        // $C030: a bit in the top nibbles (Z), bits 15 (S), 14 (V) and 5 (C)
+        {"MERGE's sign in the status", {0x70}, {{7, 0xC0FF}, {8, 0x30FF}}, {{0, 0xC030}}, Z | C | S | V},
+        // BGE is taken (S and V both set) past INC R1; BLT is not, and INC R2 runs.
+        {"MERGE's sign for BGE and BLT",
+         {0x70, 0x06, 2, 0x01, 0xD1, 0x07, 2, 0x01, 0xD2, 0x00},
+         {{7, 0xC0FF}, {8, 0x30FF}},
+         {{1, 0}, {2, 1}}},
+        {"a first job that sets no flag shows none",
+         {0xA1, 0x05, 0xF2, 0x34, 0x12, 0x23, 0x14},
+         {{3, 7}},
+         {{1, 5}, {2, 0x1234}, {4, 7}},
+         0},
+        {"the console's flags are the job's", {0xA1, 0x05}, {}, {{1, 5}}, Z | C | S | V, Z | C | S | V},
+        {"ROL shifts in the console's carry", {0x04}, {{0, 0x4000}}, {{0, 0x8001}}, S, C},
         {"LOOP from 0 jumps", {0x3C, 0x01, 0xD1}, {{13, 8}}, {{12, 0xFFFF}, {1, 0}}, S},
         {"the farthest branches",
          placed({{0, {0x05, 0x7F}}, {129, {0xD1, 0x05, 0x80, 0x01}}, {4, {0xD2, 0x00}}}),
@@ -236,6 +258,18 @@ TEST_F(SuperFx, EdgeCasesOfFlagsAndFlowGiveHandComputedResults) {
          {{14, 8}, {0, 0x66}}},
     };
     expectResults(cases);
+}
+
+TEST_F(SuperFx, AWriteOfTheStatusReplacesTheFlagsOfTheJobBefore) {
+    run({0x61}, {{0, 0x8000}, {1, 1}}); // SUB R1 overflows and does not borrow
+    ASSERT_EQ(status(), C | V);
+    writeIoRegister(0x3030, 0);
+    romBuffer[0x10] = 0x3D; // BIC R1, which leaves carry and overflow alone
+    romBuffer[0x11] = 0x71;
+    setReg(15, 0x10);
+    runSuperFxSliceMainLoop();
+    EXPECT_EQ(reg(0), 0x7FFE);
+    EXPECT_EQ(status(), 0);
 }
 
 TEST_F(SuperFx, CacheSetsItsBaseOnceAndOnlyWhenItChanges) {

@@ -6,6 +6,7 @@
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
+#include "core/scheduler/single_step.h"
 #include "core/session.h"
 #include "platform/clock.h"
 #include "support/running_machine.h"
@@ -180,7 +181,7 @@ TEST_F(Dma, RunsHdmaOnTheDrawnLinesAndThreeTimesOnTheLast) {
     };
     EXPECT_EQ(linesOfFirstFrame(0, 0), hdmaLines(1));
     EXPECT_EQ(linesOfFirstFrame(2, 0), hdmaLines(3));
-    EXPECT_EQ(linesOfFirstFrame(0, Nmitimen::vTimer), hdmaLines(2)); // VTIME 0: line 1's is left to the IRQ
+    EXPECT_EQ(linesOfFirstFrame(0, Nmitimen::vTimer), hdmaLines(1)); // VTIME 0, but this frame began without a wrap
     EXPECT_EQ(linesOfFirstFrame(2, Nmitimen::vTimer), hdmaLines(3));
 }
 
@@ -194,7 +195,64 @@ TEST_F(Dma, StartsHdmaWithEachFrameAndRunsItBeforeEveryIrqOfThePicture) {
     io.hdmaEnable = 1; // as if written in vertical blank
     writeRegister(0x4200, {Nmitimen::hTimer});
     machine.runFrames(1);
-    EXPECT_EQ(lines, hdmaLines(0, 223));
+    std::vector<int> expected = hdmaLines(2, 223); // line 0's IRQ took line 1's step
+    expected.insert(expected.begin(), 0);
+    EXPECT_EQ(lines, expected);
+}
+
+std::vector<std::pair<int, u8>> writes;
+
+void noteWrite(u16, u8 value) { writes.emplace_back(scheduler.currentScanline, value); }
+
+// Through the frame's wrap and on to line 130, one instruction at a time as in the debugger.
+void stepPastLine129() {
+    bool wrapped = false;
+    for (int step = 0; step < 100'000 && !(wrapped && scheduler.currentScanline >= 130); ++step) {
+        const u16 line = scheduler.currentScanline;
+        stepOneInstruction();
+        wrapped |= scheduler.currentScanline < line;
+    }
+}
+
+TEST_F(Dma, SendsEachLineItsOwnValueWhateverIrqCameAtTheFrameWrap) {
+    struct Case {
+        const char* irq;
+        u8 nmitimen;
+        int firstLine; // of the first entry's write
+        bool stepped = false;
+    };
+    const Bytes program = {0x58, 0x80, 0xFE, 0x40}; // CLI, stay; RTI
+    for (const auto [irq, nmitimen, firstLine, stepped] : {Case{"none", 0, 1},
+                                                           {"V-IRQ at VTIME 0", Nmitimen::vTimer, 0},
+                                                           {"H-IRQ", Nmitimen::hTimer, 0},
+                                                           {"none, stepped", 0, 1, true},
+                                                           {"V-IRQ at VTIME 0, stepped", Nmitimen::vTimer, 0, true}}) {
+        machine.insert(idleImage());
+        std::ranges::copy(program, romBuffer.begin());
+        cpuProgramCounter = 0x8000;
+        interruptVectors.emulation.irq = 0x8003;
+        ioWriteTable[0x21F0] = noteWrite;
+        machine.runFrames(1);
+
+        // In vertical blank: $11 for lines 1 to 127, then $22 from line 128 on.
+        std::ranges::copy(Bytes{0x7F, 0x11, 0x01, 0x22, 0x00}, &workRam[0x1000]);
+        setChannel(0, 0, spyPort, 0x1000);
+        writeRegister(0x420C, {1});
+        writeRegister(0x4200, {nmitimen});
+        writeRegisterPair(0x4209, 0);
+        writes.clear();
+        if (stepped)
+            stepPastLine129();
+        else
+            machine.runFrames(1);
+
+        const auto lineOf = [](u8 value) {
+            const auto write = std::ranges::find(writes, value, &std::pair<int, u8>::second);
+            return write == writes.end() ? -1 : write->first;
+        };
+        EXPECT_EQ(lineOf(0x11), firstLine) << irq; // an IRQ on line 0 draws it, with the first line's HDMA
+        EXPECT_EQ(lineOf(0x22), 128) << irq;
+    }
 }
 
 } // namespace

@@ -29,6 +29,32 @@ protected:
     RunningMachine machine;
 };
 
+// A game that uploads its sprite table across a vertical blank, in two halves with the screen off.
+TEST_F(Registers, KeepTheOamAddressAcrossAVerticalBlankOnlyWhileTheScreenIsForcedBlank) {
+    constexpr std::size_t half = oamSize / 2;
+    Bytes table(oamSize);
+    std::ranges::generate(table, [value = 0]() mutable { return static_cast<u8>(++value); });
+    for (const bool forcedBlank : {true, false}) {
+        io.oam.fill(0);
+        writeRegister(0x2100, {static_cast<u8>(forcedBlank ? 0x80 : 0x0F)});
+        writeRegisterPair(0x2102, 0x0000);
+        for (std::size_t index = 0; index < half; ++index)
+            writeRegister(0x2104, {table[index]});
+        machine.runFrames(1);
+        for (std::size_t index = half; index < oamSize; ++index)
+            writeRegister(0x2104, {table[index]});
+
+        // With the screen on, vertical blank sends the address back to OAMADD, 0: the second half lands over the
+        // first, and the rest of OAM is never written.
+        Bytes expected = table;
+        if (!forcedBlank) {
+            std::copy(table.begin() + half, table.end(), expected.begin());
+            std::fill(expected.begin() + half, expected.end(), 0);
+        }
+        EXPECT_TRUE(std::ranges::equal(io.oam, expected)) << forcedBlank;
+    }
+}
+
 TEST_F(Registers, StoreVramWhereVmainTranslatesTheAddressAndStepOnTheChosenByte) {
     struct Case {
         u8 vmain;

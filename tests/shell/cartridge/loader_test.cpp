@@ -90,7 +90,7 @@ TEST_F(Loader, SuperFxStartsAfreshWithEachCartridgeAndStopsAtAReset) {
 
     writeIoRegister(0x301F, 0x80);
     load({.typeByte = 0x15}, "other.smc");
-    EXPECT_EQ(reg(0x3030), 0x02) << "no job, and the zero flag of a cleared result";
+    EXPECT_EQ(reg(0x3030), 0x00) << "no job, and no flag before the first result";
     EXPECT_EQ(std::tuple(reg(0x3034), reg(0x303C), reg(0x3006), reg(0x301F)), std::tuple(0, 0, 0, 0));
 }
 

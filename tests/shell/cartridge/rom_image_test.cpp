@@ -1,6 +1,7 @@
 #include "shell/cartridge/rom_image.h"
 
 #include "base/little_endian.h"
+#include "platform/services.h"
 #include "shell/cartridge/zip_archive.h"
 #include "support/rom_files.h"
 #include "support/temporary_folder.h"
@@ -15,8 +16,15 @@ using Names = std::vector<std::string>;
 
 class RomFiles : public testing::Test, protected TemporaryFolder {
 protected:
-    std::optional<RomImage> load(const std::string& name) const {
+    std::variant<RomImage, RomLoadError> attempt(const std::string& name) const {
         return readRomImage(path(name), {.temporary = path(), .patches = path("saves")});
+    }
+
+    std::optional<RomImage> load(const std::string& name) const {
+        auto result = attempt(name);
+        if (RomImage* image = std::get_if<RomImage>(&result))
+            return std::move(*image);
+        return std::nullopt;
     }
 
     // The first byte of each block that was loaded.
@@ -40,6 +48,43 @@ TEST_F(RomFiles, OnlyWholeBlocksCount) {
     EXPECT_EQ(load("ragged.smc")->data.size(), 0x10000u);
     for (const char* name : {"short.smc", "folder.smc", "missing.smc"})
         EXPECT_FALSE(load(name)) << name;
+}
+
+// A failure names the file at fault as the user knows it: what was unpacked from an archive is the archive's.
+TEST_F(RomFiles, FailureSaysWhichFileIsAtFaultAndWhy) {
+    using enum RomLoadFault;
+    write("empty.smc", "");
+    write("short.smc", block(7, 0x7FFF));
+    write("header.smc", block(0, 0x200));
+    write("folder.smc/file", "");
+    write("tiny.1", block(1, 100));
+    write("tiny.2", block(2, 100));
+    write("empty.zip", "");
+    writeArchive(path("none.zip"), {{"readme.txt", block(1)}});
+    writeArchive(path("cut.zip"), {{"game.smc", block(1, 0x7000)}});
+    ASSERT_EQ(mkfifo(path("pipe.smc").c_str(), 0600), 0);
+    std::filesystem::create_symlink(path("gone.smc"), path("link.smc"));
+    const std::pair<std::string, RomLoadError> cases[] = {
+        {"missing.smc", {missing, "missing.smc"}}, {"gone.zip", {missing, "gone.zip"}},
+        {"link.smc", {missing, "link.smc"}},       {"folder.smc", {unreadable, "folder.smc"}},
+        {"pipe.smc", {unreadable, "pipe.smc"}},    {"empty.smc", {empty, "empty.smc"}},
+        {"empty.zip", {empty, "empty.zip"}},       {"short.smc", {tooSmall, "short.smc"}},
+        {"header.smc", {tooSmall, "header.smc"}},  {"tiny.1", {tooSmall, "tiny.1"}},
+        {"cut.zip", {tooSmall, "cut.zip"}},        {"none.zip", {noRomInArchive, "none.zip"}},
+    };
+    for (const auto& [name, expected] : cases) {
+        const auto result = attempt(name);
+        ASSERT_TRUE(std::holds_alternative<RomLoadError>(result)) << name;
+        EXPECT_EQ(std::get<RomLoadError>(result).fault, expected.fault) << name;
+        EXPECT_EQ(std::get<RomLoadError>(result).path, path(expected.path)) << name;
+    }
+
+    write("game.smc", block(1));
+    platform::refuse(platform::Service::fileRead);
+    const auto refused = attempt("game.smc");
+    platform::refuse(platform::Service::fileRead, false);
+    ASSERT_TRUE(std::holds_alternative<RomLoadError>(refused));
+    EXPECT_EQ(std::get<RomLoadError>(refused).fault, unreadable);
 }
 
 TEST_F(RomFiles, HeaderOfARaggedFileIsFoundByItsChecksum) {
@@ -135,7 +180,7 @@ TEST_F(RomFiles, ArchiveIsUnpackedElsewhereWhenItsFolderIsReadOnlyOrInUse) {
     writeArchive(path("two.zip"), {{"game.smc", block(2)}});
 
     // Not even root can make a directory there.
-    EXPECT_TRUE(readRomImage(path("one.zip"), {.temporary = "/proc", .patches = {}}));
+    EXPECT_TRUE(std::holds_alternative<RomImage>(readRomImage(path("one.zip"), {.temporary = "/proc", .patches = {}})));
     {
         const UnpackedArchive otherCopy(path("one.zip"), path());
         EXPECT_EQ(blocksOf("two.zip"), Bytes{2});

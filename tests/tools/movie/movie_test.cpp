@@ -1,5 +1,6 @@
 #include "tools/movie/movie.h"
 
+#include "chips/c4/c4.h"
 #include "chips/sa1/wait_loops.h"
 #include "core/bus/bus.h"
 #include "core/cartridge.h"
@@ -8,6 +9,8 @@
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
 #include "core/session.h"
+#include "gui/desk.h"
+#include "gui/session.h"
 #include "platform/services.h"
 #include "settings/config.h"
 #include "shell/hooks.h"
@@ -15,6 +18,7 @@
 #include "shell/saves/save_state.h"
 #include "sound/spc/sound_io.h"
 #include "support/running_machine.h"
+#include "tools/movie/movie_window.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -184,10 +188,28 @@ TEST_F(Movie, ARefusedOneChangesNothing) {
     expectRefusal(good, "");
     EXPECT_FALSE(startMovieRecording(path("other")));
     EXPECT_FALSE(exists("other"));
+    EXPECT_EQ(messageLine.messageText(), "PAS DE FILM EN LIAISON.");
 
     session.linkState = LinkState::idle;
+    messageLine = {};
     EXPECT_FALSE(startMoviePlayback(path("other")));
     EXPECT_EQ(messageLine.messageText(), "");
+}
+
+// The window's record button goes as far as the refusal, which tells why.
+class MovieWindowWhileLinked : public gui::Desk {};
+
+TEST_F(MovieWindowWhileLinked, SaysWhyItRecordsNothing) {
+    constexpr gui::Point recordButton{20, 38};
+    gui::registerWindow(gui::WindowId::movie, movieWindow());
+    session.enterGuiFlag = false;
+    session.linkState = LinkState::linked;
+    messageLine = {};
+    open(gui::WindowId::movie);
+    click(recordButton);
+    EXPECT_EQ(messageLine.messageText(), "PAS DE FILM EN LIAISON.");
+    EXPECT_FALSE(session.movieActive());
+    session.linkState = LinkState::idle;
 }
 
 TEST_F(Movie, AFailedWriteEndsTheRecordingWithAMessage) {
@@ -266,11 +288,13 @@ TEST_F(Movie, AMeddlingProgramReplaysAfterAnotherHistory) {
         scheduler.soundRunning = true;
         runFrames(2);
         const Bytes unsavedRam(chipRam.begin() + savedChipRamSize, chipRam.end());
+        const auto unsavedC4Ram = c4Ram;
         const Bytes movie = record({input(), input(), input()});
         const Bytes recorded = captureState();
 
         hold({input(), input()});
-        std::ranges::copy(unsavedRam, &chipRam[savedChipRamSize]); // a movie has no room for it
+        std::ranges::copy(unsavedRam, &chipRam[savedChipRamSize]); // a movie has no room for them
+        c4Ram = unsavedC4Ram;
         ASSERT_TRUE(startPlaying(movie));
         runFrames(3);
         const Bytes played = captureState();
@@ -300,12 +324,18 @@ TEST_F(Movie, SavingAStateMeanwhileDoesNotWakeAWaitingSa1) {
     EXPECT_TRUE(sa1Waits.sa1IdleSkipFlag);
 }
 
+// The C4's RAM is in no state at all, and lives from the power-on to the end of the run.
 TEST_F(Movie, StartingErasesNothingThatTheGameKeepsInChipRam) {
-    for (const u8 chipType : {0x15, 0x35}) {
+    const std::pair<u8, u8*> chips[] = {{0x15, &chipRam.back()}, {0x35, &chipRam.back()}, {0xF3, &c4Ram[0x1A00]}};
+    for (const auto& [chipType, kept] : chips) {
         start(restlessImage(chipType));
-        chipRam.back() = 0x5A;
-        ASSERT_TRUE(startPlaying(record({})));
-        EXPECT_EQ(chipRam.back(), 0x5A);
+        *kept = 0x5A;
+        ASSERT_TRUE(startMovieRecording(file));
+        EXPECT_EQ(*kept, 0x5A) << "recording, chip " << int{chipType};
+        ASSERT_TRUE(tavro::stopMovie());
+        *kept = 0xA5;
+        ASSERT_TRUE(startPlaying(read("film")));
+        EXPECT_EQ(*kept, 0xA5) << "playing, chip " << int{chipType};
     }
 }
 

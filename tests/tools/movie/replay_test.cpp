@@ -37,8 +37,15 @@ protected:
 };
 
 TEST_P(Replay, EndsInTheSamePictureWhateverTheHostDoesAndLeavesTheBatteryAlone) {
+    // No movie holds the C4's RAM, so that one begins before Start, while the game has left it as the power-on did.
+    const bool c4 = GetParam().type == 0xF3;
     GuiScript script;
-    script.wait(20).tap("enter").enterGui().open(WindowId::movie).click(recordButton).leaveGui();
+    script.wait(20);
+    if (!c4)
+        script.tap("enter");
+    script.enterGui().open(WindowId::movie).click(recordButton).leaveGui();
+    if (c4)
+        script.tap("enter");
     for (int round = 0; round < 15; ++round) {
         script.tap("end").add("down left").tap("home").wait(round).tap("up").add("up left").wait(10);
         if (round == 5)

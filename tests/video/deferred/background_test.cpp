@@ -1,5 +1,6 @@
 #include "core/game_quirks.h"
 #include "video/deferred/deferred_scene.h"
+#include "video/palette.h"
 #include "video/video.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ TEST_F(DeferredBackground, MosaicBlocksAreCountedFromTheCorner) {
         showRowNumbers();
         renderFrame();
         for (int line = 1; line < 223; ++line)
-            ASSERT_EQ(pixelAt(line, 255), rowColour(std::max(line / size * size, 1))) << "line " << line;
+            ASSERT_EQ(pixelAt(line, 255), rowColour((line - 1) / size * size + 1)) << "line " << line;
 
         io.mainScreenLayers |= LayerBit::bg2;
         fillMap(0,
@@ -173,10 +174,10 @@ TEST_F(DeferredBackground, AMosaicLineTakesEverythingFromTheFirstLineOfItsBlock)
     io.windowPositions = {2, 3};
     renderFrame([](unsigned line) {
         io.bgHScroll[0] = line;
-        io.windowSelect[0] = line == 9 ? 0x2 : 0;
-        io.bgMode = line == 11 ? 3 : 1;
+        io.windowSelect[0] = line == 10 ? 0x2 : 0;
+        io.bgMode = line == 12 ? 3 : 1;
     });
-    EXPECT_EQ(pixelsAt(11, 0, 7), (Bytes{2, 2, 2, 0, 0, 0, 8}));
+    EXPECT_EQ(pixelsAt(12, 0, 7), (Bytes{3, 3, 3, 0, 0, 0, 1})); // the block of lines 10 to 12
 }
 
 TEST_F(DeferredBackground, AMosaicLineDoesNotDisturbTheBlockWhoseRowItShows) {
@@ -216,7 +217,7 @@ TEST_F(DeferredBackground, OffsetPerTileMovesEveryColumnButTheFirst) {
     io.mosaicEnable = LayerBit::bg1;
     io.mosaicSize = 7;
     renderFrame();
-    EXPECT_EQ(pixelAt(19, 16), 0x24); // the vertical offset is added to the mosaic block's first line
+    EXPECT_EQ(pixelAt(19, 16), 0x25); // the vertical offset is added to the mosaic block's first line, 17
     io.mosaicEnable = 0;
     io.windowSelect[0] = 0x2;
     io.windowPositions = {30, 40};
@@ -311,7 +312,7 @@ TEST_F(DeferredBackground, SpritesOfOnePriorityAreDrawnAtThatPlaceOnly) {
 
     io.forcedBlank = true;
     renderFrame();
-    EXPECT_EQ(transparentRuns(10), "0-255");
+    EXPECT_EQ(pixelsAt(10, 0, pictureWidth), Bytes(pictureWidth, blankedLineIndex));
 }
 
 } // namespace

@@ -44,27 +44,28 @@ TEST_F(DeferredMode7, MosaicRepeatsTheFirstLineAndPixelOfEachBlock) {
     io.mosaicSize = 2;
     renderFrame();
     EXPECT_EQ(pixelsAt(2, 0, 7), (Bytes{9, 9, 9, 12, 12, 12, 15}));
-    EXPECT_EQ(pixelsAt(5, 0, 7), (Bytes{25, 25, 25, 28, 28, 28, 31}));
+    EXPECT_EQ(pixelsAt(5, 0, 7), (Bytes{33, 33, 33, 36, 36, 36, 39})); // the block of lines 4 to 6
 
     // With EXTBG the first block is narrower.
     io.screenSettings = Setini::extbg;
     io.mainScreenLayers |= LayerBit::bg2;
-    setPlanePixel(2, 3, 0x80 + 70);
+    setPlanePixel(2, 4, 0x80 + 70);
     renderFrame();
-    EXPECT_EQ(pixelsAt(5, 0, 7), (Bytes{25, 25, 70, 70, 70, 30, 30}));
+    EXPECT_EQ(pixelsAt(5, 0, 7), (Bytes{33, 33, 70, 70, 70, 38, 38}));
 }
 
 TEST_F(DeferredMode7, AMosaicLineHasItsOwnWindowUnlessItShowsExtbg) {
     io.mosaicEnable = io.mainWindowLayers = LayerBit::bg1;
     io.mosaicSize = 1;
     io.windowPositions = {1, 2};
-    const auto windowOnLine9 = [](unsigned line) { io.windowSelect[0] = line == 9 ? 0x2 : 0; };
-    renderFrame(windowOnLine9);
-    EXPECT_EQ(pixelsAt(9, 0, 5), (Bytes{1, 1, 0, 0, 5}));
+    // Line 10 shows line 9, the first of its block.
+    const auto windowOnLine10 = [](unsigned line) { io.windowSelect[0] = line == 10 ? 0x2 : 0; };
+    renderFrame(windowOnLine10);
+    EXPECT_EQ(pixelsAt(10, 0, 5), (Bytes{9, 9, 0, 0, 13}));
 
     io.screenSettings = Setini::extbg;
-    renderFrame(windowOnLine9);
-    EXPECT_EQ(pixelsAt(9, 0, 5), (Bytes{1, 1, 3, 3, 5}));
+    renderFrame(windowOnLine10);
+    EXPECT_EQ(pixelsAt(10, 0, 5), (Bytes{9, 9, 11, 11, 13}));
 }
 
 TEST_F(DeferredMode7, IgnoresTheLayerHotKeyAndKeepsOutOfColourMathWhenAskedTo) {

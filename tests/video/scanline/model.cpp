@@ -14,7 +14,6 @@ namespace {
 
 constexpr int obj = 4;
 constexpr int bitsPerPixel[8][4] = {{2, 2, 2, 2}, {4, 4, 2}, {4, 4}, {8, 4}, {8, 2}, {4, 2}, {4}, {}};
-constexpr int mosaicLineShift[16] = {0, 0, 0, 1, 0, 2, 1, 0, 0, 4, 2, 2, 3, 1, 0, 7};
 constexpr int firstBlockWidth8[17] = {0, 1, 2, 2, 4, 4, 4, 5, 8, 7, 7, 10, 10, 9, 12, 14, 16};
 
 bool bit(unsigned value, int n) { return value >> n & 1; }
@@ -22,6 +21,8 @@ bool indexed() { return !outputFormat.sixteenBitOutput; }
 int byteAt(unsigned address) { return vram[address & 0xFFFF]; }
 int wordAt(unsigned address) { return byteAt(address) | byteAt(address + 1) << 8; }
 int blockSize(int layer) { return layer != obj && bit(io.mosaicEnable, layer) ? io.mosaicSize + 1 : 1; }
+// Blocks of lines start at the picture's first line, and show it.
+int firstLineOfBlock(int line, int block) { return (line - 1) / block * block + 1; }
 
 // ---- What a layer has at a pixel ----
 
@@ -44,7 +45,7 @@ Dot backgroundDot(int bg, int screenX, int line, bool offsets) {
     const int size = bit(io.bgTileSizeBits, bg) ? 16 : 8;
     const int block = blockSize(bg);
     int x = screenX + io.bgHScroll[bg];
-    int y = line / block * block + mosaicLineShift[block - 1] + io.bgVScroll[bg];
+    int y = firstLineOfBlock(line, block) + io.bgVScroll[bg];
 
     const int column = (screenX + io.bgHScroll[bg] % 8) / 8;
     if (offsets && io.bgMode == 2 && size == 8 && column > 0) {
@@ -109,10 +110,9 @@ Dots spriteDots(int line) {
 Dot planeDot(int screenX, int line, bool extbg) {
     const auto s13 = [](int word) { return (word & 0xFFF) - (word & 0x1000); };
     const auto& [a, b, c, d, centreX, centreY] = io.mode7Matrix;
-    const int block = blockSize(0);
+    line = firstLineOfBlock(line, blockSize(0));
     if (bit(io.mode7Settings, 1))
         line = (indexed() ? 261 : 260) - line;
-    line = line / block * block + (indexed() ? mosaicLineShift[block - 1] : 0);
     const i64 dx = (bit(io.mode7Settings, 0) ? 256 - screenX : screenX) + s13(io.bgHScroll[0]) - s13(centreX);
     const i64 dy = s13(line + io.bgVScroll[0]) - s13(centreY);
     const u16 x = ((a * dx + b * dy) >> 8) + centreX;
@@ -207,6 +207,11 @@ public:
     explicit LineModel(int line) : line(line), sprites(spriteDots(line)) {}
 
     ModelLine draw() {
+        // A blanked or dark line is black, which a picture of indices has in entry 0xC0.
+        if (indexed() && (io.forcedBlank || io.screenBrightness == 0)) {
+            main.fill(0xC0);
+            return main;
+        }
         const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;
         math = !indexed() && (addsSub || (!fixedIsBlack && io.colourMathSelect & 0x3F));
         if (!math) {

@@ -237,7 +237,7 @@ TEST_F(ScanlinePicture, PaletteFollowsBrightnessBoostAndMask) {
     EXPECT_EQ(colourAt(0), 0);
 }
 
-TEST_F(ScanlinePicture, ForcedBlankClearsTheLineButCountsItsBrightness) {
+TEST_F(ScanlinePicture, ForcedBlankBlanksTheLineButCountsItsBrightness) {
     setColour(1, bgr(31, 31, 31));
     for (const bool sixteenBits : {false, true}) {
         outputFormat.sixteenBitOutput = sixteenBits;
@@ -246,7 +246,7 @@ TEST_F(ScanlinePicture, ForcedBlankClearsTheLineButCountsItsBrightness) {
             io.forcedBlank = line == 50;
             io.screenBrightness = line == 50 ? 9 : 3;
         });
-        EXPECT_EQ(sixteenBits ? frameLine16(50)[255] : frameLine8(50)[255], 0);
+        EXPECT_EQ(sixteenBits ? frameLine16(50)[255] : frameLine8(50)[255], sixteenBits ? 0 : blankedLineIndex);
         EXPECT_EQ(sixteenBits ? frameLine16(51)[255] : frameLine8(51)[255], sixteenBits ? host(6, 6, 6) : 1);
         EXPECT_EQ(palette.frameMaxBrightness, 9);
     }

@@ -1,0 +1,59 @@
+// Both renderers' pictures as they reach the screen, from a cartridge.
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tavro::test {
+namespace {
+
+constexpr int firstLine = 1, lastLine = 222; // the lines that the screen shows
+
+// video/mosaic_blank: blocks of 7 lines, and HDMA blanking lines 1 to 16, 101 and 209 on.
+bool blanked(int line) { return line <= 16 || line == 101 || line >= 209; }
+int firstLineOfBlock(int line) { return (line - 1) / 7 * 7 + 1; }
+// Row y of the picture has colour index 16 * (y / 8 mod 8) + y mod 8 + 1, whose red is the index's low four bits and
+// whose green is twice its high ones, plus 1.
+int indexOfRow(int y) { return y / 8 % 8 * 16 + y % 8 + 1; }
+
+// The index that a pixel shows, or none for black.
+std::optional<int> indexShown(u32 pixel) {
+    if (pixel == 0)
+        return std::nullopt;
+    const int red = pixel >> 19, green = pixel >> 11 & 31;
+    return (green - 1) / 2 * 16 + red;
+}
+
+struct Shot {
+    const char* renderer;
+    bool drawsMosaic;
+};
+
+// The 8 key switches the renderer: the deferred one comes first in 256 colours and second in 65536.
+void expectPictures(const char* screenMode, int firstRow, int x, Shot first, Shot second) {
+    Headless tavro;
+    tavro.addCartridge("video/mosaic_blank");
+    tavro.play("wait 30\nscreen first.png\ntap 8\nwait 10\nscreen second.png", {"-v", screenMode, "game.smc"});
+    for (const auto& [file, shot] : {std::pair{"first.png", first}, std::pair{"second.png", second}}) {
+        const Screenshot screen = tavro.picture(file);
+        for (int line = firstLine; line <= lastLine; ++line) {
+            const std::optional<int> expected =
+                blanked(line) ? std::nullopt
+                              : std::optional(indexOfRow(shot.drawsMosaic ? firstLineOfBlock(line) : line));
+            ASSERT_EQ(indexShown(screen.at(x, firstRow + line - 1)), expected)
+                << "mode " << screenMode << ", " << shot.renderer << ", line " << line;
+        }
+    }
+}
+
+TEST(VideoScreen, ShowsMosaicBlocksFromTheFirstLineAndBlanksInBlackIn256Colours) {
+    expectPictures("1", 17, 250, {"deferred", true}, {"scanline", true});
+}
+
+TEST(VideoScreen, ShowsMosaicBlocksFromTheFirstLineAndBlanksInBlackIn65536Colours) {
+    expectPictures("3", 8, 32 + 250, {"scanline", true}, {"deferred, which has no mosaic in 16 bits", false});
+}
+
+} // namespace
+} // namespace tavro::test
