@@ -102,8 +102,8 @@ def gui_visits(count):
 START_BUDGET = 100_000_000
 FIRST_FRAME = demo_session("first frame", "wait 2")
 
-# The second of each pair must not need more memory than the first.
-MEGABYTES_BUDGET = 32
+# The second of each pair must not need more memory than the first, and no run more than this.
+MEGABYTES_BUDGET = 18
 LONG_RUNS = [
     (demo_session("4,000 frames", "wait 4000"), demo_session("100,000 frames", "wait 100000")),
     (gui_visits(10), gui_visits(1000)),

@@ -104,7 +104,7 @@ def print_table(build, cases):
         seconds, megabytes = time_and_memory(build, case)
         figure, unit = (count / case.per, "an instr.") if case.per else (count, "a frame")
         budget = case.floors * floor if case.floors else case.budget
-        over = 0 < budget < figure
+        over = 0 < budget < figure or megabytes > MEGABYTES_BUDGET
         all_within &= not over
         shown = f"{budget:,.0f}" if budget else "-"
         ratio = f"{count / floor:9.2f}" if floor and not case.per else f"{'':9}"

@@ -15,6 +15,8 @@ CLOUDS      = 80
 SHADOW      = 88
 
 frame    = $10
+distance = $12
+path     = $14
 speeds   = $0200              ; a byte for each mover
 oamImage = $0300              ; 512 bytes of entries and 32 of size bits
 
@@ -42,9 +44,45 @@ reset:
     put NMITIMEN, $80
 
 main:
+    jsr think
     jsr moveSprites
     wai
     bra main
+
+; Each mover weighs its way to the first: how far, in which direction, and four steps of a path there.
+think:
+    rep #$20
+    ldx #4
+@mover:
+    lda oamImage, x
+    sec
+    sbc oamImage
+    bpl :+
+    eor #$FFFF
+    inc a
+:   sta distance
+    ldy #4
+@step:
+    lsr a
+    clc
+    adc distance
+    cmp #$4000
+    bcc :+
+    sbc #$4000
+:   sta distance
+    and #$0F0F
+    ora path
+    sta path
+    dey
+    bne @step
+    inx
+    inx
+    inx
+    inx
+    cpx #4 * MOVERS
+    bne @mover
+    sep #$20
+    rts
 
 ; Random places, tiles and speeds for the movers; a row of digits for the HUD; clouds and a shadow of 32x32 in
 ; priority 0; and the rest below the picture.

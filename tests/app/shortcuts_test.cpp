@@ -70,16 +70,27 @@ TEST_P(Shortcuts, LeaveEveryPictureSoundAndStateAsThePlainPathHasThem) {
     EXPECT_TRUE(usual.state == plain.state) << "the saved state";
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool underSanitizers = true;
+#else
+constexpr bool underSanitizers = false;
+#endif
+
 // Each workload and the demo in all four renderers; the test cartridges in one each, by turns. A SuperFX left to
-// run away takes a minute for its 3,000 frames, and the opcode table is no program.
+// run away takes a minute for its 3,000 frames, and the opcode table is no program. The sanitizers make a run some
+// fifteen times slower: under them, the workloads and the demo run in one renderer each, and of the test cartridges
+// only the two that poll and stir the most.
 std::vector<Case> cases() {
     std::vector<Case> all;
+    int turn = 0;
     for (const char* cartridge : {"bench/game.smc", "bench/hires_title.smc", "bench/mode7_still.smc",
-                                  "bench/colour_math_still.smc", "demo.smc"})
+                                  "bench/colour_math_still.smc", "demo.smc"}) {
         for (const Renderer renderer :
              {Renderer::scanline8, Renderer::deferred8, Renderer::scanline16, Renderer::deferred16})
-            all.push_back({cartridge, renderer});
-    int turn = 0;
+            if (!underSanitizers || static_cast<int>(renderer) == turn % 4)
+                all.push_back({cartridge, renderer});
+        ++turn;
+    }
     for (const char* cartridge : {"chips/sdd1_picture",  "chips/c4_object",     "sound/two_uploads",
                                   "sound/tune",          "platform/pad_colour", "debugger/counter",
                                   "gui/witness",         "app/tally",           "superfx/picture",
@@ -87,8 +98,12 @@ std::vector<Case> cases() {
                                   "sa1/runaway",         "link/duel",           "capture/still",
                                   "cpu/exerciser",       "tools/lives",         "movie/restless",
                                   "video/hires_columns", "video/mode7_rows",    "video/colour_math_bands",
-                                  "core/timing",         "core/stall"})
-        all.push_back({std::string("cartridges/") + cartridge + ".smc", static_cast<Renderer>(turn++ % 4)});
+                                  "core/timing",         "core/stall",          "core/polling"}) {
+        const std::string name = cartridge;
+        if (!underSanitizers || name == "movie/restless" || name == "core/polling")
+            all.push_back({"cartridges/" + name + ".smc", static_cast<Renderer>(turn % 4)});
+        ++turn;
+    }
     return all;
 }
 
