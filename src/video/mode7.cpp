@@ -87,6 +87,9 @@ Span spanOnAxis(u32 start, u32 step) {
 }
 
 Span spanOnPlane(const Mode7Walk& walk) {
+    // The span is one piece, so a line whose ends are on the plane lies on it whole: the usual case.
+    if (isOnPlane(walk, 0) && isOnPlane(walk, lineWidth - 1))
+        return {0, lineWidth};
     const Span across = spanOnAxis(walk.x, walk.stepX);
     const Span down = spanOnAxis(walk.y, walk.stepY);
     const unsigned first = std::max(across.first, down.first);
