@@ -290,9 +290,15 @@ Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool onePa
     for (unsigned block = 0; block < 24; ++block) {
         for (unsigned voice = 0; voice < voiceCount; ++voice)
             if (block == 0 || random() % 6 == 0)
-                playNote(
-                    voice, static_cast<Sample>(random() % 8),
-                    {{0, byte()}, {1, byte()}, {2, byte()}, {3, byte() % 0x40}, {5, byte()}, {6, byte()}, {7, byte()}});
+                playNote(voice, square,
+                         {{0, byte()},
+                          {1, byte()},
+                          {2, byte()},
+                          {3, byte() % 0x40},
+                          {4, byte() % 8},
+                          {5, byte()},
+                          {6, byte()},
+                          {7, byte()}}); // any of the eight samples
         const Values values = mixBlocks(1);
         seen.insert(seen.end(), values.begin(), values.end());
     }

@@ -58,6 +58,8 @@ struct DeferredLineState {
     u8 paletteSlot;
     u16 fixedColour16;
 
+    bool operator==(const DeferredLineState&) const = default; // not bytes: the record has holes
+
     [[nodiscard]] bool interlaced() const { return screenSettings & Setini::interlace; }
     [[nodiscard]] bool hasOffsetPerTile() const { return bgMode == 2; } // modes 4 and 6 are drawn without
     [[nodiscard]] bool isHiRes() const { return bgMode == 5 || bgMode == 6; }

@@ -26,11 +26,11 @@ struct FrameShape {
     u32 field;
 };
 
-// Everything that drawing a frame reads but VRAM, which is watched through its dirty marks. One list serves to
-// record and to compare.
+// Everything that drawing a frame reads but VRAM, which is watched through its dirty marks, and the line records,
+// which have holes and are compared field by field. One list serves to record and to compare; none of these has
+// holes.
 template <class Visit>
 void forEachInput(const FrameShape& shape, Visit visit) {
-    visit(deferredLines);
     visit(deferredFrame);
     visit(io.cgram);
     visit(io.oam);
@@ -66,6 +66,7 @@ const std::size_t inputBytes = [] {
 }
 
 struct DrawnFrame {
+    std::array<DeferredLineState, deferredLineCount> lines{};
     std::vector<u8> inputs = std::vector<u8>(inputBytes); // of the last frame drawn for the field
     bool recorded = false;
     bool pictureKept = false; // `planes` hold what drawing `inputs` left in them
@@ -78,7 +79,7 @@ std::array<DrawnFrame, 2> lastDrawn; // by interlace field
 bool inputsStill = false;            // the frame being drawn has the inputs of the last one of its field
 
 bool inputsMatch(const DrawnFrame& drawn, const FrameShape& shape) {
-    bool same = drawn.recorded;
+    bool same = drawn.recorded && drawn.lines == deferredLines;
     std::size_t offset = 0;
     forEachInput(shape, [&](const auto& value) {
         same = same && std::memcmp(&drawn.inputs[offset], &value, sizeof value) == 0;
@@ -88,6 +89,8 @@ bool inputsMatch(const DrawnFrame& drawn, const FrameShape& shape) {
 }
 
 void recordInputs(DrawnFrame& drawn, const FrameShape& shape) {
+    copyBytes(reinterpret_cast<u8*>(drawn.lines.data()), reinterpret_cast<const u8*>(deferredLines.data()),
+              sizeof deferredLines);
     std::size_t offset = 0;
     forEachInput(shape, [&](const auto& value) {
         copyBytes(&drawn.inputs[offset], reinterpret_cast<const u8*>(&value), sizeof value);
