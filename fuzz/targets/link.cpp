@@ -52,6 +52,9 @@ Seeds linkSeeds() {
             packets = packets + packet("T|W", Bytes{static_cast<u8>(6 + part.size())} + part);
         }
         seeds.push_back(Bytes{1} + wishes + packets);
+        // Then the peer hangs up. Our identity is 0 at the start of every run.
+        if (&talk == std::begin(talks))
+            seeds.push_back(Bytes{1} + wishes + packets + packet("TB|T", {0, 0}));
     }
     return seeds;
 }

@@ -31,7 +31,9 @@ namespace tavro::gui {
 
 namespace {
 
+// In ticks of the GUI's timer.
 constexpr u32 messageTicks = 50;
+constexpr u32 lastingMessageTicks = 364;
 
 std::string guiMessageText;
 bool christmasDayFlag = false;
@@ -160,6 +162,11 @@ void returnToGame() {
 void showGuiMessage(std::string_view text) {
     guiMessageText = text;
     timers.guiMessageTimer = messageTicks;
+}
+
+void showLastingGuiMessage(std::string_view text) {
+    showGuiMessage(text);
+    timers.guiMessageTimer = lastingMessageTicks;
 }
 
 Activity runGuiSession() {

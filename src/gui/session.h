@@ -25,5 +25,7 @@ inline void requestReturnToGame() {
 
 // Shows a line at the foot of the picture for a little over a second.
 void showGuiMessage(std::string_view text);
+// The same for ten seconds: news that came unasked, such as a link that is gone, while the user may look elsewhere.
+void showLastingGuiMessage(std::string_view text);
 
 } // namespace tavro::gui

@@ -242,7 +242,7 @@ void failLink(const LinkFailure& failure) {
     hangUpLink();
     if (gui::guiExitRequest == gui::ExitRequest::returnToGame)
         gui::guiExitRequest = gui::ExitRequest::stay;
-    gui::showGuiMessage("LIAISON COUPEE : " + std::string(failure.reason) + '.');
+    gui::showLastingGuiMessage("LIAISON COUPEE : " + std::string(failure.reason) + '.');
 }
 
 } // namespace tavro::link

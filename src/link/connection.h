@@ -21,7 +21,8 @@ void linkTerminalStep();
 // In the manual terminal, from when the port is ready until there is a carrier.
 [[nodiscard]] bool userTalksToModem();
 
-// Goes back to the modem menu or the IPX notice. The peer is not told.
+// Goes back to the modem menu or the IPX notice. The peer is told: by a goodbye over IPX, by the modem's hang-up on a
+// serial line.
 void hangUpLink();
 
 // Hangs up, keeps the GUI open and shows why.

@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view helloSignature = "TT|T"; // `helloMark`
 constexpr std::string_view replySignature = "TY|T"; // the identity that it answers
 constexpr std::string_view dataSignature = "T|W";   // its whole length, and the link's bytes
+// A program that does not know this kind drops it as it drops a stranger's packet.
+constexpr std::string_view byeSignature = "TB|T"; // the identity that it leaves
 constexpr u8 helloMark = 'L';
 constexpr std::size_t afterPairingId = 6;
 constexpr std::size_t dataLengthOffset = 5;
@@ -26,7 +28,13 @@ constexpr std::size_t longestPacket = std::tuple_size_v<IpxPayload>;
 // Others may be playing on the same network. Their packets must not bury ours, nor a flood hold us for ever.
 constexpr int mostPacketsAtATime = 10'000;
 
+// Nothing is acknowledged, so the goodbye goes out in a few copies, of which any one will do.
+constexpr int byeCopies = 3;
+
+enum class Peer { none, paired, gone };
+
 bool ipxLinkOpen = false;
+Peer peer = Peer::none;
 u32 droppedBeforePairing = 0;
 
 void broadcastNetPacket(std::string_view signature, const Bytes& rest) {
@@ -65,13 +73,30 @@ bool pairWithSender(const IpxPayload& packet) {
     return false;
 }
 
+// Only our peer can end our link, and only the link that it had with us.
+bool isPeersGoodbye(const IpxPayload& packet) {
+    return senderOf(packet, byeSignature) == peerLinkId && load16(&packet[afterPairingId]) == localLinkId;
+}
+
+// Stops at the peer's goodbye: nothing of the peer's can follow it.
 bool unpackPeerData(const IpxPayload& packet) {
+    if (isPeersGoodbye(packet)) {
+        peer = Peer::gone;
+        return true;
+    }
     const std::size_t length = packet[dataLengthOffset];
     if (senderOf(packet, dataSignature) != peerLinkId || length <= dataStart || length > longestPacket)
         return false;
     for (std::size_t i = dataStart; i < length; ++i)
         linkReceiveRing.push(packet[i]);
     return true;
+}
+
+void sayGoodbye() {
+    if (std::exchange(peer, Peer::none) != Peer::paired)
+        return;
+    for (int copy = 0; copy < byeCopies; ++copy)
+        broadcastNetPacket(byeSignature, {lowByte(peerLinkId), highByte(peerLinkId)});
 }
 
 // Two copies of the program may read the same time. The odd factor spreads neighbouring nodes and keeps them apart.
@@ -97,14 +122,19 @@ class IpxTransport final : public Transport {
                 throw Failure::overflow;
             takePacketsUntil(unpackPeerData);
         }
+        if (linkReceiveRing.empty() && peer == Peer::gone)
+            throw Failure::peerLeft;
         return linkReceiveRing.pop();
     }
+
+    void hangUp() override { sayGoodbye(); }
 };
 
 } // namespace
 
 bool openIpxLink() {
     localLinkId = newLinkId();
+    peer = Peer::none;
     linkReceiveRing.clear();
     ipxLinkOpen = ipxLinkOpen || startIpx();
     // Whoever called while nobody was listening may be long gone.
@@ -113,8 +143,10 @@ bool openIpxLink() {
 }
 
 void closeIpxLink() {
-    if (std::exchange(ipxLinkOpen, false))
-        stopIpx();
+    if (!std::exchange(ipxLinkOpen, false))
+        return;
+    sayGoodbye();
+    stopIpx();
 }
 
 bool pollIpxHandshake() {
@@ -123,6 +155,7 @@ bool pollIpxHandshake() {
         return false;
     }
     droppedBeforePairing = platform::ipxPacketsDropped();
+    peer = Peer::paired;
     return true;
 }
 

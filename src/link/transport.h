@@ -21,6 +21,7 @@ inline constexpr LinkFailure badData{"DONNEES INVALIDES"};
 inline constexpr LinkFailure overflow{"DONNEES PERDUES"};
 inline constexpr LinkFailure noCarrier{"PAS DE PORTEUSE"};
 inline constexpr LinkFailure loadFailed{"ROM ILLISIBLE"};
+inline constexpr LinkFailure peerLeft{"L'AUTRE A RACCROCHE"};
 } // namespace Failure
 
 // This base is no transport at all: it drops what is sent, and nothing arrives. A test that derives from it can be
@@ -35,6 +36,7 @@ public:
     [[nodiscard]] virtual std::optional<u8> receiveByte() { return std::nullopt; }
 
     [[nodiscard]] virtual bool hasCarrier() { return true; }
+    // Also tells the peer, as far as the transport can.
     virtual void hangUp() {}
 };
 

@@ -208,5 +208,64 @@ TEST_F(Ipx, KeepsABurstWholeAndFailsOnOneThatOverflows) {
     EXPECT_THROW((void)linkReceiveByte(), LinkFailure);
 }
 
+// Only our peer's goodbye to us ends the link, and only once all that it sent before has been read.
+TEST_F(Ipx, HangsUpAtThePeersGoodbye) {
+    pair();
+    const Bytes stranger{static_cast<u8>(other[0] ^ 0x10), own[1]};
+    for (const Bytes& ignored : {bytes("TB|T") + stranger + own, bytes("TB|T") + other + other,
+                                 bytes("TB|T") + own + own, bytes("TB|X") + other + own})
+        network.send(ignored);
+    network.send(bytes("T|W") + other + Bytes{8, 1, 2});
+    network.send(bytes("TB|T") + other + own);
+    EXPECT_EQ(linkReceiveByte(), 1);
+    EXPECT_EQ(linkReceiveByte(), 2);
+    for (int call = 0; call < 2; ++call) {
+        try {
+            (void)linkReceiveByte();
+            ADD_FAILURE() << "no failure";
+        } catch (const LinkFailure& failure) {
+            EXPECT_EQ(failure.reason, Failure::peerLeft.reason);
+        }
+    }
+}
+
+// A hang-up and a closing tell a peer that is there, once, and that link only; a peer that has gone is not told.
+TEST_F(Ipx, SaysGoodbyeOnlyToAPeerThatIsThere) {
+    // What reaches the network before a packet of the test's own.
+    const auto sentSoFar = [&] {
+        network.send(bytes("that is all"));
+        return network.takePackets();
+    };
+    const auto hangUp = [] { ipxTransport().hangUp(); };
+    for (void (*const leave)() : {+hangUp, closeIpxLink}) {
+        ASSERT_TRUE(openIpxLink());
+        own = {static_cast<u8>(localLinkId), static_cast<u8>(localLinkId >> 8)};
+        other = {static_cast<u8>(~own[0]), own[1]};
+        pair();
+        (void)sentSoFar();
+        leave();
+        const std::vector<Bytes> packets = sentSoFar();
+        EXPECT_FALSE(packets.empty());
+        for (const Bytes& packet : packets)
+            EXPECT_EQ(Bytes(packet.begin() + 30, packet.begin() + 38), bytes("TB|T") + own + other);
+        leave();
+        hangUp();
+        EXPECT_TRUE(sentSoFar().empty()) << "a second time";
+    }
+
+    ASSERT_TRUE(openIpxLink());
+    hangUp();
+    EXPECT_TRUE(sentSoFar().empty()) << "before pairing";
+    own = {static_cast<u8>(localLinkId), static_cast<u8>(localLinkId >> 8)};
+    other = {static_cast<u8>(~own[0]), own[1]};
+    pair();
+    network.send(bytes("TB|T") + other + own);
+    EXPECT_THROW((void)linkReceiveByte(), LinkFailure);
+    (void)sentSoFar();
+    hangUp();
+    closeIpxLink();
+    EXPECT_TRUE(sentSoFar().empty()) << "after the peer's goodbye";
+}
+
 } // namespace
 } // namespace tavro::test

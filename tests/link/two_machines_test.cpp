@@ -153,6 +153,36 @@ TEST_F(TwoMachines, PlayInStepOverIpxWhateverElseDiffers) {
     EXPECT_EQ((std::set{loggedPads(ram, 0), loggedPads(ram, 1)}), (std::set{adasPads, bobsPads}));
 }
 
+// Over IPX whoever leaves says so. Whoever is left behind goes back to the IPX notice at once and says why, long enough
+// to be read: after a hang-up in the lobby, and after the other program is closed during a game.
+TEST_F(TwoMachines, TellWhoeverIsLeftBehindOverIpx) {
+    const std::string_view news = "LIAISON COUPEE : L'AUTRE A RACCROCHE.";
+    for (User* user : both)
+        user->addCartridge("link/duel", "duel.smc");
+    pairOverIpx();
+    ada.does.click(hangUp);
+    meet(20);
+    look("lobby-left.png");
+    meet(300);
+    look("lobby-later.png");
+
+    for (User* user : both)
+        user->does.click(ipxOk);
+    meet(280);
+    ada.does.open(WindowId::fileChooser).tap("enter").wait(120).screen("game.png");
+    meet(0);
+    bob.does.wait(30).screen("game-left.png").wait(300).screen("game-later.png");
+    play();
+
+    expectBothShow("lobby-left.png", "IPX EN BETA");
+    EXPECT_FALSE(showsText(ada.picture("lobby-left.png"), news));
+    for (const char* file : {"lobby-left.png", "lobby-later.png", "game-left.png", "game-later.png"}) {
+        EXPECT_TRUE(showsText(bob.picture(file), news)) << file;
+        EXPECT_TRUE(showsText(bob.picture(file), "IPX EN BETA")) << file;
+    }
+    EXPECT_FALSE(showsText(ada.picture("game.png"), "ROMS")) << "a game, not the GUI";
+}
+
 TEST_F(TwoMachines, RefuseDifferentSoundSettings) {
     bob.settings.soundDisabledOption = true;
     pairOverIpx();

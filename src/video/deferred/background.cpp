@@ -107,7 +107,7 @@ bool Background::startsBlock(unsigned line) const {
 bool Background::sameLayout(const DeferredLineState& a, const DeferredLineState& b) const {
     return a.mainScreenLayers == b.mainScreenLayers && a.subScreenLayers == b.subScreenLayers && a.bgMode == b.bgMode &&
            a.forcedBlank == b.forcedBlank && (bg != bg3 || a.bg3Priority == b.bg3Priority) &&
-           (!pass.sixteenBit || a.colourMathMode == b.colourMathMode);
+           (!pass.sixteenBit || (a.colourMathMode == b.colourMathMode && a.addsSubScreen == b.addsSubScreen));
 }
 
 bool Background::windowsAllowBlock(unsigned line) const {

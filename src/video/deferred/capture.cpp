@@ -57,18 +57,19 @@ u8 effectiveWindowSelect(unsigned bg) {
     return empty ? 0 : select;
 }
 
-ColourMathMode currentColourMathMode() {
+ColourMathMode currentColourMathMode(const DeferredLineState& state) {
     const u8 mathLayers = io.colourMathSelect & Cgadsub::layers;
     if (mathLayers == 0)
         return ColourMathMode::none;
     if (mathLayers == LayerBit::backdrop)
         return ColourMathMode::backdropOnly;
-    if (io.mainScreenLayers & io.subScreenLayers)
+    if (io.mainScreenLayers & state.colourMathSubLayers())
         return ColourMathMode::sharedLayers;
 
-    // Sprites always need the mask, as half of their palettes never take part.
+    // Sprites always need the mask, as half of their palettes never take part; so does a backdrop that does not.
     const u8 blendedBackgrounds = mathLayers & ~(LayerBit::obj | LayerBit::backdrop);
-    return io.mainScreenLayers & ~blendedBackgrounds ? ColourMathMode::masked : ColourMathMode::wholeLine;
+    const bool wholeLine = !(io.mainScreenLayers & ~blendedBackgrounds) && mathLayers & LayerBit::backdrop;
+    return wholeLine ? ColourMathMode::wholeLine : ColourMathMode::masked;
 }
 
 } // namespace
@@ -99,7 +100,8 @@ void captureLineStateDeferred8() {
 void captureLineStateDeferred16() {
     DeferredLineState& state = captureRegisters(lowByte(scheduler.currentScanline));
     state.colourMathSelect = io.colourMathSelect;
-    state.colourMathMode = currentColourMathMode();
+    state.addsSubScreen = io.colourMathControl & Cgwsel::addSubScreen;
+    state.colourMathMode = currentColourMathMode(state);
     deferredFrame.frameColourMathSelectOr |= io.colourMathSelect;
     deferred::updateLinePalette16(state);
 }

@@ -3,6 +3,7 @@
 #include "video/deferred/deferred.h"
 #include "video/deferred/palette_ring.h"
 
+#include "video/colour_math.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
 #include "video/palette.h"
@@ -73,6 +74,7 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
     const u8* const sub = frameLine8(line, Plane::subScreen);
     const u8* const mask = frameLine8(line, Plane::colourMathMask);
     const auto sum = [&](std::size_t x) -> u16 { return mainHalves[main[x]] + subHalves[sub[x]]; };
+    const auto add = [](u16 halves) { return colourAddTable[halves]; };
     const auto difference = [&](std::size_t x) -> u16 { return ~colourAddTable[sum(x)]; };
     const auto plain = [&](std::size_t x) { return colours[main[x]]; };
     const auto compose = [&](auto blended) {
@@ -88,11 +90,9 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
     else if (subtract)
         compose(difference);
     else if (!half)
-        compose([&](std::size_t x) { return colourAddTable[sum(x)]; });
-    else if (subHalves[0] != 0)
-        compose(sum);
-    else // a black sub-screen backdrop does not darken the picture
-        compose([&](std::size_t x) { return sub[x] ? sum(x) : plain(x); });
+        compose([&](std::size_t x) { return add(sum(x)); });
+    else // index 0 of the sub plane is its backdrop, where no layer drew
+        compose([&](std::size_t x) { return halfColourMath<u16>(sum(x), sub[x] ? 0xFFFF : 0, add); });
 }
 
 } // namespace

@@ -18,12 +18,13 @@ namespace {
 // This is not left to the capture: after a menu, which borrows the planes, the same records are drawn once more.
 void prepareColourMathPlanes(unsigned lineCount) {
     for (unsigned line = 0; line < lineCount; ++line) {
-        const ColourMathMode mode = deferredLines[line].colourMathMode;
-        if (mode >= ColourMathMode::wholeLine)
+        const DeferredLineState& state = deferredLines[line];
+        if (state.colourMathMode >= ColourMathMode::wholeLine)
             clearLine(frameLine8(line, Plane::subScreen));
-        // The layers overwrite the mask, so the backdrop is blended whatever CGADSUB says of it.
-        if (mode >= ColourMathMode::masked)
-            std::fill_n(frameLine8(line, Plane::colourMathMask), lineWidth, 0xFF);
+        // The backdrop's part, which the layers overwrite with their own.
+        if (state.colourMathMode >= ColourMathMode::masked)
+            std::fill_n(frameLine8(line, Plane::colourMathMask), lineWidth,
+                        state.colourMathSelect & LayerBit::backdrop ? 0xFF : 0);
     }
 }
 

@@ -55,10 +55,14 @@ struct DeferredLineState {
     // 16-bit output only.
     ColourMathMode colourMathMode;
     u8 colourMathSelect; // CGADSUB
+    bool addsSubScreen;  // CGWSEL bit 1; without it the fixed colour alone is added
     u8 paletteSlot;
     u16 fixedColour16;
 
     bool operator==(const DeferredLineState&) const = default; // not bytes: the record has holes
+
+    // The layers that colour math finds on the sub screen.
+    [[nodiscard]] u8 colourMathSubLayers() const { return addsSubScreen ? subScreenLayers : 0; }
 
     [[nodiscard]] bool interlaced() const { return screenSettings & Setini::interlace; }
     [[nodiscard]] bool hasOffsetPerTile() const { return bgMode == 2; } // modes 4 and 6 are drawn without

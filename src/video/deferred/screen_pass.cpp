@@ -13,9 +13,14 @@ ScreenPass::ScreenPass(Screen which, bool sixteenBitFrame, unsigned frameLines, 
 u8 ScreenPass::layersOf(const DeferredLineState& state) const {
     if (state.forcedBlank)
         return 0;
-    if (sixteenBit && state.colourMathMode == ColourMathMode::sharedLayers)
-        return screen == Screen::main ? state.mainScreenLayers | state.subScreenLayers : 0;
-    return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+    if (!sixteenBit || state.colourMathMode < ColourMathMode::wholeLine)
+        return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+
+    // Colour math sees only the sub screen's layers that the game adds.
+    const u8 subLayers = state.colourMathSubLayers();
+    if (state.colourMathMode == ColourMathMode::sharedLayers)
+        return screen == Screen::main ? state.mainScreenLayers | subLayers : 0;
+    return screen == Screen::main ? state.mainScreenLayers : subLayers & ~state.mainScreenLayers;
 }
 
 LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
@@ -26,7 +31,7 @@ LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
         return {frameLine8(line, Plane::subScreen)};
     if (state.colourMathMode == ColourMathMode::wholeLine)
         return {frameLine8(line)};
-    return {frameLine8(line), state.subScreenLayers & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
+    return {frameLine8(line), state.colourMathSubLayers() & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
             (state.colourMathSelect & layerBit) != 0};
 }
 

@@ -4,8 +4,8 @@
 // The results are those of `colourAddTable`, to the bit, without a look-up for each pixel.
 #pragma once
 
+#include "video/colour_math.h"
 #include "video/output_format.h"
-#include "video/pixel_line.h"
 
 namespace tavro::scanline {
 
@@ -13,33 +13,33 @@ enum class Blend : u8 {
     none,
     add,
     subtract,
-    half,       // where the sub screen is 0 the colour stays as it is
-    halfMasked, // mode 7's: there it loses its lowest bits all the same
+    half, // only where a layer drew the sub screen; elsewhere it adds
 };
 
 [[nodiscard]] inline WordVector halfSum(WordVector a, WordVector b) {
     return ((a & hostHalfMask) >> 1) + ((b & hostHalfMask) >> 1);
 }
 
-[[nodiscard]] inline WordVector saturatedSum(WordVector a, WordVector b) {
+// Doubles a sum of halves again, each component stopping at its maximum.
+[[nodiscard]] inline WordVector saturate(WordVector sum) {
     static_assert(hostRedShift == 11 && hostGreenShift == 6 && hostBlueShift == 0 && hostHalfMask == 0xF7DE);
-    const WordVector sum = halfSum(a, b);
     const WordVector overflow = sum & 0x8410;
     // The five bits below each overflow bit; blue has only four.
     const WordVector maxima = overflow - (overflow >> 5) - (overflow >> 4 & 1);
     return ((sum | maxima) & ~overflow) << 1;
 }
 
+[[nodiscard]] inline WordVector saturatedSum(WordVector a, WordVector b) { return saturate(halfSum(a, b)); }
+
+// `subDrawn` is all ones in the lanes where a layer drew the sub screen.
 template <Blend rule>
-[[nodiscard]] inline WordVector blend(WordVector colours, WordVector sub) {
+[[nodiscard]] inline WordVector blend(WordVector colours, WordVector sub, WordVector subDrawn) {
     if constexpr (rule == Blend::add)
         return saturatedSum(colours, sub);
     else if constexpr (rule == Blend::subtract)
         return ~saturatedSum(~colours, sub);
     else if constexpr (rule == Blend::half)
-        return selectLanes(isZero(sub), colours, halfSum(colours, sub));
-    else if constexpr (rule == Blend::halfMasked)
-        return selectLanes(isZero(sub), colours & hostHalfMask, halfSum(colours, sub));
+        return halfColourMath(halfSum(colours, sub), subDrawn, [](WordVector sum) { return saturate(sum); });
     else
         return colours;
 }
@@ -52,7 +52,6 @@ void withBlend(Blend rule, Use use) {
     case Blend::add: return use.template operator()<Blend::add>();
     case Blend::subtract: return use.template operator()<Blend::subtract>();
     case Blend::half: return use.template operator()<Blend::half>();
-    case Blend::halfMasked: return use.template operator()<Blend::halfMasked>();
     }
 }
 

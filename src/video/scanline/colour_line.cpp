@@ -1,5 +1,7 @@
 #include "video/scanline/colour_line.h"
 
+#include <algorithm>
+
 namespace tavro::scanline {
 namespace {
 
@@ -20,6 +22,14 @@ inline void forEachColourVector(Paint paint) {
 }
 
 } // namespace
+
+void ColourLine::begin(u16* newColours, u16* newDrawnMarks) {
+    colours = newColours;
+    drawn = newDrawnMarks;
+    waiting = false;
+    if (drawn)
+        std::fill_n(drawn, lineWidth, 0);
+}
 
 void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     const bool blends = ink.blend != Blend::none;
@@ -64,7 +74,7 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
             [first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
 }
 
-template <Blend rule>
+template <Blend rule, bool marksDrawn>
 void ColourLine::paint() {
     forEachColourVector([this, line = colours, &palette = *waitingPalette](std::size_t x) {
         const u64 eight = load64(indices.pixels() + x);
@@ -73,16 +83,18 @@ void ColourLine::paint() {
         WordVector painted = lookUp(palette, indices.pixels() + x);
         if constexpr (rule != Blend::none) {
             if (const u64 marks = load64(blended.pixels() + x))
-                painted = selectLanes(isZero(widen(marks)), painted,
-                                      blend<rule>(painted, loadLe<WordVector>(&subScreenLine[x])));
+                painted = selectLanes(isZero(widen(marks)), painted, blendWithSubScreen<rule>(painted, x));
         }
-        storeLe(line + x, selectLanes(isZero(widen(eight)), loadLe<WordVector>(line + x), painted));
+        const WordVector transparent = isZero(widen(eight));
+        storeLe(line + x, selectLanes(transparent, loadLe<WordVector>(line + x), painted));
+        if constexpr (marksDrawn)
+            storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
     });
 }
 
 u16* ColourLine::flush() {
     if (waiting)
-        withBlend(waitingBlend, [this]<Blend rule> { paint<rule>(); });
+        withBlend(waitingBlend, [this]<Blend rule> { drawn ? paint<rule, true>() : paint<rule, false>(); });
     waiting = false;
     return colours;
 }
@@ -90,8 +102,7 @@ u16* ColourLine::flush() {
 void fillColourLine(u16* line, u16 colour, Blend rule) {
     const WordVector colours = WordVector{} + colour;
     withBlend(rule, [=]<Blend chosen> {
-        forEachColourVector(
-            [=](std::size_t x) { storeLe(line + x, blend<chosen>(colours, loadLe<WordVector>(&subScreenLine[x]))); });
+        forEachColourVector([=](std::size_t x) { storeLe(line + x, blendWithSubScreen<chosen>(colours, x)); });
     });
 }
 

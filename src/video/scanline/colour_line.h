@@ -11,6 +11,8 @@ namespace tavro::scanline {
 
 // What the main screen is blended with. 0 means that there is nothing at that pixel.
 alignas(16) inline std::array<u16, lineWidth> subScreenLine{};
+// All ones where a layer or a sprite drew `subScreenLine`, 0 where it holds the fixed colour or nothing.
+alignas(16) inline std::array<u16, lineWidth> subScreenDrawn{};
 
 // How a layer's indices become colours.
 struct Ink {
@@ -21,11 +23,11 @@ struct Ink {
 
 class ColourLine {
 public:
-    // Starts on 256 colours, and drops whatever was waiting.
-    void begin(u16* newColours) {
-        colours = newColours;
-        waiting = false;
-    }
+    // Starts on 256 colours, and drops whatever was waiting. Given `newDrawnMarks`, it marks there the pixels that its
+    // layers draw, starting with none.
+    void begin(u16* newColours, u16* newDrawnMarks = nullptr);
+
+    [[nodiscard]] u16* drawnMarks() const { return drawn; }
 
     void add(const IndexLine& layer, const Ink& ink);
 
@@ -33,12 +35,13 @@ public:
     u16* flush();
 
 private:
-    template <Blend rule>
+    template <Blend rule, bool marksDrawn>
     void paint();
 
     IndexLine indices;
     IndexLine blended; // not 0 for the indices that `waitingBlend` applies to
     u16* colours = nullptr;
+    u16* drawn = nullptr;
     const HostPalette* waitingPalette = nullptr;
     Blend waitingBlend = Blend::none;
     bool waiting = false;
@@ -52,6 +55,12 @@ void fillColourLine(u16* line, u16 colour, Blend rule = Blend::none);
     const ByteVector vector = joinRows(bytes, 0);
     return reinterpret_cast<WordVector>(
         __builtin_shufflevector(vector, vector, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+}
+
+// Blends eight colours with the sub screen at pixel x.
+template <Blend rule>
+[[nodiscard]] inline WordVector blendWithSubScreen(WordVector colours, std::size_t x) {
+    return blend<rule>(colours, loadLe<WordVector>(&subScreenLine[x]), loadLe<WordVector>(&subScreenDrawn[x]));
 }
 
 } // namespace tavro::scanline

@@ -8,6 +8,8 @@
 #include "video/scanline/colour_window.h"
 #include "video/scanline/layer_order.h"
 
+#include <algorithm>
+
 namespace tavro::scanline {
 namespace {
 
@@ -28,6 +30,13 @@ void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
     work.begin(mosaicWorkLine16.data());
     work.add(layer.pixels, ink);
     copyMosaicLine16(screen.flush(), work.flush(), layer.mosaicRepeat, layer.window);
+
+    // The marks go as the colours went.
+    if (u16* const drawn = screen.drawnMarks()) {
+        std::array<u16, lineWidth> blockMarks;
+        std::ranges::transform(mosaicWorkLine16, blockMarks.begin(), [](u16 colour) { return colour ? 0xFFFF : 0; });
+        copyMosaicLine16(drawn, blockMarks.data(), layer.mosaicRepeat, layer.window);
+    }
 }
 
 void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
@@ -53,17 +62,13 @@ void drawOnBothScreens(const Layer& layer, Blend rule) {
 bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
 
 // Subtraction is never halved.
-Blend chooseBlend(bool mayHalve, Blend half) {
+Blend chooseBlend(bool mayHalve) {
     if (io.colourMathSelect & Cgadsub::subtract)
         return Blend::subtract;
-    return io.colourMathSelect & Cgadsub::half && mayHalve ? half : Blend::add;
+    return io.colourMathSelect & Cgadsub::half && mayHalve ? Blend::half : Blend::add;
 }
 
-Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0, Blend::half); }
-
-Blend mode7Blend() {
-    return chooseBlend(io.subScreenLayers != 0 && io.fixedColour == FixedColour{}, Blend::halfMasked);
-}
+Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0); }
 
 bool usesDirectColour(const Layer& layer) {
     return layer.kind == LayerKind::mode7 && io.colourMathControl & Cgwsel::directColour;
@@ -82,24 +87,25 @@ Ink blendingInk(const Layer& layer) {
     case LayerKind::tilesHigh: ink.blend = lineBlend(); break;
     case LayerKind::sprites: ink = {lineBlend(), firstBlendedSpriteColour}; break;
     case LayerKind::mode7:
-        ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : mode7Blend();
+        ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : lineBlend();
         break;
     case LayerKind::extbgLow:
-    case LayerKind::extbgLowLate: ink.blend = mode7Blend(); break;
-    case LayerKind::extbgHigh: ink.blend = chooseBlend(true, Blend::halfMasked); break;
+    case LayerKind::extbgLowLate: ink.blend = lineBlend(); break;
+    case LayerKind::extbgHigh: ink.blend = chooseBlend(true); break;
     }
     return ink;
 }
 
-// Such a layer is left out of the sub pass, and reaches the sub screen when the main pass draws it.
+// Such a layer is left out of the sub pass, and reaches the sub screen when the main pass draws it. Without the sub
+// screen's addition nothing reaches it: the fixed colour alone is added.
 bool isOnBothScreens(const Layer& layer) {
-    if (!(io.subScreenLayers & layer.bit))
+    if (!(io.subScreenLayers & layer.bit) || !addsSubScreen())
         return false;
     switch (layer.kind) {
     case LayerKind::tilesLow:
-    case LayerKind::tilesHigh: return addsSubScreen() && !quirks.altColourMathPath;
+    case LayerKind::tilesHigh:
     case LayerKind::sprites: return !quirks.altColourMathPath;
-    case LayerKind::mode7: return addsSubScreen();
+    case LayerKind::mode7: return true;
     default: return false;
     }
 }
@@ -153,7 +159,7 @@ void renderColourMathLine16(u16* line) {
     colourMathLineEmpty = !setupColourWindowLine() && !(io.subScreenLayers & LayerBit::obj);
     beginLineLayers(Road::colourMath);
 
-    subScreen.begin(subScreenLine.data());
+    subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
     if (addsSubScreen())
         drawLayers({subPassLayers(), io.subWindowLayers, drawInSubPass});
     fillColourMathBaseLine(line);

@@ -21,6 +21,7 @@ protected:
 
     DeferredComposition() {
         outputFormat.sixteenBitOutput = true;
+        io.colourMathControl = Cgwsel::addSubScreen;
         buildColourAddTable();
         fillMap(0, [](unsigned column, unsigned) { return column % 4 < 2 ? Tile::solid : Tile::blank; });
         fillMap(1, [](unsigned column, unsigned) { return column % 2 ? Tile::blank : withPalette(Tile::solid, 1); });
@@ -58,13 +59,14 @@ TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
     } bands[] = {
         {"no math", 1, 2, 0x80, grey, {front, front, back, backdrop}},
         {"backdrop only", 1, 0, 0xE0, grey, {front, front, {8, 10, 12}, {8, 10, 12}}},
-        {"add", 1, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, {18, 6, 14}, {8, 10, 12}}},
-        {"half add", 1, 2, 0x41, grey, {{18, 6, 6}, {13, 8, 5}, {9, 3, 7}, {4, 5, 6}}},
-        {"half add on black", 1, 2, 0x41, black, {{18, 6, 6}, front, {9, 3, 7}, backdrop}},
-        {"subtract", 1, 2, 0x81, grey, {{5, 9, 1}, {15, 5, 1}, {1, 3, 1}, {1, 1, 1}}},
-        {"half subtract", 1, 2, 0xC1, grey, {{2, 4, 0}, {7, 2, 0}, {0, 1, 0}, {0, 0, 0}}},
-        {"one of two layers", 3, 0, 0x02, grey, {front, front, {22, 8, 14}, {8, 10, 12}}},
-        {"a layer on both screens", 3, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, back, {8, 10, 12}}},
+        {"add", 1, 2, 0x21, grey, {{30, 12, 12}, {26, 16, 10}, {18, 6, 14}, {8, 10, 12}}},
+        // Halved only over BG2; the fixed colour is added whole.
+        {"half add", 1, 2, 0x61, grey, {{18, 6, 6}, {26, 16, 10}, {9, 3, 7}, {8, 10, 12}}},
+        {"half add on black", 1, 2, 0x61, black, {{18, 6, 6}, front, {9, 3, 7}, backdrop}},
+        {"subtract", 1, 2, 0xA1, grey, {{5, 9, 1}, {15, 5, 1}, {1, 3, 1}, {1, 1, 1}}},
+        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {7, 2, 0}, {0, 1, 0}, {0, 0, 0}}},
+        {"one of two layers", 3, 0, 0x02, grey, {front, front, {22, 8, 14}, backdrop}},
+        {"a layer on both screens", 3, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, back, backdrop}},
     };
     renderFrame([&](unsigned line) {
         const auto& band = bands[line / 25];
@@ -118,7 +120,7 @@ TEST_F(DeferredComposition, ABlockTakesPartInColourMathAsItsFirstLineDoes) {
 TEST_F(DeferredComposition, AFrameDrawnAgainAfterAMenuIsTheSame) {
     io.mainScreenLayers |= LayerBit::obj;
     io.subScreenLayers = LayerBit::bg2;
-    io.colourMathSelect = LayerBit::bg1;
+    io.colourMathSelect = LayerBit::bg1 | LayerBit::backdrop;
     renderFrame();
     for (const u8 leftByTheMenu : {0, 1}) {
         std::ranges::fill(frameBufferBytes(), leftByTheMenu);

@@ -71,7 +71,7 @@ TEST_F(DeferredMode7, AMosaicLineHasItsOwnWindowUnlessItShowsExtbg) {
 TEST_F(DeferredMode7, IgnoresTheLayerHotKeyAndKeepsOutOfColourMathWhenAskedTo) {
     outputFormat.sixteenBitOutput = true;
     videoSwitches.layerDisableMask = LayerBit::bg1;
-    io.colourMathSelect = LayerBit::bg2;
+    io.colourMathSelect = LayerBit::bg2 | LayerBit::backdrop;
     setPlanePixel(1, 0, 0);
     renderFrame();
     EXPECT_EQ(pixelsAt(8, 0, 3), (Bytes{1, 0, 3}));

@@ -154,7 +154,8 @@ TEST(DeferredRandomScene, SixteenBitPlanesHoldTheTwoScreensAndTheMask) {
         outputFormat.sixteenBitOutput = true;
         io.mainScreenLayers = mainLayers;
         io.subScreenLayers = subLayers;
-        io.colourMathSelect = 1 + scene.below(0x1F);
+        io.colourMathControl = Cgwsel::addSubScreen;
+        io.colourMathSelect = (1 + scene.below(0x1F)) | (scene.oneIn(2) ? LayerBit::backdrop : 0);
         renderFrame(wave);
         EXPECT_TRUE(samePicture(pictureOf(), mainScreen));
         EXPECT_TRUE(samePicture(pictureOf(Plane::subScreen), subScreen));
@@ -164,7 +165,7 @@ TEST(DeferredRandomScene, SixteenBitPlanesHoldTheTwoScreensAndTheMask) {
             Bytes mask = mainScreen;
             for (u8& pixel : mask) {
                 const u8 layer = pixel < 0x80 ? bgLayerBit(pixel / 32) : pixel < 0xC0 ? 0 : LayerBit::obj;
-                pixel = pixel == 0 || io.colourMathSelect & layer ? 0xFF : 0;
+                pixel = io.colourMathSelect & (pixel == 0 ? LayerBit::backdrop : layer) ? 0xFF : 0;
             }
             EXPECT_TRUE(samePicture(pictureOf(Plane::colourMathMask), mask));
         }

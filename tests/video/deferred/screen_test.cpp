@@ -42,9 +42,11 @@ TEST(DeferredScreen, ShowsTheFiveColourMathModesUnderAPaletteForEachLine) {
         const Rgb bands[5][4] = {
             {bg1, bg1, backdrop, backdrop},
             {bg1, bg1, backdropAndFixed, backdropAndFixed},
-            {{red / 2 + 3, 8, 5}, {red / 2 + 4, 6, 6}, {5, 3, 7}, {4, 5, 6}},
-            {bg1, bg1, {14, 8, 14}, backdropAndFixed},
-            {bg1AndFixed, {red + 8, 12, 12}, bg2, backdropAndFixed},
+            // Halved where BG2 is beneath; the fixed colour is added whole.
+            {bg1AndFixed, {red / 2 + 4, 6, 6}, {5, 3, 7}, backdropAndFixed},
+            // The backdrop is left out of these two.
+            {bg1, bg1, {14, 8, 14}, backdrop},
+            {bg1AndFixed, {red + 8, 12, 12}, bg2, backdrop},
         };
         for (int quarter = 0; quarter < 4; ++quarter) {
             const int pixel = screen.at(32 + 64 * quarter + 30, 8 + row);

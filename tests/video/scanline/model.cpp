@@ -191,12 +191,13 @@ u16 paletteColour(int index) {
     return colour || !io.screenBrightness ? colour : 0x20;
 }
 
-u16 blended(u16 colour, u16 sub, bool mayHalve, bool alwaysMasked = false) {
+// A sum is halved only where a layer drew the sub screen; the fixed colour is added whole.
+u16 blended(u16 colour, u16 sub, bool subDrawn, bool mayHalve) {
     const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
     if (bit(io.colourMathSelect, 7))
         return ~colourAddTable[halfSum(~colour)];
-    if (bit(io.colourMathSelect, 6) && mayHalve)
-        return sub ? halfSum(colour) : alwaysMasked ? colour & 0xF7DE : colour;
+    if (bit(io.colourMathSelect, 6) && mayHalve && subDrawn)
+        return halfSum(colour);
     return colourAddTable[halfSum(colour)];
 }
 
@@ -236,28 +237,37 @@ public:
         for (int x = 0; x < 256; ++x)
             main[x] = !bit(io.colourMathSelect, 5)   ? backdrop
                       : adds && !(backdrop & 0xF7DE) ? sub[x]
-                                                     : blended(backdrop, sub[x], ts);
+                                                     : blended(backdrop, sub[x], subDrawn[x], ts);
         drawScreen(main, tm, io.mainWindowLayers);
         return main;
     }
 
 private:
-    using Colour = std::function<u16(int index, u16 sub)>;
+    using Colour = std::function<u16(int index, u16 sub, bool subDrawn)>;
 
-    static u16 plain(int index, u16) { return paletteColour(index); }
-    static u16 mixed(int index, u16 sub) { return blended(paletteColour(index), sub, io.subScreenLayers); }
+    static u16 plain(int index, u16, bool) { return paletteColour(index); }
+    static u16 mixed(int index, u16 sub, bool subDrawn) {
+        return blended(paletteColour(index), sub, subDrawn, io.subScreenLayers);
+    }
 
+    // Whatever is drawn on the sub screen is marked as drawn by a layer.
     void put(ModelLine& target, const std::function<Dot(int)>& dotAt, int priority, const Window& window, int block,
              const Colour& colourOf, bool bothScreens = false) {
         const int firstBlock = indexed() ? firstBlockWidth8[block] : block;
         const ModelLine subBefore = sub;
+        const std::array<bool, 256> drawnBefore = subDrawn;
         for (int x = 0; x < 256; ++x) {
             const int start = x < firstBlock ? 0 : x - (x - firstBlock) % block;
             if (const Dot dot = dotAt(start); dot.priority == priority && !window.hides[x])
-                if (const u16 colour = colourOf(dot.index, subBefore[start]); colour || block == 1)
+                if (const u16 colour = colourOf(dot.index, subBefore[start], drawnBefore[start]);
+                    colour || block == 1) {
                     target[x] = colour;
-            if (bothScreens && (block > 1 || !window.hides[x]) && dotAt(x).priority == priority)
+                    subDrawn[x] = subDrawn[x] || &target == &sub;
+                }
+            if (bothScreens && (block > 1 || !window.hides[x]) && dotAt(x).priority == priority) {
                 sub[x] = paletteColour(dotAt(x).index);
+                subDrawn[x] = true;
+            }
         }
     }
 
@@ -280,11 +290,14 @@ private:
     void drawSprites(ModelLine& target, int priority, u8 windowLayers) {
         if (windowOf(obj, bit(io.mainWindowLayers | io.subWindowLayers, obj)).hidesAll)
             return;
-        const bool both = isMainPass(target) && bit(io.subScreenLayers, obj) && !oldEngine;
+        const bool both = isMainPass(target) && addsSub && bit(io.subScreenLayers, obj) && !oldEngine;
         const bool blends = isMainPass(target) && bit(io.colourMathSelect, obj) && !both;
         put(
             target, [&](int x) { return sprites[x]; }, priority, windowOf(obj, bit(windowLayers, obj)), 1,
-            [&](int index, u16 s) { return blends && index >= 0xC0 ? mixed(index, s) : plain(index, s); }, both);
+            [&](int index, u16 s, bool drawn) {
+                return blends && index >= 0xC0 ? mixed(index, s, drawn) : plain(index, s, drawn);
+            },
+            both);
     }
 
     // Steps: 'e' EXTBG's low pixels early, 'l' the same late, 'h' its high pixels, 'p' the plane without EXTBG.
@@ -304,11 +317,11 @@ private:
         const bool direct = step == 'p' && !indexed() && !both && bit(io.colourMathControl, 0);
         bool blends = isMainPass(target) ? bit(io.colourMathSelect, 0) : math && (step == 'p' || step == 'l');
         blends &= !both && !(step == 'p' && nothingToBlend);
-        const bool mayHalve = step == 'h' || (io.subScreenLayers && fixedIsBlack);
-        const auto colourOf = [&](int index, u16 s) {
+        const bool mayHalve = step == 'h' || io.subScreenLayers;
+        const auto colourOf = [&](int index, u16 s, bool drawn) {
             return direct   ? directColour(index)
-                   : blends ? blended(plain(index, s), s, mayHalve, true)
-                            : plain(index, s);
+                   : blends ? blended(paletteColour(index), s, drawn, mayHalve)
+                            : paletteColour(index);
         };
         put(
             target, [&](int x) { return planeDot(x, line, step != 'p'); }, step == 'h', window, blockSize(0), colourOf,
@@ -342,6 +355,7 @@ private:
     const bool oldEngine = quirks.altColourMathPath;
     bool math = false, nothingToBlend = false, extbgDrawn = false;
     ModelLine main{}, sub{};
+    std::array<bool, 256> subDrawn{}; // by a layer, rather than the fixed colour
 };
 
 } // namespace

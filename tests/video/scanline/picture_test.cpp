@@ -168,7 +168,7 @@ TEST_F(ScanlinePicture, ColourMathChart) {
         {0x01, bg2, {}, bgr(31, 31, 31), bgr(31, 31, 31), host(30, 31, 30)},
         {0x01, bg2, {}, bgr(20, 1, 2), bgr(20, 1, 2), host(31, 2, 4)},
         {0x41, bg2, {}, bgr(20, 20, 20), bgr(10, 10, 10), host(15, 15, 15)},
-        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(21, 21, 21)},                   // nothing to halve with
+        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(20, 21, 20)},                   // nothing to halve: adds black
         {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)},              // no sub screen: it adds
         {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(17, 15, 17) | 0x20}, // the complement's spare bits
         {0xC1, bg2, {}, bgr(5, 5, 5), bgr(20, 20, 20), host(1, 0, 1) | 0x20},    // never halved

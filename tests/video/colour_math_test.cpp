@@ -1,0 +1,138 @@
+// Colour math as the console does it, in both renderers of 16-bit pictures. The colours are worked out by hand: in a
+// sum red and blue lose their lowest bit, and green keeps it.
+#include "support/headless.h"
+#include "video/deferred/deferred_scene.h"
+
+namespace tavro::test {
+namespace {
+
+using namespace LayerBit;
+
+struct Rgb {
+    int red, green, blue;
+
+    bool operator==(const Rgb&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, Rgb c) {
+        return out << c.red << ',' << c.green << ',' << c.blue;
+    }
+};
+
+// BG1 is a floor in colour 1, with a hole over columns 24 to 31 where the backdrop shows. A sprite in colour 0x81 lies
+// on columns 8 to 15 of line 50, which is looked at: 10 has the sprite over the floor, 26 the backdrop, 40 the floor.
+class ColourMath : public DeferredScene, public testing::WithParamInterface<bool> {
+protected:
+    static constexpr Rgb backdrop{2, 4, 6}, floor{20, 10, 4};
+    static constexpr unsigned overSprite = 10, overBackdrop = 26, overFloor = 40;
+
+    ColourMath() {
+        options.deferredRendererEnabled = GetParam();
+        outputFormat.sixteenBitOutput = true;
+        buildColourAddTable();
+        fillMap(0, [](unsigned column, unsigned) { return column % 32 == 3 ? Tile::blank : Tile::solid; });
+        paint(0, backdrop);
+        paint(1, floor);
+    }
+
+    static void paint(u8 index, Rgb colour) { setColour(index, colour.red | colour.green << 5 | colour.blue << 10); }
+
+    static void placeSprite(Rgb colour, u8 priority) {
+        setSprite(0, 8, 49, Tile::solid, priority << 4);
+        paint(0x81, colour);
+    }
+
+    static Rgb shown(unsigned x) {
+        renderFrame();
+        std::array<u16, pictureWidth> row;
+        if (GetParam())
+            composeDeferredLine16(50, false, row);
+        else
+            std::copy_n(frameLine16(50), pictureWidth, row.begin());
+        return {row[x] >> 11, row[x] >> 6 & 31, row[x] & 31};
+    }
+};
+
+// Clouds behind the floor, on both screens: only the sub screen's addition brings them into the floor's colour math.
+// Without it the fixed colour alone is added.
+TEST_P(ColourMath, ASpriteOnTheSubScreenIsAddedOnlyWhenTheSubScreenIs) {
+    io.mainScreenLayers = bg1 | obj;
+    io.subScreenLayers = obj;
+    io.colourMathSelect = bg1;
+    io.fixedColour = {2, 2, 2};
+    placeSprite({8, 8, 8}, 0);
+
+    const Rgb floorAndFixed{22, 12, 6};
+    EXPECT_EQ(shown(overSprite), floorAndFixed);
+    EXPECT_EQ(shown(overFloor), floorAndFixed);
+
+    io.colourMathControl = Cgwsel::addSubScreen;
+    EXPECT_EQ(shown(overSprite), (Rgb{28, 18, 12}));
+    EXPECT_EQ(shown(overFloor), floorAndFixed);
+}
+
+// A shadow drawn on the sub screen and halved against the floor. Around it the fixed colour, (1, 1, 1), is added and
+// not halved, so it lightens the floor by what green keeps of it.
+TEST_P(ColourMath, ASumIsHalvedOnlyWhereALayerDrewTheSubScreen) {
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.colourMathControl = Cgwsel::addSubScreen;
+    io.colourMathSelect = Cgadsub::half | bg1;
+    io.fixedColour = {1, 1, 1};
+    placeSprite({4, 2, 2}, 3);
+
+    EXPECT_EQ(shown(overSprite), (Rgb{12, 6, 3}));
+    EXPECT_EQ(shown(overFloor), (Rgb{20, 11, 4}));
+    EXPECT_EQ(shown(overBackdrop), backdrop);
+
+    io.fixedColour = {};
+    EXPECT_EQ(shown(overSprite), (Rgb{12, 6, 3}));
+    EXPECT_EQ(shown(overFloor), floor);
+}
+
+TEST_P(ColourMath, TheBackdropTakesPartOnlyWhenCgadsubSelectsIt) {
+    const struct {
+        u8 mainLayers, select;
+        Rgb atBackdrop;
+    } cases[] = {
+        {bg1, bg1, backdrop},
+        {bg1 | obj, bg1, backdrop},
+        {bg1, bg1 | LayerBit::backdrop, {4, 6, 8}},
+        {bg1 | obj, bg1 | LayerBit::backdrop, {4, 6, 8}},
+    };
+    io.fixedColour = {2, 2, 2};
+    placeSprite({8, 8, 8}, 3);
+    for (const auto& [mainLayers, select, atBackdrop] : cases) {
+        io.mainScreenLayers = mainLayers;
+        io.colourMathSelect = select;
+        EXPECT_EQ(shown(overBackdrop), atBackdrop) << "TM " << +mainLayers << ", CGADSUB " << +select;
+        EXPECT_EQ(shown(overFloor), (Rgb{22, 12, 6})) << "TM " << +mainLayers << ", CGADSUB " << +select;
+    }
+}
+
+// The whole scene of a game, on screen. The sky is the backdrop, which takes no part; above line 120 the fixed colour
+// alone is added to the floor, so the cloud behind it stays hidden; below, a shadow on the sub screen is halved with
+// it.
+TEST_P(ColourMath, AMode7FloorHidesTheCloudsBehindItAndTakesAShadow) {
+    Headless tavro;
+    tavro.addCartridge("video/mode7_floor");
+    if (GetParam())
+        tavro.write("config/tavro/tavro.cfg", "NewGfx = 1\n");
+    tavro.play("wait 30\nscreen shot.png", {"-v", "3", "game.smc"});
+    const Screenshot screen = tavro.picture("shot.png");
+    const auto at = [&](int x, int y) {
+        const u32 pixel = screen.at(32 + x, 8 + y);
+        return Rgb{static_cast<int>(pixel >> 19), static_cast<int>(pixel >> 11 & 31),
+                   static_cast<int>(pixel >> 3 & 31)};
+    };
+    EXPECT_EQ(at(100, 30), (Rgb{4, 8, 20}));   // sky
+    EXPECT_EQ(at(50, 55), (Rgb{12, 12, 12}));  // the cloud above the horizon
+    EXPECT_EQ(at(50, 70), (Rgb{22, 12, 6}));   // and below it
+    EXPECT_EQ(at(100, 70), (Rgb{22, 12, 6}));  // the floor and the fixed colour
+    EXPECT_EQ(at(100, 140), (Rgb{20, 11, 4})); // the floor and (1, 1, 1)
+    EXPECT_EQ(at(160, 160), (Rgb{12, 6, 3}));  // the floor and the shadow, halved
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ColourMath, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Deferred" : "Scanline"; });
+
+} // namespace
+} // namespace tavro::test
