@@ -1,5 +1,6 @@
 #include "video/video.h"
 
+#include "base/shortcuts.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
@@ -25,6 +26,7 @@ void noticeRendererSwitch() {
     if (lastFrameWasDeferred == deferredRendererInUse())
         return;
     lastFrameWasDeferred = deferredRendererInUse();
+    forgetDrawnFrame();
     markAllTilesDirty();
     palette.paletteCache = {};
     palette.lastPaletteBrightness = stalePaletteBrightness;
@@ -33,10 +35,13 @@ void noticeRendererSwitch() {
 bool spritesSwitchedOff() { return videoSwitches.layerDisableMask & LayerBit::obj; }
 
 void rebuildSprites(u8 firstLine) {
-    clearSpriteLineLists(firstLine);
     if (spritesSwitchedOff())
-        return;
+        return clearSpriteLineLists(firstLine);
     predecodeSpriteTiles(firstLine);
+    // Games rewrite OAM every frame, mostly with the same bytes.
+    if (shortcutOn(Shortcut::sameSpriteLists) && spriteLineListsAreCurrent(firstLine))
+        return;
+    clearSpriteLineLists(firstLine);
     buildSpriteLineLists(firstLine);
 }
 
@@ -55,7 +60,7 @@ void beginDrawnFrame() {
     noticeRendererSwitch();
     scanline::beginBackgroundFrame();
     // Line 0 is drawn only after an IRQ, and never has sprites.
-    clearSpriteLineLists(0);
+    clearSpriteLineLists(0, 1);
     rebuildSprites(1);
 }
 
