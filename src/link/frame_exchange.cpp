@@ -128,7 +128,7 @@ u8 apply(const Input& input, Side side) {
     return input.status;
 }
 
-// Leaving wins over a reset, which would be lost in the lobby anyway.
+// Asked for in the same exchange, leaving wins, and both machines drop the reset alike.
 LinkOutcome outcomeOf(u8 requests) {
     if (requests & FrameStatus::quit)
         return LinkOutcome::stop;
