@@ -56,17 +56,12 @@ Activity dispatchLoopExit(LoopExit reason) {
     resetPageFlipState();
     if (session.toolsMenuRequest == ToolsMenuRequest::now)
         return Activity::toolsMenu;
-    if (reason == LoopExit::stallRestart)
+    // Linked, both machines come here in the same frame for a reset.
+    if (reason == LoopExit::stallRestart || reason == LoopExit::linkReset)
         return resetAndResume();
     if (const auto next = session.linked() ? std::nullopt : dispatchSoloKeys())
         return *next;
-    const Activity next =
-        leaveFor(options.guiDisabled || keyDown(guiSettings.keyQuit) ? Activity::exit : Activity::gui);
-    // Linked, the loop ends only when both machines stop for the lobby, and the reset key waits for that. This machine
-    // is reset on its way there: going straight back to the game would leave the peer waiting for it in the lobby.
-    if (session.linked() && consumeKey(guiSettings.keyReset))
-        resetEmulatedMachine();
-    return next;
+    return leaveFor(options.guiDisabled || keyDown(guiSettings.keyQuit) ? Activity::exit : Activity::gui);
 }
 
 } // namespace

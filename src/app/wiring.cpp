@@ -29,7 +29,7 @@ class ProgramChores final : public FrameChores {
     void readControllers() override { tavro::readControllers(); }
     void recordOrPlayMovieFrame() override { tavro::recordOrPlayMovieFrame(); }
     void applyCheatsAtVblank() override { cheatTable.applyAtVblank(); }
-    bool exchangeLinkFrame(bool quit) override { return link::exchangeLinkFrame(quit); }
+    LinkOutcome exchangeLinkFrame(LinkRequest request) override { return link::exchangeLinkFrame(request); }
     void runFrameOsdHook() override { tavro::runFrameOsdHook(); }
 };
 

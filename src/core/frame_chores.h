@@ -6,6 +6,19 @@
 
 namespace tavro {
 
+// What this machine's player asks of a link game in a frame.
+struct LinkRequest {
+    bool quit = false;  // back to the lobby
+    bool reset = false; // the reset key, once for each press
+};
+
+// What both linked machines do at the end of the frame's exchange.
+enum class LinkOutcome : u8 {
+    play,
+    reset, // reset the game and play on
+    stop,  // for the lobby, or because the link has failed
+};
+
 class FrameChores {
 public:
     virtual ~FrameChores() = default;
@@ -24,8 +37,8 @@ public:
     virtual void haltRomForLowMemory() {} // if `romTooLarge`
     [[nodiscard]] virtual bool chatLineBeingTyped() { return false; }
     virtual void readControllers() {}
-    // Called in every frame, linked or not. `quit`: the player asks to leave the link game. True when it has ended.
-    [[nodiscard]] virtual bool exchangeLinkFrame(bool /*quit*/) { return false; }
+    // Called in every frame, linked or not.
+    [[nodiscard]] virtual LinkOutcome exchangeLinkFrame(LinkRequest /*request*/) { return LinkOutcome::play; }
     virtual void recordOrPlayMovieFrame() {} // while a movie is active
     virtual void applyCheatsAtVblank() {}
     virtual void runFrameOsdHook() {} // draws the overlays and presents the frame

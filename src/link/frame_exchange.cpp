@@ -20,6 +20,8 @@ namespace FrameStatus {
 constexpr u8 pads = 0x02; // three bytes for each of the sender's players
 constexpr u8 chat = 0x04; // a text
 constexpr u8 quit = 0x08;
+constexpr u8 reset = 0x10; // newer than the others: an older peer takes it for bad data and fails the link
+constexpr u8 known = pads | chat | quit | reset;
 } // namespace FrameStatus
 
 // A word's low byte does not travel, so its owner does without it too.
@@ -40,6 +42,7 @@ struct Exchange {
     u8 peerWaitStreak = 0;
     JoypadWords lastSentPadWords{};
     JoypadWords linkHeldPadWords{};
+    bool resetToSend = false; // asked for in a frame that repeats the pads
     RingBuffer<Input, longestLatency + 1> localInputRing{};
     std::optional<LinkFailure> failure{};
 } state;
@@ -60,6 +63,8 @@ Input readOwnInput(bool quit) {
         input.status |= FrameStatus::chat;
     if (quit)
         input.status |= FrameStatus::quit;
+    if (std::exchange(state.resetToSend, false))
+        input.status |= FrameStatus::reset;
 
     std::size_t controller = 0;
     forEachPlayerOf(Side::local,
@@ -100,7 +105,7 @@ u8 awaitStatus() {
 
 Input receive() {
     Input input{awaitStatus()};
-    if (input.status & ~(FrameStatus::pads | FrameStatus::chat | FrameStatus::quit))
+    if (input.status & ~FrameStatus::known)
         throw Failure::badData;
     if (input.status & FrameStatus::pads) {
         forEachPlayerOf(Side::peer, [&](std::size_t player) {
@@ -116,23 +121,30 @@ Input receive() {
     return input;
 }
 
-// True when that side asks to stop.
-bool apply(const Input& input, Side side) {
+// Returns what that side asks for.
+u8 apply(const Input& input, Side side) {
     if (input.status & FrameStatus::pads)
         forEachPlayerOf(side, [&](std::size_t player) { state.linkHeldPadWords[player] = input.pads[player]; });
-    return input.status & FrameStatus::quit;
+    return input.status;
 }
 
-bool exchangeInput(bool quit) {
+// Asked for in the same exchange, leaving wins, and both machines drop the reset alike.
+LinkOutcome outcomeOf(u8 requests) {
+    if (requests & FrameStatus::quit)
+        return LinkOutcome::stop;
+    return requests & FrameStatus::reset ? LinkOutcome::reset : LinkOutcome::play;
+}
+
+LinkOutcome exchangeInput(bool quit) {
     const Input own = readOwnInput(quit);
     state.localInputRing.push(own);
     send(own);
     if (state.linkStartDelay != 0) {
         --state.linkStartDelay;
-        return false;
+        return LinkOutcome::play;
     }
-    const bool peerQuits = apply(receive(), Side::peer);
-    return apply(*state.localInputRing.pop(), Side::local) || peerQuits;
+    const u8 peerRequests = apply(receive(), Side::peer);
+    return outcomeOf(apply(*state.localInputRing.pop(), Side::local) | peerRequests);
 }
 
 } // namespace
@@ -144,21 +156,23 @@ void beginFrameExchange() {
         std::ranges::any_of(players3To5, [](Side owner) { return owner != Side::nobody; });
 }
 
-bool exchangeLinkFrame(bool quit) {
+LinkOutcome exchangeLinkFrame(LinkRequest request) {
     if (!session.linked())
-        return false;
+        return LinkOutcome::play;
+    state.resetToSend |= request.reset;
     const bool exchangeFrame = !std::exchange(state.linkFrameParity, !state.linkFrameParity);
-    bool stop = false;
+    LinkOutcome outcome = LinkOutcome::play;
     try {
-        stop = exchangeFrame && exchangeInput(quit);
+        if (exchangeFrame)
+            outcome = exchangeInput(request.quit);
     } catch (const LinkFailure& failure) {
         state.failure = failure;
         state.linkHeldPadWords = {};
-        stop = true;
+        outcome = LinkOutcome::stop;
     }
     joypadWords = state.linkHeldPadWords;
     latchJoypads();
-    return stop;
+    return outcome;
 }
 
 std::optional<LinkFailure> frameExchangeFailure() { return state.failure; }

@@ -45,21 +45,33 @@ TEST(LoopExit, ServesKeysPressedTogetherInTheirOrder) {
     }
 }
 
-// Linked, the run ends only when the peer and we both stop for the lobby: here, at the first exchange.
-TEST(LoopExit, WhileLinkedTheResetKeyResetsThisMachineOnItsWayToTheLobby) {
-    struct StoppingPeer : RunningMachine {
-        bool exchangeLinkFrame(bool /*quit*/) override { return true; }
+// Linked, the exchange alone decides, so that both machines do the same in the same frame: a reset goes straight
+// back to the game, and a stop goes to the lobby whatever keys are held.
+TEST(LoopExit, WhileLinkedResetsOrStopsAsTheLinkExchangeSays) {
+    struct Peer : RunningMachine {
+        LinkOutcome exchangeLinkFrame(LinkRequest /*request*/) override { return outcome; }
+        LinkOutcome outcome{};
     } machine;
     session.linkState = LinkState::linked;
     guiSettings.keyReset = Key::r;
-    for (const bool reset : {false, true}) {
-        SCOPED_TRACE(reset);
+    const struct {
+        LinkOutcome outcome;
+        bool resetKeyHeld;
+        Activity next;
+        u8 ram; // which the power-on fills with $FF
+    } cases[] = {
+        {LinkOutcome::reset, false, Activity::resumeEmulation, 0xFF},
+        {LinkOutcome::stop, true, Activity::gui, 0x5A},
+        {LinkOutcome::stop, false, Activity::gui, 0x5A},
+    };
+    for (const auto& [outcome, resetKeyHeld, next, ram] : cases) {
+        SCOPED_TRACE(static_cast<int>(outcome) * 2 + resetKeyHeld);
         releaseAllKeys();
-        setKeyState(Key::r, reset ? KeyState::down : KeyState::up);
-        workRam[0x100] = 0x5A; // which the power-on fills with $FF
-        EXPECT_EQ(resumeKeepingKeys(), Activity::gui);
-        EXPECT_EQ(workRam[0x100], reset ? 0xFF : 0x5A);
-        EXPECT_FALSE(keyDown(Key::r)) << "the reset is done once";
+        setKeyState(Key::r, resetKeyHeld ? KeyState::down : KeyState::up);
+        machine.outcome = outcome;
+        workRam[0x100] = 0x5A;
+        EXPECT_EQ(resumeKeepingKeys(), next);
+        EXPECT_EQ(workRam[0x100], ram);
     }
     session.linkState = LinkState::idle;
     guiSettings.keyReset = 0;

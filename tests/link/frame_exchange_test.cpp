@@ -23,20 +23,20 @@ protected:
         link::beginFrameExchange();
     }
 
-    static bool frame(const JoypadWords& controllers, bool quit = false) {
+    static LinkOutcome frame(const JoypadWords& controllers, LinkRequest request = {}) {
         joypadWords = controllers;
-        return link::exchangeLinkFrame(quit);
+        return link::exchangeLinkFrame(request);
     }
 
-    // An exchange, and the frame that repeats it. True when the game stops.
-    bool exchange(const JoypadWords& controllers = {}, const Bytes& fromPeer = {}) {
+    // An exchange, and the frame that repeats it unless the game stops or resets.
+    LinkOutcome exchange(const JoypadWords& controllers = {}, const Bytes& fromPeer = {}) {
         peer.feed(fromPeer);
-        if (frame(controllers))
-            return true;
+        if (const LinkOutcome outcome = frame(controllers); outcome != LinkOutcome::play)
+            return outcome;
         const JoypadWords agreed = joypadWords;
-        EXPECT_FALSE(frame({1, 2, 3, 4, 5}));
+        EXPECT_EQ(frame({1, 2, 3, 4, 5}), LinkOutcome::play);
         EXPECT_EQ(joypadWords, agreed);
-        return false;
+        return LinkOutcome::play;
     }
 };
 
@@ -62,18 +62,44 @@ TEST_F(FrameExchange, GivesBothSidesPadsToTheirPlayersAfterTheLatency) {
 
 TEST_F(FrameExchange, StopsWhenEitherSidesRequestComesOutOfThePipeline) {
     begin(19);
-    EXPECT_FALSE(frame({}, true));
-    EXPECT_FALSE(frame({}, true));
+    EXPECT_EQ(frame({}, {.quit = true}), LinkOutcome::play);
+    EXPECT_EQ(frame({}, {.quit = true}), LinkOutcome::play);
     for (int i = 0; i < 18; ++i)
-        EXPECT_FALSE(exchange({}, {0x00}));
-    EXPECT_TRUE(exchange());
+        EXPECT_EQ(exchange({}, {0x00}), LinkOutcome::play);
+    EXPECT_EQ(exchange(), LinkOutcome::stop);
     EXPECT_EQ(peer.takeRecords()[0], Bytes{0x08});
 
     peer.unread = {0x08};
     begin(1);
-    EXPECT_FALSE(exchange());
-    EXPECT_TRUE(exchange());
+    EXPECT_EQ(exchange(), LinkOutcome::play);
+    EXPECT_EQ(exchange(), LinkOutcome::stop);
     EXPECT_FALSE(link::frameExchangeFailure());
+}
+
+// With a latency of two, the record of the second exchange comes out of the pipeline in the fourth, on both machines.
+// Our reset key, pressed in the frame that only repeats the first exchange, goes out in the second record, once.
+TEST_F(FrameExchange, ResetsWhenEitherSidesRequestComesOutOfThePipeline) {
+    const struct {
+        bool ownReset;
+        u8 peersSecondRecord;
+        LinkOutcome outcome;
+    } cases[] = {
+        {true, 0x00, LinkOutcome::reset},
+        {false, 0x10, LinkOutcome::reset},
+        {true, 0x18, LinkOutcome::stop}, // leaving wins
+        {true, 0x08, LinkOutcome::stop},
+    };
+    for (const auto& [ownReset, peersSecondRecord, outcome] : cases) {
+        SCOPED_TRACE(testing::Message() << ownReset << ' ' << int{peersSecondRecord});
+        begin(2);
+        EXPECT_EQ(frame({}), LinkOutcome::play);
+        EXPECT_EQ(frame({}, {.reset = ownReset}), LinkOutcome::play);
+        EXPECT_EQ(exchange(), LinkOutcome::play);
+        EXPECT_EQ(exchange({}, {0x00}), LinkOutcome::play);
+        EXPECT_EQ(exchange({}, {peersSecondRecord}), outcome);
+        EXPECT_EQ(peer.takeRecords(), (Records{{0x00}, {u8(ownReset ? 0x10 : 0x00)}, {0x00}, {0x00}}));
+        EXPECT_FALSE(link::frameExchangeFailure());
+    }
 }
 
 TEST_F(FrameExchange, CarriesTheChatBothWays) {
@@ -92,14 +118,14 @@ TEST_F(FrameExchange, CarriesTheChatBothWays) {
 
 TEST_F(FrameExchange, FailsInTimeAndHangsUpInTheGui) {
     const std::pair<Bytes, std::chrono::seconds> failures[] = {
-        {{}, 15s}, {{0x02, 0x80}, 8s}, {{0x04, 'A'}, 8s}, {{0x01}, 0s}, {{0x10}, 0s}, {Bytes(300, 0x04), 0s}};
+        {{}, 15s}, {{0x02, 0x80}, 8s}, {{0x04, 'A'}, 8s}, {{0x01}, 0s}, {{0x20}, 0s}, {Bytes(300, 0x04), 0s}};
     for (const auto& [record, time] : failures) {
         SCOPED_TRACE(testing::PrintToString(record));
         connect();
         begin(1);
         exchange({0x80008000});
         const platform::Duration start = platform::now();
-        EXPECT_TRUE(exchange({}, record));
+        EXPECT_EQ(exchange({}, record), LinkOutcome::stop);
         EXPECT_EQ(std::chrono::round<std::chrono::seconds>(platform::now() - start), time);
 
         (void)peer.takeRecords();

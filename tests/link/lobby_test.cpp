@@ -302,7 +302,7 @@ TEST_F(Lobby, OutlivesARamblingPeerAndWritesNothing) {
             if (!leavingForGame() || !linkPlay().readyForGame())
                 continue;
             ++gamesPlayed;
-            while (!link::exchangeLinkFrame(false)) {
+            while (link::exchangeLinkFrame({}) != LinkOutcome::stop) {
             }
             gui::guiExitRequest = gui::ExitRequest::stay;
             linkPlay().guiEntered();

@@ -80,13 +80,15 @@ protected:
         meet(130);
     }
 
-    // From the lobby: a chat, a game with Ada's save data, a pause in the lobby, and the rest of the game.
+    // From the lobby: a chat, a game with Ada's save data that her reset key starts again on both machines, a pause in
+    // the lobby, and the rest of the game.
     void playDuel(int framesToTransfer) {
         const std::string game = "a duel with a name too long for the link";
         for (User* user : both) {
             user->addCartridge("link/duel", game + ".smc");
             user->write(game + ".SRM", randomSaveData(user == &ada));
             user->settings.autoSaveLoadState = true;
+            user->settings.keyReset = 0x13;
         }
         saveFile = game + ".SRM";
 
@@ -97,7 +99,7 @@ protected:
         ada.does.open(WindowId::fileChooser).tap("enter").in(WindowId::link);
         meet(framesToTransfer);
 
-        ada.does.tap("up").tap("t").type("go").tap("enter").wait(30).add("down up");
+        ada.does.tap("down").tap("r").wait(10).tap("up").tap("t").type("go").tap("enter").wait(30).add("down up");
         bob.does.wait(20).add("down left").wait(50).add("up left").tap("enter");
         meet(100);
         bob.does.tap("esc");
@@ -128,6 +130,7 @@ protected:
             EXPECT_FALSE(user->exists(saveFile.substr(0, saveFile.size() - 3) + "TSS"));
     }
 
+    // The game logs from its last start: Ada's "down" before her reset is not there.
     const std::set<u16> adasPads{0, up}, bobsPads{0, left, start};
     User ada, bob;
     const std::array<User*, 2> both{&ada, &bob};

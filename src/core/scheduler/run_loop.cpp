@@ -146,8 +146,8 @@ void visibleLineWork() {
 }
 
 Next finishVblankStart() {
-    if (!continueVblank())
-        return stopFor(LoopExit::linkEnded);
+    if (const std::optional<LoopExit> reason = continueVblank())
+        return stopFor(*reason);
     if (!(io.nmiTimerEnable & Nmitimen::nmi))
         return Next::sameCode;
     endWai();

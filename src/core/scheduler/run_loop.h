@@ -8,6 +8,7 @@ namespace tavro {
 enum class LoopExit : u8 {
     hotKey,       // at the start of vertical blank; `keyStateTable` and `session` tell which
     linkEnded,    // Esc has been set down for it
+    linkReset,    // on both linked machines: reset the machine and resume
     stallRestart, // reset the machine and resume
 };
 

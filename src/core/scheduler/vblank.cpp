@@ -16,7 +16,7 @@
 namespace tavro {
 namespace {
 
-bool linkQuitRequested = false;
+LinkRequest linkRequest;
 
 bool playerStopsMachine() {
     if (consumeKey(guiSettings.keyScreenshot)) {
@@ -50,24 +50,25 @@ std::optional<LoopExit> beginVblank() {
     platform::poll();
     if (frameChores->chatLineBeingTyped())
         return std::nullopt;
-    // Linked machines must stop in the same frame, so Esc goes to the peer first.
+    // Linked machines must stop, and reset, in the same frame, so those keys go to the peer first.
     if (session.linked())
-        linkQuitRequested = keyDown(Key::escape);
+        linkRequest = {.quit = keyDown(Key::escape), .reset = consumeKey(guiSettings.keyReset)};
     else if (playerStopsMachine())
         return LoopExit::hotKey;
     return std::nullopt;
 }
 
-bool continueVblank() {
+std::optional<LoopExit> continueVblank() {
     lineBudget = scheduler.vblankSavedCycles;
     scheduler.currentScanline = io.lastVisibleLine + 1;
     scheduler.vblankReached = true;
 
     if (!session.toolsMenuActive)
         frameChores->readControllers();
-    if (frameChores->exchangeLinkFrame(std::exchange(linkQuitRequested, false))) {
-        setKeyState(Key::escape, KeyState::down);
-        return false;
+    switch (frameChores->exchangeLinkFrame(std::exchange(linkRequest, {}))) {
+    case LinkOutcome::play: break;
+    case LinkOutcome::reset: return LoopExit::linkReset;
+    case LinkOutcome::stop: setKeyState(Key::escape, KeyState::down); return LoopExit::linkEnded;
     }
     if (session.movieActive())
         frameChores->recordOrPlayMovieFrame();
@@ -83,7 +84,7 @@ bool continueVblank() {
         io.oamAddress = io.oamAddressReload;
     frameChores->runFrameOsdHook();
     io.nmiFlag = nmiFlagSet;
-    return true;
+    return std::nullopt;
 }
 
 } // namespace tavro

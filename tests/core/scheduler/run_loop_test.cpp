@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace tavro::test {
 namespace {
@@ -214,7 +215,9 @@ TEST(VerticalBlank, StopsTheMachineForEachOfItsKeys) {
 TEST(VerticalBlank, LeavesEscToTheLinkExchangeAndIgnoresTheOtherKeysWhileLinked) {
     struct LinkedMachine : RunningMachine {
         bool chatLineBeingTyped() override { return frames < 2; }
-        bool exchangeLinkFrame(bool quit) override { return quit && ++quitsSent == 3; }
+        LinkOutcome exchangeLinkFrame(LinkRequest request) override {
+            return request.quit && ++quitsSent == 3 ? LinkOutcome::stop : LinkOutcome::play;
+        }
         int quitsSent = 0;
     } machine;
     session.linkState = LinkState::linked;
@@ -222,6 +225,30 @@ TEST(VerticalBlank, LeavesEscToTheLinkExchangeAndIgnoresTheOtherKeysWhileLinked)
     setKeyState(guiSettings.keySaveState, KeyState::down);
     EXPECT_EQ(machine.runFrames(10), LoopExit::linkEnded);
     EXPECT_EQ(machine.frames, 2 + 2);
+    EXPECT_TRUE(keyDown(Key::escape));
+    session.linkState = LinkState::idle;
+}
+
+// A held reset key is one request, and the machine stops for the reset when the exchange says both do.
+TEST(VerticalBlank, GivesTheResetKeyToTheLinkExchangeOncePerPress) {
+    struct LinkedMachine : RunningMachine {
+        LinkOutcome exchangeLinkFrame(LinkRequest request) override {
+            requests.push_back(request.reset);
+            if (requests.size() == 2)
+                setKeyState(Key::r, KeyState::down); // and held from then on
+            return requests.size() == 6 ? LinkOutcome::reset : LinkOutcome::play;
+        }
+        std::vector<bool> requests;
+    } machine;
+    session.linkState = LinkState::linked;
+    guiSettings.keyReset = Key::r;
+    releaseAllKeys();
+    EXPECT_EQ(machine.runFrames(10), LoopExit::linkReset);
+    EXPECT_EQ(machine.requests, (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_EQ(machine.frames, 5) << "the frame of the reset is not finished";
+    EXPECT_FALSE(keyDown(Key::escape));
+    session.linkState = LinkState::idle;
+    guiSettings.keyReset = 0;
 }
 
 TEST(VerticalBlank, LetsAMovieBePausedWithoutATrace) {
