@@ -25,7 +25,7 @@ Rgb half(Rgb a, Rgb b) { return {a.red / 2 + b.red / 2, (a.green + b.green) / 2,
 
 constexpr Rgb black{0, 0, 0}, backdrop{4, 6, 12}, cloud{28, 28, 28}, shadow{4, 2, 2};
 constexpr Rgb hudColours[] = {{30, 26, 0}, {24, 4, 2}};
-constexpr int firstLine = 1, lastLine = 222, horizon = 96, halvedFrom = 128;
+constexpr int firstLine = 1, lastLine = 222, lastAddedSkyLine = 84, horizon = 96, halvedFrom = 128;
 
 struct Box {
     int left, top, size;
@@ -39,15 +39,15 @@ constexpr Box cloudBox{40, 81, 32}, shadowBox{150, 161, 32};
 
 bool blanked(int line) { return line <= 8 || line >= 213; }
 
-// The fixed colour of the sky's band, or below the horizon of the floor's two parts.
+// The fixed colour of the sky's band, or of the floor's two parts.
 Rgb fixedColour(int line) {
-    if (line <= 36)
+    if (line <= 30)
         return {0, 0, 4};
-    if (line <= 60)
+    if (line <= 50)
         return {4, 4, 6};
-    if (line <= 80)
+    if (line <= 70)
         return {8, 8, 8};
-    if (line < horizon)
+    if (line <= lastAddedSkyLine)
         return {10, 10, 8};
     return line < halvedFrom ? Rgb{2, 2, 2} : Rgb{1, 1, 1};
 }
@@ -70,8 +70,8 @@ Rgb expected(bool colourMath, int x, int line) {
     if (line < horizon) {
         if (cloudBox.holds(x, line))
             return cloud; // a sprite of palette 0 to 3 takes no part
-        // CGADSUB selects the backdrop, CGWSEL the fixed colour alone.
-        return colourMath ? add(backdrop, fixedColour(line)) : backdrop;
+        // CGADSUB selects the backdrop down to line 84, and CGWSEL the fixed colour alone.
+        return colourMath && line <= lastAddedSkyLine ? add(backdrop, fixedColour(line)) : backdrop;
     }
     // The floor hides the cloud and the shadow on the main screen. From line 128 the sub screen, which holds only
     // the sprites, is the addend: halved where the shadow is, and the fixed colour added unhalved elsewhere.

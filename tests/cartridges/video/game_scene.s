@@ -2,12 +2,13 @@
 ; screen shows.
 ;
 ; - HDMA on INIDISP blanks lines 1 to 8 and 213 on.
-; - The sky, lines 1 to 95, is the backdrop (4, 6, 12) with a fixed colour added, set by HDMA on COLDATA in four
-;   bands: (0, 0, 4) to line 36, (4, 4, 6) to 60, (8, 8, 8) to 80 and (10, 10, 8) to 95.
+; - The sky, lines 1 to 95, is the backdrop (4, 6, 12). HDMA on COLDATA adds a fixed colour to it in four bands:
+;   (0, 0, 4) to line 30, (4, 4, 6) to 50, (8, 8, 8) to 70 and (10, 10, 8) to 84. From line 85 CGADSUB leaves the
+;   backdrop out, and the sky above the horizon keeps its own colour.
 ; - A flat mode 7 floor from line 96 down: squares of 16 pixels, colour 1 where x / 16 + line / 16 is even, else 2.
-; - HDMA on CGWSEL and CGADSUB: the sky adds the fixed colour to the backdrop alone; lines 96 to 127 add the fixed
-;   colour (2, 2, 2) to the floor; from line 128 the sub screen is added to the floor and halved, with a fixed colour
-;   of (1, 1, 1).
+; - HDMA on CGWSEL and CGADSUB: lines 1 to 84 add the fixed colour to the backdrop alone; lines 85 to 127 add the
+;   fixed colour (2, 2, 2) to the floor; from line 128 the sub screen is added to the floor and halved, with a fixed
+;   colour of (1, 1, 1).
 ; - Sprites, all of priority 0 but the heads-up display, on both screens: a 32x32 cloud at (40, 81), behind the floor
 ;   from the horizon on; a 32x32 shadow at (150, 161) on the floor, seen only through the sub screen.
 ; - The heads-up display: eight 16x16 sprites of priority 3 on lines 17 to 32, at x = 16 + 20 n, in colours $A1 and
@@ -137,13 +138,13 @@ brightness:
     .byte 8, $80,  102, $0F,  102, $0F,  16, $80,  0
 
 operations:                         ; CGWSEL, CGADSUB
-    .byte 95, $00, $20,  32, $00, $01,  1, $02, $41,  0
+    .byte 84, $00, $20,  43, $00, $01,  1, $02, $41,  0
 
 fixedColours:                       ; red and green, then blue
-    .byte 36, $60 | 0, $80 | 4
-    .byte 24, $60 | 4, $80 | 6
+    .byte 30, $60 | 0, $80 | 4
+    .byte 20, $60 | 4, $80 | 6
     .byte 20, $60 | 8, $80 | 8
-    .byte 15, $60 | 10, $80 | 8
-    .byte 32, $60 | 2, $80 | 2
+    .byte 14, $60 | 10, $80 | 8
+    .byte 43, $60 | 2, $80 | 2
     .byte 1, $60 | 1, $80 | 1
     .byte 0
