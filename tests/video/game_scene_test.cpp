@@ -73,8 +73,9 @@ Rgb expected(bool colourMath, int x, int line) {
         // CGADSUB selects the backdrop down to line 84, and CGWSEL the fixed colour alone.
         return colourMath && line <= lastAddedSkyLine ? add(backdrop, fixedColour(line)) : backdrop;
     }
-    // The floor hides the cloud and the shadow on the main screen. From line 128 the sub screen, which holds only
-    // the sprites, is the addend: halved where the shadow is, and the fixed colour added unhalved elsewhere.
+    // The floor hides the cloud and the shadow on the main screen. Down to line 127 CGWSEL adds the fixed colour
+    // alone, so the cloud on the sub screen stays out. From line 128 the sub screen, which holds only the sprites, is
+    // the addend: halved where the shadow is, and the fixed colour added unhalved elsewhere.
     const Rgb floor = floorAt(x, line);
     if (!colourMath)
         return floor;
