@@ -108,6 +108,28 @@ TEST_P(ColourMath, TheBackdropTakesPartOnlyWhenCgadsubSelectsIt) {
     }
 }
 
+// A difference is halved by the rule of a sum. Around the shadow the fixed colour is subtracted whole.
+TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.colourMathControl = Cgwsel::addSubScreen;
+    io.colourMathSelect = Cgadsub::subtract | bg1;
+    io.fixedColour = {2, 2, 2};
+    placeSprite({4, 2, 2}, 3);
+
+    const Rgb floorLessFixed{19, 8, 3};
+    EXPECT_EQ(shown(overSprite), (Rgb{17, 8, 3}));
+    EXPECT_EQ(shown(overFloor), floorLessFixed);
+
+    io.colourMathSelect |= Cgadsub::half;
+    EXPECT_EQ(shown(overSprite), (Rgb{8, 4, 1}));
+    EXPECT_EQ(shown(overFloor), floorLessFixed);
+    EXPECT_EQ(shown(overBackdrop), backdrop);
+
+    io.colourMathControl = 0;
+    EXPECT_EQ(shown(overSprite), floorLessFixed);
+}
+
 // The whole scene of a game, on screen. The sky is the backdrop, which takes no part; above line 120 the fixed colour
 // alone is added to the floor, so the cloud behind it stays hidden; below, a shadow on the sub screen is halved with
 // it.

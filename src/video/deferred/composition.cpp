@@ -84,15 +84,23 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
             storeMaskedLine(destination, mask, plain, blended);
     };
 
+    // Index 0 of the sub plane is its backdrop, where no layer drew.
+    const auto subDrawn = [&](std::size_t x) -> u16 { return sub[x] ? 0xFFFF : 0; };
     const bool half = state.colourMathSelect & Cgadsub::half;
     if (subtract && half)
-        compose([&](std::size_t x) { return halve(difference(x), halfMask); });
+        compose([&](std::size_t x) {
+            const u16 whole = difference(x);
+            return halfColourMath<u16>(halve(whole, halfMask), whole, subDrawn(x));
+        });
     else if (subtract)
         compose(difference);
     else if (!half)
         compose([&](std::size_t x) { return add(sum(x)); });
-    else // index 0 of the sub plane is its backdrop, where no layer drew
-        compose([&](std::size_t x) { return halfColourMath<u16>(sum(x), sub[x] ? 0xFFFF : 0, add); });
+    else
+        compose([&](std::size_t x) {
+            const u16 halves = sum(x);
+            return halfColourMath<u16>(halves, add(halves), subDrawn(x));
+        });
 }
 
 } // namespace

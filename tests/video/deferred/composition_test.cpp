@@ -64,7 +64,7 @@ TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
         {"half add", 1, 2, 0x61, grey, {{18, 6, 6}, {26, 16, 10}, {9, 3, 7}, {8, 10, 12}}},
         {"half add on black", 1, 2, 0x61, black, {{18, 6, 6}, front, {9, 3, 7}, backdrop}},
         {"subtract", 1, 2, 0xA1, grey, {{5, 9, 1}, {15, 5, 1}, {1, 3, 1}, {1, 1, 1}}},
-        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {7, 2, 0}, {0, 1, 0}, {0, 0, 0}}},
+        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {15, 5, 1}, {0, 1, 0}, {1, 1, 1}}},
         {"one of two layers", 3, 0, 0x02, grey, {front, front, {22, 8, 14}, backdrop}},
         {"a layer on both screens", 3, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, back, backdrop}},
     };
