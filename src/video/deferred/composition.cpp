@@ -46,11 +46,15 @@ void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blend
     }
 }
 
-// This mode always adds, whatever CGADSUB says.
-u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
-    if (backdrop == 0 || fixedColour == 0)
-        return backdrop | fixedColour;
+// Nothing is drawn on the sub screen of such a line, so its fixed colour is added or subtracted whole.
+u16 blendBackdrop(u16 backdrop, u16 fixedColour, bool subtract) {
+    if (fixedColour == 0)
+        return backdrop;
     const u16 halfMask = outputFormat.card().cardHalfMask;
+    if (subtract)
+        return ~colourAddTable[halve(~backdrop, halfMask) + halve(fixedColour, halfMask)];
+    if (backdrop == 0)
+        return fixedColour;
     return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
 }
 
@@ -117,7 +121,7 @@ void composeDeferredLine16(unsigned line, bool overlayShown, Destination destina
         return composeColourMath(line, colours, destination);
 
     if (state.colourMathMode == ColourMathMode::backdropOnly)
-        colours[0] = blendBackdrop(colours[0], state.fixedColour16);
+        colours[0] = blendBackdrop(colours[0], state.fixedColour16, state.colourMathSelect & Cgadsub::subtract);
     const u8* const main = frameLine8(line);
     storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
 }

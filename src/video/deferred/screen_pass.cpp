@@ -13,8 +13,11 @@ ScreenPass::ScreenPass(Screen which, bool sixteenBitFrame, unsigned frameLines, 
 u8 ScreenPass::layersOf(const DeferredLineState& state) const {
     if (state.forcedBlank)
         return 0;
-    if (!sixteenBit || state.colourMathMode < ColourMathMode::wholeLine)
+    if (!sixteenBit)
         return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+    // Without colour math nothing of the sub screen shows.
+    if (state.colourMathMode < ColourMathMode::wholeLine)
+        return screen == Screen::main ? state.mainScreenLayers : 0;
 
     // Colour math sees only the sub screen's layers that the game adds.
     const u8 subLayers = state.colourMathSubLayers();
