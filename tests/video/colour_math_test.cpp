@@ -163,6 +163,33 @@ TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     EXPECT_EQ(shown(overSprite), floorLessFixed);
 }
 
+// A sprite on both screens is drawn as it is, whatever its palette.
+TEST_P(ColourMath, OnlySpritesOfPalettesFourToSevenBlend) {
+    const struct {
+        u8 subLayers, cgwsel, palette;
+        Rgb atSprite;
+    } cases[] = {
+        {0, 0, 3, {8, 8, 8}},
+        {0, 0, 4, {10, 10, 10}},
+        {obj, 0, 3, {8, 8, 8}},
+        {obj, 0, 4, {10, 10, 10}},
+        {obj, Cgwsel::addSubScreen, 3, {8, 8, 8}},
+        {obj, Cgwsel::addSubScreen, 4, {8, 8, 8}},
+    };
+    io.mainScreenLayers = bg1 | obj;
+    io.colourMathSelect = obj;
+    io.fixedColour = {2, 2, 2};
+    for (const auto& [subLayers, cgwsel, palette, atSprite] : cases) {
+        io.subScreenLayers = subLayers;
+        io.colourMathControl = cgwsel;
+        setSprite(0, 8, 49, Tile::solid, 3 << 4 | palette << 1);
+        paint(0x81 + 16 * palette, {8, 8, 8});
+        EXPECT_EQ(shown(overSprite), atSprite)
+            << "TS " << +subLayers << ", CGWSEL " << +cgwsel << ", palette " << +palette;
+        EXPECT_EQ(shown(overFloor), floor);
+    }
+}
+
 // The whole scene of a game, on screen. The sky is the backdrop, which takes no part; above line 120 the fixed colour
 // alone is added to the floor, so the cloud behind it stays hidden; below, a shadow on the sub screen is halved with
 // it.
