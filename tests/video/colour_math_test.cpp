@@ -42,6 +42,10 @@ protected:
 
     static Rgb shown(unsigned x) {
         renderFrame();
+        return shownAfterFrame(x);
+    }
+
+    static Rgb shownAfterFrame(unsigned x) {
         std::array<u16, pictureWidth> row;
         if (GetParam())
             composeDeferredLine16(50, false, row);
@@ -105,6 +109,84 @@ TEST_P(ColourMath, TheBackdropTakesPartOnlyWhenCgadsubSelectsIt) {
         io.colourMathSelect = select;
         EXPECT_EQ(shown(overBackdrop), atBackdrop) << "TM " << +mainLayers << ", CGADSUB " << +select;
         EXPECT_EQ(shown(overFloor), (Rgb{22, 12, 6})) << "TM " << +mainLayers << ", CGADSUB " << +select;
+    }
+}
+
+// A sprite on the sub screen only, over the hole in the floor. It shows only as the addend of the backdrop's colour
+// math, where the sub screen is added; a line that blends nothing with it, among lines that do, does not show it.
+TEST_P(ColourMath, TheSubScreenShowsOnlyThroughColourMath) {
+    const struct {
+        u8 cgwsel, select;
+        Rgb atHole;
+    } cases[] = {
+        {0, 0, backdrop},
+        {Cgwsel::addSubScreen, 0, backdrop},
+        {0, bg1, backdrop},
+        {Cgwsel::addSubScreen, bg1, backdrop},
+        {0, LayerBit::backdrop, {4, 6, 8}},                     // and the fixed colour
+        {0, Cgadsub::half | LayerBit::backdrop, {4, 6, 8}},     // which is not halved
+        {0, Cgadsub::subtract | LayerBit::backdrop, {1, 2, 5}}, // the complement's spare bits
+        {Cgwsel::addSubScreen, LayerBit::backdrop, {10, 12, 14}},
+        {Cgwsel::addSubScreen, Cgadsub::half | LayerBit::backdrop, {5, 6, 7}},
+    };
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.fixedColour = {2, 2, 2};
+    setSprite(0, 24, 49, Tile::solid, 3 << 4);
+    paint(0x81, {8, 8, 8});
+    for (const auto& [cgwsel, select, atHole] : cases) {
+        io.colourMathControl = cgwsel;
+        renderFrame([select](unsigned line) { io.colourMathSelect = line == 10 ? bg1 : select; });
+        EXPECT_EQ(shownAfterFrame(overBackdrop), atHole) << "CGWSEL " << +cgwsel << ", CGADSUB " << +select;
+    }
+}
+
+// A difference is halved by the rule of a sum. Around the shadow the fixed colour is subtracted whole.
+TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.colourMathControl = Cgwsel::addSubScreen;
+    io.colourMathSelect = Cgadsub::subtract | bg1;
+    io.fixedColour = {2, 2, 2};
+    placeSprite({4, 2, 2}, 3);
+
+    const Rgb floorLessFixed{19, 8, 3};
+    EXPECT_EQ(shown(overSprite), (Rgb{17, 8, 3}));
+    EXPECT_EQ(shown(overFloor), floorLessFixed);
+
+    io.colourMathSelect |= Cgadsub::half;
+    EXPECT_EQ(shown(overSprite), (Rgb{8, 4, 1}));
+    EXPECT_EQ(shown(overFloor), floorLessFixed);
+    EXPECT_EQ(shown(overBackdrop), backdrop);
+
+    io.colourMathControl = 0;
+    EXPECT_EQ(shown(overSprite), floorLessFixed);
+}
+
+// A sprite on both screens is drawn as it is, whatever its palette.
+TEST_P(ColourMath, OnlySpritesOfPalettesFourToSevenBlend) {
+    const struct {
+        u8 subLayers, cgwsel, palette;
+        Rgb atSprite;
+    } cases[] = {
+        {0, 0, 3, {8, 8, 8}},
+        {0, 0, 4, {10, 10, 10}},
+        {obj, 0, 3, {8, 8, 8}},
+        {obj, 0, 4, {10, 10, 10}},
+        {obj, Cgwsel::addSubScreen, 3, {8, 8, 8}},
+        {obj, Cgwsel::addSubScreen, 4, {8, 8, 8}},
+    };
+    io.mainScreenLayers = bg1 | obj;
+    io.colourMathSelect = obj;
+    io.fixedColour = {2, 2, 2};
+    for (const auto& [subLayers, cgwsel, palette, atSprite] : cases) {
+        io.subScreenLayers = subLayers;
+        io.colourMathControl = cgwsel;
+        setSprite(0, 8, 49, Tile::solid, 3 << 4 | palette << 1);
+        paint(0x81 + 16 * palette, {8, 8, 8});
+        EXPECT_EQ(shown(overSprite), atSprite)
+            << "TS " << +subLayers << ", CGWSEL " << +cgwsel << ", palette " << +palette;
+        EXPECT_EQ(shown(overFloor), floor);
     }
 }
 

@@ -61,7 +61,8 @@ ColourMathMode currentColourMathMode(const DeferredLineState& state) {
     const u8 mathLayers = io.colourMathSelect & Cgadsub::layers;
     if (mathLayers == 0)
         return ColourMathMode::none;
-    if (mathLayers == LayerBit::backdrop)
+    // Unless the sub screen's layers are added to it, the backdrop meets only the fixed colour.
+    if (mathLayers == LayerBit::backdrop && !state.colourMathSubLayers())
         return ColourMathMode::backdropOnly;
     if (io.mainScreenLayers & state.colourMathSubLayers())
         return ColourMathMode::sharedLayers;

@@ -46,11 +46,15 @@ void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blend
     }
 }
 
-// This mode always adds, whatever CGADSUB says.
-u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
-    if (backdrop == 0 || fixedColour == 0)
-        return backdrop | fixedColour;
+// Nothing is drawn on the sub screen of such a line, so its fixed colour is added or subtracted whole.
+u16 blendBackdrop(u16 backdrop, u16 fixedColour, bool subtract) {
+    if (fixedColour == 0)
+        return backdrop;
     const u16 halfMask = outputFormat.card().cardHalfMask;
+    if (subtract)
+        return ~colourAddTable[halve(~backdrop, halfMask) + halve(fixedColour, halfMask)];
+    if (backdrop == 0)
+        return fixedColour;
     return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
 }
 
@@ -84,15 +88,23 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour) {
             storeMaskedLine(destination, mask, plain, blended);
     };
 
+    // Index 0 of the sub plane is its backdrop, where no layer drew.
+    const auto subDrawn = [&](std::size_t x) -> u16 { return sub[x] ? 0xFFFF : 0; };
     const bool half = state.colourMathSelect & Cgadsub::half;
     if (subtract && half)
-        compose([&](std::size_t x) { return halve(difference(x), halfMask); });
+        compose([&](std::size_t x) {
+            const u16 whole = difference(x);
+            return halfColourMath<u16>(halve(whole, halfMask), whole, subDrawn(x));
+        });
     else if (subtract)
         compose(difference);
     else if (!half)
         compose([&](std::size_t x) { return add(sum(x)); });
-    else // index 0 of the sub plane is its backdrop, where no layer drew
-        compose([&](std::size_t x) { return halfColourMath<u16>(sum(x), sub[x] ? 0xFFFF : 0, add); });
+    else
+        compose([&](std::size_t x) {
+            const u16 halves = sum(x);
+            return halfColourMath<u16>(halves, add(halves), subDrawn(x));
+        });
 }
 
 } // namespace
@@ -109,7 +121,7 @@ void composeDeferredLine16(unsigned line, bool overlayShown, Destination destina
         return composeColourMath(line, colours, destination);
 
     if (state.colourMathMode == ColourMathMode::backdropOnly)
-        colours[0] = blendBackdrop(colours[0], state.fixedColour16);
+        colours[0] = blendBackdrop(colours[0], state.fixedColour16, state.colourMathSelect & Cgadsub::subtract);
     const u8* const main = frameLine8(line);
     storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
 }

@@ -13,8 +13,11 @@ ScreenPass::ScreenPass(Screen which, bool sixteenBitFrame, unsigned frameLines, 
 u8 ScreenPass::layersOf(const DeferredLineState& state) const {
     if (state.forcedBlank)
         return 0;
-    if (!sixteenBit || state.colourMathMode < ColourMathMode::wholeLine)
+    if (!sixteenBit)
         return screen == Screen::main ? state.mainScreenLayers : state.subScreenLayers & ~state.mainScreenLayers;
+    // Without colour math nothing of the sub screen shows.
+    if (state.colourMathMode < ColourMathMode::wholeLine)
+        return screen == Screen::main ? state.mainScreenLayers : 0;
 
     // Colour math sees only the sub screen's layers that the game adds.
     const u8 subLayers = state.colourMathSubLayers();
@@ -31,8 +34,10 @@ LineTarget ScreenPass::colourMathTarget(unsigned line, u8 layerBit) const {
         return {frameLine8(line, Plane::subScreen)};
     if (state.colourMathMode == ColourMathMode::wholeLine)
         return {frameLine8(line)};
-    return {frameLine8(line), state.colourMathSubLayers() & layerBit ? Planes::mainSubAndMask : Planes::mainAndMask,
-            (state.colourMathSelect & layerBit) != 0};
+    // Sprites on both screens are drawn as they are, and only become what the layers in front blend with.
+    const bool onBothScreens = state.colourMathSubLayers() & layerBit;
+    const bool blends = state.colourMathSelect & layerBit && !(onBothScreens && layerBit == LayerBit::obj);
+    return {frameLine8(line), onBothScreens ? Planes::mainSubAndMask : Planes::mainAndMask, blends};
 }
 
 } // namespace tavro::deferred

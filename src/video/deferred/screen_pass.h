@@ -1,9 +1,10 @@
 // A frame is drawn in two passes, the sub screen and then the main screen. A pass decides which layers it draws on
 // each line, and into which planes.
 //
-// In 8 bits both go into the main plane, so the sub screen shows where the main screen is transparent. So do 16-bit
-// lines that blend nothing with the sub screen. A 16-bit line with a layer on both screens is drawn wholly in the
-// main pass, so that this layer is walked only once.
+// In 8 bits both go into the main plane, so the sub screen shows where the main screen is transparent. A 16-bit line
+// shows its sub screen's layers only as what its colour math adds or subtracts; without such colour math it shows its
+// main screen alone. A 16-bit line with a layer on both screens is drawn wholly in the main pass, so that this layer
+// is walked only once.
 #pragma once
 
 #include "video/deferred/line_state.h"

@@ -13,7 +13,8 @@ enum class Blend : u8 {
     none,
     add,
     subtract,
-    half, // only where a layer drew the sub screen; elsewhere it adds
+    half,         // only where a layer drew the sub screen; elsewhere it adds
+    halfSubtract, // the same for a difference
 };
 
 [[nodiscard]] inline WordVector halfSum(WordVector a, WordVector b) {
@@ -38,9 +39,13 @@ template <Blend rule>
         return saturatedSum(colours, sub);
     else if constexpr (rule == Blend::subtract)
         return ~saturatedSum(~colours, sub);
-    else if constexpr (rule == Blend::half)
-        return halfColourMath(halfSum(colours, sub), subDrawn, [](WordVector sum) { return saturate(sum); });
-    else
+    else if constexpr (rule == Blend::half) {
+        const WordVector halves = halfSum(colours, sub);
+        return halfColourMath(halves, saturate(halves), subDrawn);
+    } else if constexpr (rule == Blend::halfSubtract) {
+        const WordVector difference = ~saturatedSum(~colours, sub);
+        return halfColourMath((difference & hostHalfMask) >> 1, difference, subDrawn);
+    } else
         return colours;
 }
 
@@ -52,6 +57,7 @@ void withBlend(Blend rule, Use use) {
     case Blend::add: return use.template operator()<Blend::add>();
     case Blend::subtract: return use.template operator()<Blend::subtract>();
     case Blend::half: return use.template operator()<Blend::half>();
+    case Blend::halfSubtract: return use.template operator()<Blend::halfSubtract>();
     }
 }
 

@@ -61,11 +61,11 @@ void drawOnBothScreens(const Layer& layer, Blend rule) {
 
 bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
 
-// Subtraction is never halved.
 Blend chooseBlend(bool mayHalve) {
+    const bool halves = io.colourMathSelect & Cgadsub::half && mayHalve;
     if (io.colourMathSelect & Cgadsub::subtract)
-        return Blend::subtract;
-    return io.colourMathSelect & Cgadsub::half && mayHalve ? Blend::half : Blend::add;
+        return halves ? Blend::halfSubtract : Blend::subtract;
+    return halves ? Blend::half : Blend::add;
 }
 
 Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0); }

@@ -57,19 +57,21 @@ TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
         FixedColour fixed;
         std::vector<Rgb> expected;
     } bands[] = {
-        {"no math", 1, 2, 0x80, grey, {front, front, back, backdrop}},
-        {"backdrop only", 1, 0, 0xE0, grey, {front, front, {8, 10, 12}, {8, 10, 12}}},
+        {"no math", 1, 2, 0x80, grey, {front, front, backdrop, backdrop}}, // the sub screen never shows
+        // Nothing is drawn on the sub screen: the fixed colour is subtracted, not halved.
+        {"backdrop only", 1, 0, 0xE0, grey, {front, front, {1, 1, 1}, {1, 1, 1}}},
+        {"backdrop and the sub screen", 1, 2, 0x60, grey, {front, front, {9, 3, 7}, {8, 10, 12}}},
         {"add", 1, 2, 0x21, grey, {{30, 12, 12}, {26, 16, 10}, {18, 6, 14}, {8, 10, 12}}},
         // Halved only over BG2; the fixed colour is added whole.
         {"half add", 1, 2, 0x61, grey, {{18, 6, 6}, {26, 16, 10}, {9, 3, 7}, {8, 10, 12}}},
         {"half add on black", 1, 2, 0x61, black, {{18, 6, 6}, front, {9, 3, 7}, backdrop}},
         {"subtract", 1, 2, 0xA1, grey, {{5, 9, 1}, {15, 5, 1}, {1, 3, 1}, {1, 1, 1}}},
-        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {7, 2, 0}, {0, 1, 0}, {0, 0, 0}}},
+        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {15, 5, 1}, {0, 1, 0}, {1, 1, 1}}},
         {"one of two layers", 3, 0, 0x02, grey, {front, front, {22, 8, 14}, backdrop}},
         {"a layer on both screens", 3, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, back, backdrop}},
     };
     renderFrame([&](unsigned line) {
-        const auto& band = bands[line / 25];
+        const auto& band = bands[line / 23];
         io.mainScreenLayers = band.mainLayers;
         io.subScreenLayers = band.subLayers;
         io.colourMathSelect = band.select;
@@ -77,7 +79,7 @@ TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
     });
     ASSERT_TRUE(deferredFrameReady);
     for (unsigned line = 1; line < 223; ++line)
-        ASSERT_EQ(stripes(line), bands[line / 25].expected) << bands[line / 25].name << ", line " << line;
+        ASSERT_EQ(stripes(line), bands[line / 23].expected) << bands[line / 23].name << ", line " << line;
 }
 
 TEST_F(DeferredComposition, BlackAndTheBackdropAddUpWithoutLosingABit) {

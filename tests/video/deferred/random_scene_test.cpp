@@ -160,11 +160,12 @@ TEST(DeferredRandomScene, SixteenBitPlanesHoldTheTwoScreensAndTheMask) {
         EXPECT_TRUE(samePicture(pictureOf(), mainScreen));
         EXPECT_TRUE(samePicture(pictureOf(Plane::subScreen), subScreen));
 
-        // In mode 0 a colour tells its layer.
+        // In mode 0 a colour tells its layer. Sprites on both screens are drawn as they are.
         if (io.bgMode == 0 && mainLayers & LayerBit::obj) {
+            const u8 blendedSprites = subLayers & LayerBit::obj ? 0 : LayerBit::obj;
             Bytes mask = mainScreen;
             for (u8& pixel : mask) {
-                const u8 layer = pixel < 0x80 ? bgLayerBit(pixel / 32) : pixel < 0xC0 ? 0 : LayerBit::obj;
+                const u8 layer = pixel < 0x80 ? bgLayerBit(pixel / 32) : pixel < 0xC0 ? 0 : blendedSprites;
                 pixel = io.colourMathSelect & (pixel == 0 ? LayerBit::backdrop : layer) ? 0xFF : 0;
             }
             EXPECT_TRUE(samePicture(pictureOf(Plane::colourMathMask), mask));

@@ -191,14 +191,16 @@ u16 paletteColour(int index) {
     return colour || !io.screenBrightness ? colour : 0x20;
 }
 
-// A sum is halved only where a layer drew the sub screen; the fixed colour is added whole.
+// A sum or a difference is halved only where a layer drew the sub screen; the fixed colour is added or subtracted
+// whole.
 u16 blended(u16 colour, u16 sub, bool subDrawn, bool mayHalve) {
     const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
-    if (bit(io.colourMathSelect, 7))
-        return ~colourAddTable[halfSum(~colour)];
-    if (bit(io.colourMathSelect, 6) && mayHalve && subDrawn)
-        return halfSum(colour);
-    return colourAddTable[halfSum(colour)];
+    const bool halves = bit(io.colourMathSelect, 6) && mayHalve && subDrawn;
+    if (bit(io.colourMathSelect, 7)) {
+        const u16 difference = ~colourAddTable[halfSum(~colour)];
+        return halves ? (difference & 0xF7DE) / 2 : difference;
+    }
+    return halves ? halfSum(colour) : colourAddTable[halfSum(colour)];
 }
 
 // ---- The line ----

@@ -171,7 +171,8 @@ TEST_F(ScanlinePicture, ColourMathChart) {
         {0x41, bg3, {}, bgr(21, 21, 21), 0, host(20, 21, 20)},                   // nothing to halve: adds black
         {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)},              // no sub screen: it adds
         {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(17, 15, 17) | 0x20}, // the complement's spare bits
-        {0xC1, bg2, {}, bgr(5, 5, 5), bgr(20, 20, 20), host(1, 0, 1) | 0x20},    // never halved
+        {0xC1, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(8, 7, 8) | 0x20},    // halved as a sum is
+        {0xC1, bg3, {5, 5, 5}, bgr(20, 20, 20), 0, host(17, 15, 17) | 0x20},     // nothing drawn: not halved
         {0x02, bg2, {9, 9, 9}, bgr(11, 11, 11), bgr(5, 5, 5), host(11, 11, 11)}, // BG1 is not selected
     };
     io.colourMathControl = Cgwsel::addSubScreen;
