@@ -5,7 +5,6 @@
 #include "video/deferred/sprites.h"
 
 #include "settings/config.h"
-#include "video/blanked_lines.h"
 #include "video/output_format.h"
 
 #include <algorithm>
@@ -61,15 +60,10 @@ void renderFrameDeferred() {
     deferredFrameReady = sixteenBit;
 
     const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
-    for (unsigned line = 0; line < lineCount; ++line) {
-        if (sixteenBit || !deferredLines[line].forcedBlank) {
+    // Blanked lines of 8-bit output are written once the frame's palette is known.
+    for (unsigned line = 0; line < lineCount; ++line)
+        if (sixteenBit || !deferredLines[line].forcedBlank)
             clearLine(frameLine8(line));
-            continue;
-        }
-        // Both planes, for the screens that show a line's sub plane as its second row or its odd columns.
-        drawBlankedLine8(frameLine8(line));
-        drawBlankedLine8(frameLine8(line, Plane::subScreen));
-    }
     if (sixteenBit)
         prepareColourMathPlanes(lineCount);
     if (deferredFrame.frameAllBlank)
