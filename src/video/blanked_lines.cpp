@@ -6,7 +6,6 @@
 #include "video/pixel_line.h"
 
 #include <algorithm>
-
 #include <optional>
 
 namespace tavro {
@@ -21,7 +20,8 @@ constexpr bool mayBeChosen(unsigned index) {
     return index != 0 && index != OverlayColour::white && index != OverlayColour::red;
 }
 
-// As the upload converts it. A palette reduced by the -v8 switch only gains black entries, which are then not used.
+// As the upload converts it. The -v8 switch's reduction, which the upload makes first, can only turn more entries
+// black, and those are passed over.
 bool showsBlack(u8 index) {
     const u16 colour = io.colour(index);
     return std::ranges::all_of(std::array{0, 5, 10}, [colour](int shift) {
@@ -46,7 +46,8 @@ std::bitset<256> entriesShown(unsigned lineCount, bool subPlaneShown) {
         for (unsigned x = 0; x < lineWidth; ++x)
             shown.set(pixels[x]);
     };
-    for (unsigned line = 0; line < lineCount; ++line) {
+    // Line 0 is never shown, and the deferred renderer may have nothing of this frame's in it.
+    for (unsigned line = 1; line < lineCount; ++line) {
         if (palette.blankedLines.test(line))
             continue;
         take(frameLine8(static_cast<int>(line)));
