@@ -24,3 +24,9 @@ class Case:
 
     # Files to put beside the program's settings first: name to bytes.
     settings: dict = field(default_factory=dict)
+
+    # The budget as a multiple of the bare frame (bench/floor.cpp), which is then measured too. It replaces `budget`.
+    floors: float = 0
+
+    # Frames counted after the prelude; the figure is their count over that of none, divided by them.
+    counted_frames: int = 60

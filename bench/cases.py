@@ -41,7 +41,21 @@ def whole_program(name, mode, budget, output_filter=0):
                 settings={"TGUICFG.DAT": bytes(0x8C1) + bytes([output_filter])} if output_filter else {})
 
 
+def workload(name, cartridge, screen_modes, floors):
+    """A cartridge that stands for a kind of game, in each screen mode, with sound and every frame drawn."""
+    return [Case(f"{name}, screen mode {mode}", f"bench/{cartridge}.smc", f"-s -z -r 5 -v {mode}", floors=floors,
+                 counted_frames=100) for mode in screen_modes]
+
+
+WORKLOADS = [
+    *workload("game in play", "game", (1, 3), 1.5),
+    *workload("still hi-res title", "hires_title", (1, 3), 1.0),
+    *workload("still mode 7, polling", "mode7_still", (1, 3), 1.0),
+    *workload("still colour math", "colour_math_still", (1, 3, 5), 1.0),
+]
+
 CASES = [
+    *WORKLOADS,
     whole_program("screen mode 1", 1, 2e6),
     whole_program("screen mode 5, colour math", 5, 4e6),
     whole_program("screen mode 5, 2xSaI", 5, 10e6, output_filter=1),
@@ -88,8 +102,8 @@ def gui_visits(count):
 START_BUDGET = 100_000_000
 FIRST_FRAME = demo_session("first frame", "wait 2")
 
-# The second of each pair must not need more memory than the first.
-MEGABYTES_BUDGET = 32
+# The second of each pair must not need more memory than the first, and no run more than this.
+MEGABYTES_BUDGET = 18
 LONG_RUNS = [
     (demo_session("4,000 frames", "wait 4000"), demo_session("100,000 frames", "wait 100000")),
     (gui_visits(10), gui_visits(1000)),

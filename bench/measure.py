@@ -18,6 +18,7 @@ from cases import CASES, FIRST_FRAME, LONG_RUNS, MEGABYTES_BUDGET, START_BUDGET
 
 COUNTED_FRAMES = 60
 TIMED_FRAMES = 1200
+FLOOR_SOURCE = Path(__file__).parent / "floor.cpp"
 
 
 def play(build, case, frames, wrapper):
@@ -46,7 +47,8 @@ def instructions(build, case, frames):
 
 
 def instructions_a_frame(build, case):
-    count = (instructions(build, case, COUNTED_FRAMES) - instructions(build, case, 0)) / COUNTED_FRAMES
+    frames = case.counted_frames
+    count = (instructions(build, case, frames) - instructions(build, case, 0)) / frames
     if count <= 0:
         raise RuntimeError(f"{case.name}: nothing was counted")
     return count - (instructions_a_frame(build, case.minus) if case.minus else 0)
@@ -73,19 +75,41 @@ def print_profile(build, case):
     print("\n".join(line[:160] for line in listing.splitlines() if "%" in line))
 
 
+def floor_instructions_a_frame(build):
+    """The bare frame: counted over 160 frames and over 60, like the program, and built as its header says."""
+    program = build / "bench" / "floor"
+    subprocess.run(["g++", "-O2", "-std=c++20", "-o", program, FLOOR_SOURCE], check=True)
+
+    def count(frames):
+        with tempfile.TemporaryDirectory() as folder:
+            report = Path(folder) / "report"
+            subprocess.run(["valgrind", "-q", "--tool=callgrind", f"--callgrind-out-file={report}", program,
+                            str(frames)], check=True, stdout=subprocess.DEVNULL)
+            return int(re.search(r"^totals: (\d+)", report.read_text(), re.M)[1])
+
+    return (count(COUNTED_FRAMES + 100) - count(COUNTED_FRAMES)) / 100
+
+
 def print_table(build, cases):
     with ThreadPoolExecutor(max(os.cpu_count() // 2, 1)) as pool:
+        floor = pool.submit(floor_instructions_a_frame, build) if any(case.floors for case in cases) else None
         counts = list(pool.map(lambda case: instructions_a_frame(build, case), cases))
-    print(f"{'case':44}{'host instr.':>12}{'budget':>12}{'':10}{'ms/frame':>9}{'x real':>8}{'peak MB':>9}")
+        floor = floor.result() if floor else 0
+    if floor:
+        print(f"{'the bare frame':44}{floor:12,.0f}")
+    print(f"{'case':44}{'host instr.':>12}{'budget':>12}{'':10}{'ms/frame':>9}{'x real':>8}{'peak MB':>9}"
+          f"{'x floor':>9}")
     all_within = True
     for case, count in zip(cases, counts):
         seconds, megabytes = time_and_memory(build, case)
         figure, unit = (count / case.per, "an instr.") if case.per else (count, "a frame")
-        over = 0 < case.budget < figure
+        budget = case.floors * floor if case.floors else case.budget
+        over = 0 < budget < figure or megabytes > MEGABYTES_BUDGET
         all_within &= not over
-        budget = f"{case.budget:,.0f}" if case.budget else "-"
-        print(f"{case.name:44}{figure:12,.{1 if case.per else 0}f}{budget:>12} {unit:9}"
-              f"{seconds * 1000:9.3f}{1 / 60 / seconds:8.0f}{megabytes:9.1f}{'  OVER BUDGET' if over else ''}")
+        shown = f"{budget:,.0f}" if budget else "-"
+        ratio = f"{count / floor:9.2f}" if floor and not case.per else f"{'':9}"
+        print(f"{case.name:44}{figure:12,.{1 if case.per else 0}f}{shown:>12} {unit:9}"
+              f"{seconds * 1000:9.3f}{1 / 60 / seconds:8.0f}{megabytes:9.1f}{ratio}{'  OVER BUDGET' if over else ''}")
     return all_within
 
 

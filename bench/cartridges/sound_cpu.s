@@ -6,6 +6,7 @@ cartridgeHeader "SOUND CPU", reset
 reset:  startConsole
         uploadSoundProgram program
 forever:
+        nop                     ; a branch to itself would wait in whole turns while the sound is off
         bra forever
 
 pointer = $10

@@ -17,6 +17,7 @@
 #include "core/scheduler/sound_stall.h"
 #include "core/session.h"
 #include "sound/sound.h"
+#include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 #include "video/video.h"
 
@@ -118,6 +119,7 @@ void forgetLastGame() {
     controllerPorts.wrioLatch = controllerPorts.joypadStrobeState = controllerPorts.autoJoypadBusy = 0;
 
     soundCpuRegisters = {};
+    forgetSoundCpuPortWait();
     timerExtraStepCount = 0;
 
     // These two chips otherwise keep their state from one cartridge to the next.

@@ -3,6 +3,7 @@
 #include "sound/mixer/brr.h"
 #include "sound/mixer/echo.h"
 #include "sound/mixer/sound_blaster.h"
+#include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void restartSoundCpu() {
 
     SoundCpuRegisterBlock& cpu = soundCpuRegisters;
     cpu.soundCpuPc = bootRomHandshake;
+    forgetSoundCpuPortWait();
     cpu.soundCpuSp = bootStackPointer;
     cpu.soundCpuA = cpu.soundCpuX = cpu.soundCpuY = 0;
     cpu.soundCpuPsw = cpu.soundCpuNzFlags = 0;

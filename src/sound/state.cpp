@@ -3,6 +3,7 @@
 #include "base/fields.h"
 #include "sound/mixer/brr.h"
 #include "sound/mixer/envelope.h"
+#include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void readMixer(ByteView state, SoundMixerState& mixer) {
 } // namespace
 
 void writeSoundState(ByteSpan state) {
+    endSoundCpuPortWait();
     state = state.first(soundStateSize);
     std::ranges::fill(state, 0);
     std::ranges::copy(soundCpuRam, state.begin());
@@ -124,6 +126,7 @@ bool isValidSoundState(ByteView state) {
 void readSoundState(ByteView state) {
     std::ranges::copy(state.first(soundCpuRam.size()), soundCpuRam.begin());
     listRegisters(FieldReader(state).at(registersOffset), soundCpuRegisters);
+    forgetSoundCpuPortWait();
     soundCpuIdleReadCount = 0;
     readMixer(state, soundMixerState);
 

@@ -165,6 +165,7 @@ bool chooseRow() {
     }
 
     restoreGameScreen();
+    forgetDrawnFrame();
     if (!outputFormat.sixteenBitOutput)
         restorePalette();
     present();

@@ -32,4 +32,8 @@ alignas(64) inline std::array<u16, 0x4B000 / 2> frameBuffer{};
 
 [[nodiscard]] inline u16* frameLine16(int line) { return frameBuffer.data() + frameBorder + line * framePitch; }
 
+// For whoever draws over the planes and leaves them so, other than the deferred renderer and the on-screen display:
+// the GUI, a menu, the other renderer. The deferred renderer then draws its next frame in full, even a still one.
+void forgetDrawnFrame();
+
 } // namespace tavro

@@ -1,5 +1,9 @@
 #include "video/mode7.h"
 
+#include "base/shortcuts.h"
+
+#include <algorithm>
+
 namespace tavro {
 namespace {
 
@@ -46,6 +50,63 @@ bool isOnPlane(const Mode7Walk& walk, unsigned pixel) {
     return (((walk.x + pixel * walk.stepX) | (walk.y + pixel * walk.stepY)) & 0xFC0000) == 0;
 }
 
+// The pixels [first, end) of a line; empty when first is end.
+struct Span {
+    unsigned first;
+    unsigned end;
+};
+
+constexpr i64 positionPeriod = 1 << 24;
+constexpr i64 planeExtent = 1 << 18;
+
+// The pixels whose position start + pixel * step lies in [low, high), with step not 0.
+Span pixelsBetween(i64 start, i64 step, i64 low, i64 high) {
+    const auto floorDiv = [](i64 a, i64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); };
+    // Going backwards is going forwards from the other end of the range.
+    const i64 from = step > 0 ? low - start : start - (high - 1);
+    const i64 to = step > 0 ? high - 1 - start : start - low;
+    const i64 pace = step > 0 ? step : -step;
+    const i64 first = std::max<i64>(-floorDiv(-from, pace), 0);
+    const i64 last = std::min<i64>(floorDiv(to, pace), lineWidth - 1);
+    return first <= last ? Span{static_cast<unsigned>(first), static_cast<unsigned>(last + 1)} : Span{0, 0};
+}
+
+// Only the low 24 bits of a position count, and the plane is their lowest 2^18. A line travels at most 2^23, less
+// than the period less the plane, so it meets at most one repetition of the plane, and the pixels on it are one span.
+Span spanOnAxis(u32 start, u32 step) {
+    const i64 position = start & (positionPeriod - 1);
+    const i64 pace = static_cast<i32>(step);
+    if (pace == 0)
+        return position < planeExtent ? Span{0, lineWidth} : Span{0, 0};
+    for (const i64 repetition : {i64{0}, positionPeriod}) {
+        const Span span = pixelsBetween(position, pace, repetition, repetition + planeExtent);
+        if (span.first != span.end)
+            return span;
+    }
+    return {0, 0};
+}
+
+Span spanOnPlane(const Mode7Walk& walk) {
+    // The span is one piece, so a line whose ends are on the plane lies on it whole: the usual case.
+    if (isOnPlane(walk, 0) && isOnPlane(walk, lineWidth - 1))
+        return {0, lineWidth};
+    const Span across = spanOnAxis(walk.x, walk.stepX);
+    const Span down = spanOnAxis(walk.y, walk.stepY);
+    const unsigned first = std::max(across.first, down.first);
+    const unsigned end = std::min(across.end, down.end);
+    return first < end ? Span{first, end} : Span{lineWidth, lineWidth};
+}
+
+Span spanOnPlanePixelByPixel(const Mode7Walk& walk) {
+    unsigned first = 0;
+    unsigned end = lineWidth;
+    while (first < end && !isOnPlane(walk, first))
+        ++first;
+    while (first < end && !isOnPlane(walk, end - 1))
+        --end;
+    return {first, end};
+}
+
 } // namespace
 
 Mode7Walk startMode7HalfLineWalk(const Mode7Matrix& matrix, u8 settings, u16 doubledV, u16 h) {
@@ -73,17 +134,21 @@ void sampleMode7Line(const Mode7Walk& walk, u8* pixels) {
     locatePixels(walk, addresses);
 
     // A straight walk enters the plane and leaves it at most once.
-    unsigned first = 0;
-    unsigned end = lineWidth;
+    Span onPlane{0, lineWidth};
     if (walk.settings & M7sel::screenOver) {
-        const u8 outsideMask = walk.settings & M7sel::fillWithTileZero ? 0xFF : 0;
-        for (const Mode7Walk path = walk; first < end && !isOnPlane(path, first); ++first)
-            pixels[first] = addresses.pixelOfTile(0, first) & outsideMask;
-        for (const Mode7Walk path = walk; first < end && !isOnPlane(path, end - 1); --end)
-            pixels[end - 1] = addresses.pixelOfTile(0, end - 1) & outsideMask;
+        onPlane = shortcutOn(Shortcut::mode7PlaneSpan) ? spanOnPlane(walk) : spanOnPlanePixelByPixel(walk);
+        if (walk.settings & M7sel::fillWithTileZero) {
+            for (unsigned x = 0; x < onPlane.first; ++x)
+                pixels[x] = addresses.pixelOfTile(0, x);
+            for (unsigned x = onPlane.end; x < lineWidth; ++x)
+                pixels[x] = addresses.pixelOfTile(0, x);
+        } else {
+            std::fill(pixels, pixels + onPlane.first, 0);
+            std::fill(pixels + onPlane.end, pixels + lineWidth, 0);
+        }
     }
 #pragma GCC unroll 16
-    for (std::size_t x = first; x < end; ++x)
+    for (std::size_t x = onPlane.first; x < onPlane.end; ++x)
         pixels[x] = addresses.pixel(x);
 }
 

@@ -28,6 +28,7 @@ struct OutputFormat {
     u8 hiResOutputLevel = 0; // not 0 when the screen can show 512 pixels across
     bool doubleHeightOutput = false;
     bool vesaMode555 = false;
+    bool wideScreenMode = false; // the screen mode is one that can show 512 pixels, whatever its blitter does now
 
     [[nodiscard]] const CardLayout& card() const { return vesaMode555 ? cardLayout555 : cardLayout565; }
 };

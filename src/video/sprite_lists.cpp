@@ -105,14 +105,55 @@ void appendSprite(const Sprite& sprite, LineRange range) {
     }
 }
 
+// Everything that the lists are made from.
+struct ListSources {
+    std::array<u8, oamSize> oam;
+    u16 objNameBase, objNameSelectBase;
+    u8 objSmallTileCount, objLargeTileCount;
+    u8 objPriorityRotationStart;
+    u16 lastVisibleLine;
+
+    bool operator==(const ListSources&) const = default;
+};
+
+ListSources currentSources() {
+    return {io.oam,
+            io.objNameBase,
+            io.objNameSelectBase,
+            io.objSmallTileCount,
+            io.objLargeTileCount,
+            io.objPriorityRotationStart,
+            io.lastVisibleLine};
+}
+
+// The lists hold what `sources` give from `firstLine` on.
+struct LastBuild {
+    bool standing = false;
+    u8 firstLine = 0;
+    ListSources sources{};
+};
+
+LastBuild lastBuild;
+
 } // namespace
 
-void clearSpriteLineLists(u8 firstLine) {
-    std::fill(spriteLineCounts.begin() + firstLine, spriteLineCounts.end(), 0);
-    std::fill(spriteLinePriorities.begin() + firstLine, spriteLinePriorities.end(), 0);
+void clearSpriteLineLists(u8 firstLine, unsigned lines) {
+    const unsigned end = std::min<unsigned>(spriteListCount, firstLine + lines);
+    if (std::any_of(spriteLineCounts.begin() + firstLine, spriteLineCounts.begin() + end, std::identity{}))
+        ++spriteLineListsVersion;
+    std::fill(spriteLineCounts.begin() + firstLine, spriteLineCounts.begin() + end, 0);
+    std::fill(spriteLinePriorities.begin() + firstLine, spriteLinePriorities.begin() + end, 0);
+    if (end > lastBuild.firstLine)
+        lastBuild.standing = false;
+}
+
+bool spriteLineListsAreCurrent(u8 firstLine) {
+    return lastBuild.standing && lastBuild.firstLine <= firstLine && lastBuild.sources == currentSources();
 }
 
 void buildSpriteLineLists(u8 firstLine) {
+    lastBuild = {.standing = true, .firstLine = firstLine, .sources = currentSources()};
+    ++spriteLineListsVersion;
     const LineRange range{firstLine, lowByte(io.lastVisibleLine) - firstLine};
     for (unsigned walked = 0; walked < spriteCount; ++walked)
         appendSprite(readSprite((io.objPriorityRotationStart + walked) % spriteCount), range);

@@ -21,14 +21,19 @@ struct SpriteLineEntry {
 inline std::array<std::array<SpriteLineEntry, maxSpriteColumnsPerLine>, spriteListCount> spriteLineLists{};
 inline std::array<u8, spriteListCount> spriteLineCounts{};
 inline std::array<u8, spriteListCount> spriteLinePriorities{}; // bit p: the line has an entry of priority p
+inline u32 spriteLineListsVersion = 0;                         // counts the times that the lists were changed
 
 [[nodiscard]] inline std::span<const SpriteLineEntry> spritesOfLine(u8 line) {
     return {spriteLineLists[line].data(), spriteLineCounts[line]};
 }
 
-// These three leave the lines above `firstLine` alone.
-void clearSpriteLineLists(u8 firstLine);
+// These leave the lines above `firstLine` alone.
+void clearSpriteLineLists(u8 firstLine, unsigned lines = spriteListCount);
 void buildSpriteLineLists(u8 firstLine);
 void predecodeSpriteTiles(u8 firstLine);
+
+// Whether the lists from `firstLine` on already hold what building them would give: they were built from the same
+// OAM and sprite settings, from that line or one above it, and nothing has cleared them since.
+[[nodiscard]] bool spriteLineListsAreCurrent(u8 firstLine);
 
 } // namespace tavro

@@ -18,8 +18,10 @@ enum class TileClass : u8 { mixed, opaque, empty };
 [[nodiscard]] constexpr unsigned tileCount(TileDepth depth) { return 0x2000u >> static_cast<unsigned>(depth); }
 
 // A byte for each 16 bytes of VRAM, and in it a bit for each cache that has not seen them since they were written.
+// Bits 0 and 4 are not caches': they say that the last picture drawn for interlace field 0 or 1 has not seen them.
 inline constexpr unsigned dirtyUnitBytes = 16;
-inline constexpr u8 dirtyInAllCaches = 0x0E;
+inline constexpr u8 dirtyInAllCaches = 0x1F;
+inline constexpr std::array<u8, 2> unseenByDrawnField{0x01, 0x10};
 alignas(16) inline std::array<u8, 0x10000 / dirtyUnitBytes> tileDirtyFlags{};
 
 // For every byte stored in VRAM.

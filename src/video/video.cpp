@@ -1,5 +1,6 @@
 #include "video/video.h"
 
+#include "base/shortcuts.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/scheduler/scheduler.h"
@@ -27,6 +28,7 @@ void noticeRendererSwitch() {
     if (lastFrameWasDeferred == deferredRendererInUse())
         return;
     lastFrameWasDeferred = deferredRendererInUse();
+    forgetDrawnFrame();
     markAllTilesDirty();
     palette.paletteCache = {};
     palette.lastPaletteBrightness = stalePaletteBrightness;
@@ -35,10 +37,13 @@ void noticeRendererSwitch() {
 bool spritesSwitchedOff() { return videoSwitches.layerDisableMask & LayerBit::obj; }
 
 void rebuildSprites(u8 firstLine) {
-    clearSpriteLineLists(firstLine);
     if (spritesSwitchedOff())
-        return;
+        return clearSpriteLineLists(firstLine);
     predecodeSpriteTiles(firstLine);
+    // Games rewrite OAM every frame, mostly with the same bytes.
+    if (shortcutOn(Shortcut::sameSpriteLists) && spriteLineListsAreCurrent(firstLine))
+        return;
+    clearSpriteLineLists(firstLine);
     buildSpriteLineLists(firstLine);
 }
 
@@ -59,7 +64,7 @@ void beginDrawnFrame() {
         palette.blankedLines.reset();
     scanline::beginBackgroundFrame();
     // Line 0 is drawn only after an IRQ, and never has sprites.
-    clearSpriteLineLists(0);
+    clearSpriteLineLists(0, 1);
     rebuildSprites(1);
 }
 

@@ -58,12 +58,14 @@ TEST_F(StartUp, AFailedLoadSaysWhichFileAndWhy) {
     write("folder.smc/file", "");
     std::filesystem::create_directory(path("roms"));
     writeArchive(path("roms/none.zip"), {{"readme.txt", Bytes(0x8000, 0xEA)}});
+    write("roms/text.zip", "not an archive");
     const std::pair<std::string, std::string_view> cases[] = {
         {"missing.smc", "No such file or directory"},
         {"folder.smc", "Cannot be read"},
         {"empty.smc", "File is empty"},
         {"cut.smc", "Too small for a cartridge"},
         {"roms\\none.zip", "No cartridge in the archive"},
+        {"roms/text.zip", "Damaged archive"},
     };
     for (const auto& [name, reason] : cases) {
         const RunResult result = run("wait 2", {name});
@@ -71,7 +73,7 @@ TEST_F(StartUp, AFailedLoadSaysWhichFileAndWhy) {
         EXPECT_TRUE(contains(result.output, "Error opening file!\ntavro: " + name + ": " + std::string(reason) + "\n"));
     }
     EXPECT_EQ(list(), (Arguments{"config", "cut.smc", "empty.smc", "folder.smc", "game.smc", "roms"}));
-    EXPECT_EQ(list("roms"), Arguments{"none.zip"});
+    EXPECT_EQ(list("roms"), (Arguments{"none.zip", "text.zip"}));
 }
 
 TEST_F(StartUp, EscapeAtAPromptEndsTheProgramAndWritesNothing) {

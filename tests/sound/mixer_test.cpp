@@ -1,3 +1,4 @@
+#include "base/shortcuts.h"
 #include "core/io/io_state.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -5,7 +6,9 @@
 #include "sound/mixer/noise.h"
 #include "sound/rig.h"
 
+#include <cstring>
 #include <numeric>
+#include <random>
 
 namespace tavro::test {
 namespace {
@@ -246,6 +249,77 @@ TEST(Volume, LevelZeroSilencesTheEchoToo) {
     applyVolumeLevel();
     EXPECT_EQ(peakOf(mixBlocks(4)), 0);
     EXPECT_EQ(messageLine.messageText(), "VOLUME LEVEL : 0  ");
+}
+
+// Eight voices of random samples, volumes, pitches and envelopes, with noise, pitch modulation and echo, keyed on
+// again now and then; what came out of each block, then the voices' state and the DSP's registers.
+Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool onePass) {
+    shortcutsOff[static_cast<std::size_t>(Shortcut::oneMixerPass)] = !onePass;
+    options.stereoEnabled = stereo;
+    setupSoundRate();
+    powerOnSound();
+    setDsp({{0x5D, 0x02}, {0x0C, 0x7F}, {0x1C, 0x7F}, {0x6C, 0x20}});
+    guiSettings.soundInterpolation = interpolated;
+    // What the last run left behind: the noise, and the modulation of a voice whose modulator stopped early. The
+    // noise that stands in for blocks that overflow runs on from run to run, so it is left out.
+    guiSettings.soundNoiseOff = true;
+    noiseGenerator.noisePosition = 0;
+    soundMixerState = {};
+    addSample(steady, {flatBlock(0xC3, 0x44)});
+    setDsp({{0x2D, 0x02}});
+    playNote(0, steady, {{7, 1}});
+    mixBlocks(1);
+
+    std::mt19937 random(seed);
+    const auto byte = [&] { return static_cast<int>(random() % 256); };
+    for (unsigned address = 0; address < 0x10000; ++address)
+        soundCpuRam[address] = static_cast<u8>(byte());
+    for (unsigned entry = 0; entry < 8; ++entry)
+        poke(0x200 + 4 * entry, {0, static_cast<u8>(3 + random() % 0x70), static_cast<u8>(byte()), 0x30});
+    setDsp({{0x2D, byte()},
+            {0x3D, byte() & byte()},
+            {0x4D, byte()},
+            {0x6C, byte() & 0x1F},
+            {0x0D, byte()},
+            {0x2C, byte()},
+            {0x3C, byte()},
+            {0x6D, 0xE0},
+            {0x7D, 1}});
+
+    Values seen;
+    for (unsigned block = 0; block < 24; ++block) {
+        for (unsigned voice = 0; voice < voiceCount; ++voice)
+            if (block == 0 || random() % 6 == 0)
+                playNote(voice, square,
+                         {{0, byte()},
+                          {1, byte()},
+                          {2, byte()},
+                          {3, byte() % 0x40},
+                          {4, byte() % 8},
+                          {5, byte()},
+                          {6, byte()},
+                          {7, byte()}}); // any of the eight samples
+        const Values values = mixBlocks(1);
+        seen.insert(seen.end(), values.begin(), values.end());
+    }
+    std::array<u8, sizeof soundMixerState> state;
+    std::memcpy(state.data(), &soundMixerState, state.size());
+    seen.insert(seen.end(), state.begin(), state.end());
+    seen.insert(seen.end(), dspRegisterFile.begin(), dspRegisterFile.end());
+    shortcutsOff = {};
+    return seen;
+}
+
+TEST(Mixer, OnePassToBothBusesAddsWhatTwoPassesAdd) {
+    switchOnAtUnitRate();
+    for (unsigned seed = 0; seed < 12; ++seed)
+        for (const bool stereo : {false, true})
+            for (const bool interpolated : {false, true}) {
+                const Values plain = mixRandomVoices(seed, stereo, interpolated, false);
+                ASSERT_EQ(mixRandomVoices(seed, stereo, interpolated, true), plain)
+                    << seed << ' ' << stereo << ' ' << interpolated;
+                EXPECT_GT(peakOf(plain), 0);
+            }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/cartridge.h"
+#include "core/cpu/polling_turns.h"
 #include "core/cpu/processor.h"
 #include "core/cpu/sound_interleave.h"
 #include "core/io/io_state.h"
@@ -23,6 +24,21 @@ struct ControlInstructions {
     // Branches and jumps. A short branch stays in the window that it is in.
 
     static void branchAlways(const u8* code) { context.pc += 2 + static_cast<i8>(code[1]); }
+
+    // A branch or jump to itself waits for an interrupt, which comes no sooner than the line's end.
+    static void branchAlwaysOrWait(const u8* code) {
+        branchAlways(code);
+        if (!Cpu::isSa1 && code[1] == 0xFE) [[unlikely]]
+            takeIdleTurns(code[0]);
+    }
+
+    static void jumpAbsoluteOrWait(const u8* code) {
+        const u16 target = load16(code + 1);
+        const bool toItself = target == context.pc;
+        Core::jumpAnywhere(target);
+        if (!Cpu::isSa1 && toItself) [[unlikely]]
+            takeIdleTurns(code[0]);
+    }
 
     template <auto flag, bool wanted>
     [[gnu::flatten]] static void branchIf(const u8* code) {
@@ -94,10 +110,13 @@ struct ControlInstructions {
 
     static void stop(const u8*) {}
 
-    static void waitForInterrupt(const u8*) {
+    static void waitForInterrupt(const u8* code) {
         if (waiState == WaiState::running) {
             waiState = WaiState::waiting;
-        } else if (waiState == WaiState::interrupted) {
+        } else if (waiState == WaiState::waiting) {
+            if constexpr (!Cpu::isSa1)
+                takeIdleTurns(code[0]);
+        } else {
             waiState = WaiState::running;
             if constexpr (!Cpu::isSa1)
                 io.irqPending = false;

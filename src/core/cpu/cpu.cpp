@@ -4,7 +4,7 @@
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
 #include "core/io/io_state.h"
-#include "sound/spc/sound_cpu.h"
+#include "sound/spc/port_wait.h"
 
 namespace tavro {
 namespace {
@@ -46,7 +46,7 @@ bool runSoundInterleaved() {
     do {
         Main::execute(code);
         if (takeSoundCredit()) {
-            stepSoundCpu();
+            stepSoundCpuUnlessWaiting();
             if (!soundInterleaved()) [[unlikely]]
                 return !chargeOpcode();
         }
@@ -90,10 +90,10 @@ void chargeAndDispatchOpcode() {
 }
 
 void dispatchOpcode() {
-    mainCpuExecuting = true;
+    mainCpuExecuting = mainCpuDispatching = true;
     while (soundInterleaved() ? runSoundInterleaved() : runThreaded()) {
     }
-    mainCpuExecuting = false;
+    mainCpuExecuting = mainCpuDispatching = false;
 }
 
 void spendSoundCredit() {

@@ -28,6 +28,9 @@ void chargeAndDispatchOpcode();
 // Runs a slice whose first instruction has paid: after a line end.
 void dispatchOpcode();
 
+// True while dispatchOpcode() runs the main CPU, and not a single step.
+inline bool mainCpuDispatching = false;
+
 // The pieces of a single step.
 void spendSoundCredit();           // does nothing unless the sound CPU is interleaved
 [[nodiscard]] bool chargeOpcode(); // true when the budget borrowed

@@ -184,9 +184,9 @@ private:
         mapBranches<&LazyFlags::overflow>(0x50, 0x70);                      // BVC, BVS
         mapBranches<&LazyFlags::carry>(0x90, 0xB0);                         // BCC, BCS
         mapBranches<&LazyFlags::zero>(0xD0, 0xF0);                          // BNE, BEQ
-        table[0x80] = Control::branchAlways;                                // BRA
+        table[0x80] = Control::branchAlwaysOrWait;                          // BRA
         table[0x82] = Control::branchLong;                                  // BRL
-        table[0x4C] = Control::jumpAbsolute;                                // JMP
+        table[0x4C] = Control::jumpAbsoluteOrWait;                          // JMP
         table[0x6C] = Control::jumpIndirect;                                // JMP (abs)
         table[0x7C] = Control::jumpIndexedIndirect;                         // JMP (abs,X)
         table[0x5C] = Control::jumpLong;                                    // JML

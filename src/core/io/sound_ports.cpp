@@ -7,6 +7,7 @@
 #include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/sound_stall.h"
+#include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ u8 readApuOutputPort(u16 address) {
 }
 
 void writeApuInputPort(u16 address, u8 value) {
+    endSoundCpuPortWait(); // the sound CPU has seen the old value until now
     // A loop that talks to the sound CPU is doing more than waiting.
     if (address == firstPort && idleWaitDetector.idleState == IdleState::idle)
         idleWaitDetector.idleNmiSamples = 0;

@@ -1,5 +1,6 @@
 // The registers through which a game learns where the beam is, and asks to be interrupted at some place.
 #include "core/cpu/cpu.h"
+#include "core/cpu/polling_turns.h"
 #include "core/game_quirks.h"
 #include "core/io/console_registers.h"
 #include "core/io/io_state.h"
@@ -56,23 +57,42 @@ u8 readStat78(u16) {
     return scheduler.palTiming << 4 | io.interlaceField | io.externalLatchFlag;
 }
 
-// The handler's own read leaves the flag for a main loop that waits on it too.
-u8 readRdnmi(u16) { return std::exchange(inNmiHandler, false) ? io.nmiFlag : std::exchange(io.nmiFlag, nmiFlagClear); }
+// The handler's own read leaves the flag for a main loop that waits on it too. Once the flag is clear, reading
+// again changes nothing until vertical blank.
+u8 readRdnmi(u16 address) {
+    if (std::exchange(inNmiHandler, false))
+        return io.nmiFlag;
+    const u8 flag = std::exchange(io.nmiFlag, nmiFlagClear);
+    if (flag == nmiFlagClear)
+        static_cast<void>(takePollingTurns(address, flag));
+    return flag;
+}
 
-u8 readTimeup(u16) { return std::exchange(io.timeUpFlag, 0); }
+u8 readTimeup(u16 address) {
+    const u8 flag = std::exchange(io.timeUpFlag, 0);
+    if (flag == 0)
+        static_cast<void>(takePollingTurns(address, flag));
+    return flag;
+}
 
-u8 readHvbjoy(u16) {
+u8 readHvbjoy(u16 address) {
     // Games wait for the automatic read to start as well as to end, so the bit changes as it is polled.
     constexpr u8 readsPerPhase = 25;
     u8& reads = controllerPorts.autoJoypadBusy;
     const bool joypadsBusy = reads >= readsPerPhase;
+    const u8 readsLeftInPhase = (joypadsBusy ? 2 * readsPerPhase : readsPerPhase) - reads - 1;
     reads = (reads + 1) % (2 * readsPerPhase);
 
     const bool stepping = stepper.debuggerStepping;
     const bool vblank = scheduler.currentScanline > io.lastVisibleLine - (stepping ? 0 : quirks.vblankFlagLeadLines);
     const bool hblank =
         stepping ? !vblank && stepper.stepCycleBudget < scheduler.hblankCycles : lineBudget < scheduler.hblankCycles;
-    return vblank << 7 | hblank << 6 | joypadsBusy;
+    const u8 value = vblank << 7 | hblank << 6 | joypadsBusy;
+
+    // The value stays while the joypads' phase lasts and the beam stays on the same side of horizontal blank.
+    const SteadyReads steady{readsLeftInPhase, hblank ? u8{0} : scheduler.hblankCycles};
+    reads = (reads + takePollingTurns(address, value, steady)) % (2 * readsPerPhase);
+    return value;
 }
 
 // The timer

@@ -15,6 +15,7 @@
 #include "core/scheduler/vblank.h"
 #include "core/session.h"
 #include "sound/mixer/sound_blaster.h"
+#include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 
 namespace tavro {
@@ -130,7 +131,7 @@ Next raiseSa1Irq() {
 void soundBurstOnIdleLine() {
     constexpr int soundBurstLength = 30;
     for (int step = 0; step < soundBurstLength; ++step)
-        stepSoundCpu();
+        stepSoundCpuUnlessWaiting();
 }
 
 void visibleLineWork() {
@@ -164,6 +165,7 @@ Next endOfFrame() {
     io.interlaceField ^= 1;
     scheduler.currentScanline = 0;
     scheduler.vblankReached = false;
+    endSoundCpuPortWait();
     checkSoundCpuStall(soundCpuRegisters.soundCpuPc);
     if (stallDetector.stallRestartRequest)
         return stopFor(LoopExit::stallRestart);
@@ -237,6 +239,7 @@ LoopExit runMachine() {
             schedulerFlags |= SchedulerFlag::soundInterleaved;
         runExecutionLoop(Next::newCode);
     }
+    endSoundCpuPortWait();
     saveRunContext();
     return loopExit;
 }

@@ -76,6 +76,7 @@ void enterGuiVideo() {
         readScreenIntoFrame16();
     backupGamePicture();
     frameBuffer.fill(0);
+    forgetDrawnFrame();
     hiResHalfLine.fill(false);
     resetPageFlipState();
     setOutputVideoMode();
@@ -84,6 +85,7 @@ void enterGuiVideo() {
 
 void leaveGuiVideo() {
     frameBuffer.fill(0);
+    forgetDrawnFrame();
     setOutputVideoMode();
     if (!outputFormat.sixteenBitOutput)
         uploadFullPalette();

@@ -39,8 +39,8 @@ std::optional<std::string> patchFolder() {
 // As other programs of the system say it. The part at fault is named as the user named the image.
 std::string describeLoadError(std::string_view givenName, const RomLoadError& error) {
     static constexpr std::string_view reasons[] = {
-        "No such file or directory",   "Cannot be read", "File is empty", "Too small for a cartridge",
-        "No cartridge in the archive",
+        "No such file or directory",   "Cannot be read",  "File is empty", "Too small for a cartridge",
+        "No cartridge in the archive", "Damaged archive",
     };
     const std::string part = std::string(platform::folderOf(givenName)).append(platform::baseName(error.path));
     return "tavro: " + part + ": " + std::string(reasons[static_cast<int>(error.fault)]) + "\r\n";

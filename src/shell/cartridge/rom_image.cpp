@@ -122,8 +122,12 @@ std::variant<RomImage, RomLoadError> readRomImage(const std::string& path, const
             return RomLoadError{unreadableFault(path), path};
         archive.emplace(path, folders.temporary);
         if (archive->romPath().empty()) {
-            const bool empty = platform::readFile(path, 1).value_or(Bytes(1)).empty();
-            return RomLoadError{empty ? RomLoadFault::empty : RomLoadFault::noRomInArchive, path};
+            const std::optional<Bytes> start = platform::readFile(path, 1);
+            const RomLoadFault fault = !start               ? RomLoadFault::unreadable
+                                       : start->empty()     ? RomLoadFault::empty
+                                       : archive->damaged() ? RomLoadFault::damagedArchive
+                                                            : RomLoadFault::noRomInArchive;
+            return RomLoadError{fault, path};
         }
     }
 

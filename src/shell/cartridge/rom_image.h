@@ -35,7 +35,7 @@ struct RomFolders {
     std::optional<std::string> patches; // searched for a patch before the image's own folder
 };
 
-enum class RomLoadFault : u8 { missing, unreadable, empty, tooSmall, noRomInArchive };
+enum class RomLoadFault : u8 { missing, unreadable, empty, tooSmall, noRomInArchive, damagedArchive };
 
 // Why there is no image.
 struct RomLoadError {

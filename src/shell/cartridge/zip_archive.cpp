@@ -108,7 +108,8 @@ UnpackedArchive::UnpackedArchive(const std::string& archivePath, const std::stri
     if (directory.path().empty() || !platform::fileExists(archivePath))
         return;
     Extractor extractor(platform::hostPath(archivePath), directory.path());
-    if (extractor.extractAllEntries())
+    broken = !extractor.extractAllEntries();
+    if (!broken)
         rom = extractor.chooseRom();
 }
 

@@ -15,10 +15,13 @@ public:
 
     // The ROM at the archive's top level. Empty when it has none, or when any entry is damaged.
     [[nodiscard]] const std::string& romPath() const { return rom; }
+    // Whether it could not be unpacked whole: cut short, damaged, or no archive at all.
+    [[nodiscard]] bool damaged() const { return broken; }
 
 private:
     platform::TemporaryDirectory directory;
     std::string rom;
+    bool broken = false;
 };
 
 } // namespace tavro

@@ -65,6 +65,7 @@ void presentGuiFrame() {
 void readScreenIntoFrame16() {
     if (options.videoModeIndex != 3 || vesa.lfbSelector.empty())
         return;
+    forgetDrawnFrame();
     for (int row = 0; row < io.lastVisibleLine; ++row) {
         const auto shown =
             loadLe<Row<u16, lineWidth>>(&vesa.lfbSelector[vesa.drawPageOffset + screenOffset(32, topRow() + row)]);

@@ -98,6 +98,7 @@ bool setVideoMode() {
     const ScreenMode& mode = currentScreenMode();
     outputFormat.sixteenBitOutput = mode.bytesPerPixel == 2;
     outputFormat.hiResOutputLevel = mode.hiResOutputLevel;
+    outputFormat.wideScreenMode = mode.hiResOutputLevel != 0;
     outputFormat.doubleHeightOutput = mode.doubleHeightOutput;
 
     switch (mode.kind) {

@@ -1,5 +1,6 @@
 #include "sound/mixer/mixer.h"
 
+#include "base/shortcuts.h"
 #include "core/session.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/echo.h"
@@ -43,9 +44,13 @@ i8 curvedVolume(unsigned voice, VoiceRegister side) {
 }
 
 // The level and the volume are multiplied first, in 16 bits.
-i32 scaled(i16 sample, i16 level, i16 volume) {
-    const i16 gain = static_cast<i16>(std::clamp<i16>(level, 0, fullLevel) * volume) >> 7;
+i32 scaledByHeldLevel(i16 sample, i16 heldLevel, i16 volume) {
+    const i16 gain = static_cast<i16>(heldLevel * volume) >> 7;
     return sample * gain >> 7;
+}
+
+i32 scaled(i16 sample, i16 level, i16 volume) {
+    return scaledByHeldLevel(sample, std::clamp<i16>(level, 0, fullLevel), volume);
 }
 
 template <MixBuffer& bus>
@@ -63,6 +68,30 @@ void addTrack(Pan pan) {
     }
 }
 
+// The same sums as adding the track to both buses, one after the other, in one pass over the track.
+void addTrackWithSend(Pan dry, Pan send) {
+    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
+    if (soundFormat.stereo) {
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const i16 sample = track.samples[frame];
+            const i16 level = std::clamp<i16>(track.levels[frame], 0, fullLevel);
+            mixBuffer[2 * frame] += scaledByHeldLevel(sample, level, dry.left);
+            mixBuffer[2 * frame + 1] += scaledByHeldLevel(sample, level, dry.right);
+            echoSendBuffer[2 * frame] += scaledByHeldLevel(sample, level, send.left);
+            echoSendBuffer[2 * frame + 1] += scaledByHeldLevel(sample, level, send.right);
+        }
+    } else {
+        const i8 dryVolume = dry.mono();
+        const i8 sendVolume = send.mono();
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const i16 sample = track.samples[frame];
+            const i16 level = std::clamp<i16>(track.levels[frame], 0, fullLevel);
+            mixBuffer[frame] += scaledByHeldLevel(sample, level, dryVolume);
+            echoSendBuffer[frame] += scaledByHeldLevel(sample, level, sendVolume);
+        }
+    }
+}
+
 void mixVoice(unsigned number) {
     Voice& voice = soundMixerState.voices[number];
     const Pan send{curvedVolume(number, VoiceRegister::volumeLeft), curvedVolume(number, VoiceRegister::volumeRight)};
@@ -72,8 +101,11 @@ void mixVoice(unsigned number) {
     voice.voiceVolumeMono = dry.mono();
 
     playVoice(number, track);
+    const bool feedsEcho = isEchoOn() && voice.voiceEchoEnabled && !hasVoiceBit(DspRegister::noiseEnable, number);
+    if (feedsEcho && shortcutOn(Shortcut::oneMixerPass))
+        return addTrackWithSend(dry, send);
     addTrack<mixBuffer>(dry);
-    if (isEchoOn() && voice.voiceEchoEnabled && !hasVoiceBit(DspRegister::noiseEnable, number))
+    if (feedsEcho)
         addTrack<echoSendBuffer>(send);
 }
 

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "settings/config.h"
 #include "sound/spc/dsp_registers.h"
+#include "sound/spc/port_wait.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,6 +93,8 @@ void runTimerPass() {
 u8 readSoundRegister(u8 address) {
     if (address >= SoundRegister::timerCounter0)
         return readTimerCounter(address - SoundRegister::timerCounter0);
+    if (address == SoundRegister::port0)
+        noteSoundCpuPortRead();
     return address == 0xF8 || address == 0xF9 ? 0 : soundCpuRam[address];
 }
 

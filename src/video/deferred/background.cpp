@@ -1,7 +1,9 @@
 #include "video/deferred/background.h"
 
+#include "base/shortcuts.h"
 #include "video/deferred/mosaic_lines.h"
 #include "video/deferred/window_runs.h"
+#include "video/output_format.h"
 #include "video/video.h"
 
 namespace tavro::deferred {
@@ -10,20 +12,38 @@ namespace {
 constexpr unsigned blockHeight = tileSide;
 constexpr unsigned bg3 = 2;
 
-// A hi-res line is 512 pixels wide. The even ones go into the main plane and the odd ones into the sub plane.
+// Sixteen pixels of a 512-pixel line at a time.
+void splitColumns(const u8* pixels, u8* even, u8* odd) {
+    for (std::size_t x = 0; x < lineWidth; x += sizeof(ByteVector)) {
+        const ByteVector left = loadBytes(pixels + 2 * x), right = loadBytes(pixels + 2 * x + sizeof(ByteVector));
+        storeLe(even + x,
+                __builtin_shufflevector(left, right, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30));
+        storeLe(odd + x,
+                __builtin_shufflevector(left, right, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31));
+    }
+}
+
+void splitColumnsOneByOne(const u8* pixels, u8* even, u8* odd) {
+    for (std::size_t x = 0; x < lineWidth; ++x) {
+        even[x] = pixels[2 * x];
+        odd[x] = pixels[2 * x + 1];
+    }
+}
+
+// A hi-res line is 512 pixels wide. The even ones go into the main plane and the odd ones into the sub plane, which
+// only a screen mode 512 pixels wide ever shows.
 bool drawHiResLine(MapRow& row, TilePriority priority, unsigned line) {
     row.fineScroll *= 2;
     std::array<u8, 2 * (IndexLine::margin + lineWidth)> wideLine{};
     u8* const pixels = wideLine.data() + IndexLine::margin;
     const bool metOtherPriority = drawMapRow(row, 1, priority, {pixels});
 
-    std::array<u8, lineWidth> even, odd;
-    for (std::size_t x = 0; x < lineWidth; ++x) {
-        even[x] = pixels[2 * x];
-        odd[x] = pixels[2 * x + 1];
-    }
+    const bool shortcut = shortcutOn(Shortcut::hiResHalves);
+    alignas(16) std::array<u8, lineWidth> even, odd;
+    (shortcut ? splitColumns : splitColumnsOneByOne)(pixels, even.data(), odd.data());
     overlayLine(frameLine8(line), even.data());
-    overlayLine(frameLine8(line, Plane::subScreen), odd.data());
+    if (!shortcut || outputFormat.wideScreenMode || outputFormat.hiResOutputLevel != 0)
+        overlayLine(frameLine8(line, Plane::subScreen), odd.data());
     return metOtherPriority;
 }
 

@@ -3,6 +3,7 @@
 #include "video/deferred/deferred.h"
 #include "video/deferred/mode7_lines.h"
 #include "video/deferred/sprites.h"
+#include "video/deferred/unchanged_frame.h"
 
 #include "settings/config.h"
 #include "video/output_format.h"
@@ -49,17 +50,11 @@ void drawScreen(const ScreenPass& pass) {
     bg3.drawHighPriority(Background::Place::onTop);
 }
 
-} // namespace
-} // namespace deferred
-
-void renderFrameDeferred() {
-    using namespace deferred;
-
+void drawFrame(unsigned lineCount, unsigned field) {
     const bool sixteenBit = outputFormat.sixteenBitOutput;
     deferredFrameDrawn = true;
     deferredFrameReady = sixteenBit;
 
-    const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
     // Blanked lines of 8-bit output are written once the frame's palette is known.
     for (unsigned line = 0; line < lineCount; ++line)
         if (sixteenBit || !deferredLines[line].forcedBlank)
@@ -70,13 +65,23 @@ void renderFrameDeferred() {
         return;
 
     resolveSprites(lineCount);
-
-    // Only a screen with two rows for each line can show both fields.
-    const bool showsFields = outputFormat.doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
-    const unsigned field = showsFields ? io.interlaceField & 1 : 0;
     if (!sixteenBit || deferredFrame.frameColourMathSelectOr & Cgadsub::layers)
         drawScreen({Screen::sub, sixteenBit, lineCount, field});
     drawScreen({Screen::main, sixteenBit, lineCount, field});
+}
+
+} // namespace
+} // namespace deferred
+
+void renderFrameDeferred() {
+    const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
+    // Only a screen with two rows for each line can show both fields.
+    const bool showsFields = outputFormat.doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
+    const unsigned field = showsFields ? io.interlaceField & 1 : 0;
+    if (restoreUnchangedFrame(lineCount, field))
+        return;
+    deferred::drawFrame(lineCount, field);
+    rememberDrawnFrame(lineCount, field);
 }
 
 } // namespace tavro

@@ -59,6 +59,8 @@ struct DeferredLineState {
     u8 paletteSlot;
     u16 fixedColour16;
 
+    bool operator==(const DeferredLineState&) const = default; // not bytes: the record has holes
+
     // The layers that colour math finds on the sub screen.
     [[nodiscard]] u8 colourMathSubLayers() const { return addsSubScreen ? subScreenLayers : 0; }
 

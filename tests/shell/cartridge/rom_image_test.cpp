@@ -62,15 +62,31 @@ TEST_F(RomFiles, FailureSaysWhichFileIsAtFaultAndWhy) {
     write("empty.zip", "");
     writeArchive(path("none.zip"), {{"readme.txt", block(1)}});
     writeArchive(path("cut.zip"), {{"game.smc", block(1, 0x7000)}});
+    writeArchive(path("whole.zip"), {{"game.smc", block(1)}}, false);
+    const Bytes whole = read("whole.zip");
+    write("halved.zip", ByteView(whole).first(whole.size() / 2));
+    Bytes flipped = whole;
+    flipped[0x4000] ^= 1; // inside the stored ROM: its CRC no longer matches
+    write("flipped.zip", flipped);
+    write("text.zip", "not an archive");
     ASSERT_EQ(mkfifo(path("pipe.smc").c_str(), 0600), 0);
     std::filesystem::create_symlink(path("gone.smc"), path("link.smc"));
     const std::pair<std::string, RomLoadError> cases[] = {
-        {"missing.smc", {missing, "missing.smc"}}, {"gone.zip", {missing, "gone.zip"}},
-        {"link.smc", {missing, "link.smc"}},       {"folder.smc", {unreadable, "folder.smc"}},
-        {"pipe.smc", {unreadable, "pipe.smc"}},    {"empty.smc", {empty, "empty.smc"}},
-        {"empty.zip", {empty, "empty.zip"}},       {"short.smc", {tooSmall, "short.smc"}},
-        {"header.smc", {tooSmall, "header.smc"}},  {"tiny.1", {tooSmall, "tiny.1"}},
-        {"cut.zip", {tooSmall, "cut.zip"}},        {"none.zip", {noRomInArchive, "none.zip"}},
+        {"missing.smc", {missing, "missing.smc"}},
+        {"gone.zip", {missing, "gone.zip"}},
+        {"link.smc", {missing, "link.smc"}},
+        {"folder.smc", {unreadable, "folder.smc"}},
+        {"pipe.smc", {unreadable, "pipe.smc"}},
+        {"empty.smc", {empty, "empty.smc"}},
+        {"empty.zip", {empty, "empty.zip"}},
+        {"short.smc", {tooSmall, "short.smc"}},
+        {"header.smc", {tooSmall, "header.smc"}},
+        {"tiny.1", {tooSmall, "tiny.1"}},
+        {"cut.zip", {tooSmall, "cut.zip"}},
+        {"none.zip", {noRomInArchive, "none.zip"}},
+        {"halved.zip", {damagedArchive, "halved.zip"}},
+        {"flipped.zip", {damagedArchive, "flipped.zip"}},
+        {"text.zip", {damagedArchive, "text.zip"}},
     };
     for (const auto& [name, expected] : cases) {
         const auto result = attempt(name);
@@ -79,12 +95,15 @@ TEST_F(RomFiles, FailureSaysWhichFileIsAtFaultAndWhy) {
         EXPECT_EQ(std::get<RomLoadError>(result).path, path(expected.path)) << name;
     }
 
+    // An image or an archive that is there but cannot be read.
     write("game.smc", block(1));
     platform::refuse(platform::Service::fileRead);
-    const auto refused = attempt("game.smc");
+    for (const char* name : {"game.smc", "whole.zip"}) {
+        const auto refused = attempt(name);
+        ASSERT_TRUE(std::holds_alternative<RomLoadError>(refused)) << name;
+        EXPECT_EQ(std::get<RomLoadError>(refused).fault, unreadable) << name;
+    }
     platform::refuse(platform::Service::fileRead, false);
-    ASSERT_TRUE(std::holds_alternative<RomLoadError>(refused));
-    EXPECT_EQ(std::get<RomLoadError>(refused).fault, unreadable);
 }
 
 TEST_F(RomFiles, HeaderOfARaggedFileIsFoundByItsChecksum) {

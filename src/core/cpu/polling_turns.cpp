@@ -1,0 +1,128 @@
+#include "core/cpu/polling_turns.h"
+
+#include "base/little_endian.h"
+#include "base/shortcuts.h"
+#include "chips/sa1/sa1_state.h"
+#include "core/cpu/cpu.h"
+#include "core/cpu/processor.h"
+#include "core/io/dma.h"
+#include "sound/spc/port_wait.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tavro {
+namespace {
+
+using cpu::cycleTable;
+
+namespace Opcode {
+inline constexpr u8 bitAbsolute = 0x2C;
+inline constexpr u8 loadAbsolute = 0xAD;
+inline constexpr u8 andImmediate = 0x29;
+inline constexpr u8 compareImmediate = 0xC9;
+inline constexpr u8 bitImmediate = 0x89;
+inline constexpr u8 branchAlways = 0x80;
+} // namespace Opcode
+
+bool mayTakeTurns() {
+    return mainCpuDispatching && !sa1Running && !dmaRunning() && shortcutOn(Shortcut::pollingTurns) &&
+           (!soundInterleaved() || soundCpuAwaitsPort());
+}
+
+// What the sound CPU's steps in `instructions` more instructions of the 65816 come to. Only a waiting sound CPU
+// is due for any: the others are not interleaved.
+void spendSoundCreditOf(u32 instructions) {
+    if (!soundInterleaved())
+        return;
+    // Each instruction takes its credit, and one that finds too little left brings a step and the ratio's worth.
+    // With a ratio of at least that credit the count never wraps, and the steps are as few as keep it positive.
+    const u64 counter = soundCpuStepCounter, ratio = soundCpuStepRatio;
+    const u64 spent = u64{instructions} * soundCreditPerInstruction;
+    u64 steps = 0;
+    if (ratio >= soundCreditPerInstruction) {
+        steps = spent > counter ? (spent - counter + ratio - 1) / ratio : 0;
+        soundCpuStepCounter = static_cast<u32>(counter + steps * ratio - spent);
+    } else {
+        for (; instructions > 0; --instructions)
+            if (__builtin_sub_overflow(soundCpuStepCounter, soundCreditPerInstruction, &soundCpuStepCounter)) {
+                soundCpuStepCounter += soundCpuStepRatio;
+                ++steps;
+            }
+    }
+    oweSoundCpuSteps(static_cast<u32>(steps));
+}
+
+unsigned takeTurns(u8 turnCost, u32 instructionsPerTurn, unsigned turns, u8 lowestBudget) {
+    turns = std::min<unsigned>(turns, (lineBudget - lowestBudget) / turnCost);
+    lineBudget -= turns * turnCost;
+    spendSoundCreditOf(turns * instructionsPerTurn);
+    return turns;
+}
+
+// The flags as the instructions of a turn leave them, with the value that it reads.
+struct Flags {
+    bool negative, overflow, zero, carry;
+};
+
+std::optional<bool> branchTaken(u8 opcode, const Flags& flags) {
+    if (opcode == Opcode::branchAlways)
+        return true;
+    if ((opcode & 0x1F) != 0x10)
+        return {};
+    const bool set = opcode & 0x20;
+    switch (opcode >> 6) {
+    case 0: return flags.negative == set;
+    case 1: return flags.overflow == set;
+    case 2: return flags.carry == set;
+    default: return flags.zero == set;
+    }
+}
+
+} // namespace
+
+unsigned takePollingTurns(u16 address, u8 value, SteadyReads steady) {
+    // An 8-bit read through an absolute address, the PC already past it.
+    const u16 pc = cpuContext.pc;
+    if (!mayTakeTurns() || pc < 3 || !(cpuContext.liveStatus & Status::narrowAccumulator))
+        return 0;
+    const u8* const read = cpuContext.hostPc() - 3;
+    if ((read[0] != Opcode::bitAbsolute && read[0] != Opcode::loadAbsolute) || load16(read + 1) != address)
+        return 0;
+
+    const LazyFlags& lazy = cpuRegisters.lazyFlags;
+    Flags flags{bool(value & 0x80), lazy.overflow, value == 0, lazy.carry};
+    const u8* branch = read + 3;
+    u8 turnCost = cycleTable[read[0]];
+    u32 instructions = 2;
+    if (read[0] == Opcode::bitAbsolute) {
+        flags.overflow = value & 0x40;
+        flags.zero = (lowByte(cpuRegisters.a) & value) == 0;
+    } else if (const u8 operand = read[4]; read[3] == Opcode::andImmediate || read[3] == Opcode::compareImmediate ||
+                                           read[3] == Opcode::bitImmediate) {
+        if (read[3] == Opcode::andImmediate)
+            flags = {bool(value & operand & 0x80), flags.overflow, (value & operand) == 0, flags.carry};
+        else if (read[3] == Opcode::compareImmediate)
+            flags = {bool(static_cast<u8>(value - operand) & 0x80), flags.overflow, value == operand, value >= operand};
+        else
+            flags.zero = (value & operand) == 0;
+        turnCost += cycleTable[read[3]];
+        ++instructions;
+        branch += 2;
+    }
+    // The branch must lead back to the read, and be taken.
+    const u16 branchPc = pc + (branch - read - 3);
+    if (static_cast<u16>(branchPc + 2 + static_cast<i8>(branch[1])) != pc - 3 || branchPc < pc)
+        return 0;
+    if (branchTaken(branch[0], flags) != true)
+        return 0;
+    turnCost += cycleTable[branch[0]];
+    return takeTurns(turnCost, instructions, steady.turns, steady.lowestBudget);
+}
+
+void takeIdleTurns(u8 opcode) {
+    if (mayTakeTurns())
+        static_cast<void>(takeTurns(cycleTable[opcode], 1, ~0u, 0));
+}
+
+} // namespace tavro

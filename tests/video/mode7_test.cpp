@@ -1,0 +1,57 @@
+#include "base/shortcuts.h"
+#include "video/mode7.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tavro {
+namespace {
+
+using Line = std::array<u8, lineWidth>;
+
+Line sampled(const Mode7Walk& walk, bool shortcut) {
+    shortcutsOff[static_cast<std::size_t>(Shortcut::mode7PlaneSpan)] = !shortcut;
+    Line pixels{};
+    sampleMode7Line(walk, pixels.data());
+    shortcutsOff = {};
+    return pixels;
+}
+
+// Finding where a line meets the plane at once must give the pixels that testing each pixel gives: on walks that
+// start or end at the plane's edges and at the ends of the 24 bits that count, go either way, or stand still.
+TEST(Mode7, TheSpanOnThePlaneIsThePixelsOnIt) {
+    std::mt19937 random(7);
+    for (u8& byte : vram)
+        byte = static_cast<u8>(random());
+
+    constexpr u32 starts[] = {0,        1,         0x3FFFF,  0x40000,  0x3FF00,    0x100,  0xFFFFFF,
+                              0xFC0000, 0x1FFFFFF, 0x7FFFFF, 0x800000, 0xFFF00000, 0x20000};
+    constexpr i32 steps[] = {0, 1, -1, 0x100, -0x100, 0x3FF, 0x400, -0x400, 0x401, 32767, -32768, 32768, 0x1234};
+    std::vector<Mode7Walk> walks;
+    for (const u8 settings : {M7sel::screenOver, u8{M7sel::screenOver | M7sel::fillWithTileZero}})
+        for (const u32 x : starts)
+            for (const i32 stepX : steps)
+                for (const u32 y : {u32{0}, u32{0x3FFFF}, u32{0x40000}, x, ~x})
+                    for (const i32 stepY : {0, -stepX, stepX / 3, 0x100})
+                        walks.push_back({x, y, static_cast<u32>(stepX), static_cast<u32>(stepY), settings});
+    for (unsigned n = 0; n < 20000; ++n) {
+        const auto step = [&] { return static_cast<u32>(static_cast<i32>(random() % 65537) - 32768); };
+        walks.push_back({static_cast<u32>(random()), static_cast<u32>(random()), step(), step(),
+                         static_cast<u8>(n % 2 ? M7sel::screenOver : M7sel::screenOver | M7sel::fillWithTileZero)});
+    }
+
+    unsigned partly = 0;
+    for (const Mode7Walk& walk : walks) {
+        const Line plain = sampled(walk, false);
+        ASSERT_EQ(sampled(walk, true), plain)
+            << std::hex << walk.x << ' ' << walk.y << ' ' << walk.stepX << ' ' << walk.stepY;
+        Mode7Walk repeating = walk;
+        repeating.settings = 0;
+        partly += sampled(repeating, true) != plain;
+    }
+    EXPECT_GT(partly, walks.size() / 2); // most walks leave the plane somewhere
+}
+
+} // namespace
+} // namespace tavro
