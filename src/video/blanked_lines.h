@@ -1,12 +1,9 @@
 // Lines that the game blanks. On the console they are black, whatever the backdrop and whatever the brightness of the
-// frame's other lines. A picture of indices has one palette for the whole frame, so it writes them in an entry that
-// the upload keeps black in every frame that has such a line.
+// frame's other lines. A picture of indices has one palette for the whole frame, so at the frame's end its blanked
+// lines are written in an entry that shows black in that palette; the upload keeps it black.
 #pragma once
 
 #include "video/palette.h"
-#include "video/pixel_line.h"
-
-#include <algorithm>
 
 namespace tavro {
 
@@ -15,6 +12,10 @@ namespace tavro {
     return forcedBlank || screenBrightness == 0;
 }
 
-inline void drawBlankedLine8(u8* line) { std::fill_n(line, lineWidth, blankedLineIndex); }
+// At the end of a drawn frame in 8-bit output, before its palette goes up, it writes the frame's blanked lines (in
+// the sub plane as well when `bothPlanes`) in an entry that is black already at the frame's brightness, or else in
+// one that the rest of the picture does not show (its sub plane included when `subPlaneShown`), so that making it
+// black changes nothing else.
+void drawBlankedLines8(unsigned lineCount, bool bothPlanes, bool subPlaneShown);
 
 } // namespace tavro

@@ -67,7 +67,9 @@ u16 backdropColour() {
     return static_cast<u16>(add(0, io.fixedColour.red) | add(5, io.fixedColour.green) | add(10, io.fixedColour.blue));
 }
 
-u16 frameColour(u8 index) { return index == blankedLineIndex && palette.frameHasBlankedLine ? 0 : io.colour(index); }
+u16 frameColour(u8 index) {
+    return index == palette.blankedLineIndex && palette.frameHasBlankedLine ? 0 : io.colour(index);
+}
 
 void maskPaletteColours() {
     io.fixedColour.red = io.fixedColour.blue = 0;

@@ -4,20 +4,12 @@
 #include "base/types.h"
 
 #include <array>
+#include <bitset>
 
 namespace tavro {
 
 // No frame has this brightness, so it forces the next upload or conversion to be a full one.
 constexpr u8 stalePaletteBrightness = 0x10;
-
-struct PaletteState {
-    u8 frameMaxBrightness = 0;        // the highest of the frame's drawn lines
-    bool frameHasBlankedLine = false; // then `blankedLineIndex` is black
-    u8 lastPaletteBrightness = stalePaletteBrightness;
-    std::array<u16, 256> paletteCache{}; // the colours as last uploaded or converted
-};
-
-inline PaletteState palette;
 
 // The DAC entries that the on-screen display borrows.
 namespace OverlayColour {
@@ -26,9 +18,16 @@ constexpr u8 black = 0xC0;
 constexpr u8 red = 0x90;
 } // namespace OverlayColour
 
-// Where a picture of indices puts its blanked lines. It is the colour 0 of a sprite palette, which no sprite draws, and
-// no background of 4 or 16 colours either; only one of 256 colours can have it. The display's shadow is black too.
-constexpr u8 blankedLineIndex = OverlayColour::black;
+struct PaletteState {
+    u8 frameMaxBrightness = 0;                  // the highest of the frame's drawn lines
+    bool frameHasBlankedLine = false;           // then `blankedLineIndex` is black
+    std::bitset<256> blankedLines;              // of the last frame drawn
+    u8 blankedLineIndex = OverlayColour::black; // where a picture of indices has them, chosen for each frame
+    u8 lastPaletteBrightness = stalePaletteBrightness;
+    std::array<u16, 256> paletteCache{}; // the colours as last uploaded or converted
+};
+
+inline PaletteState palette;
 
 // Levels are 0..63.
 void setDacColour(u8 index, u8 red, u8 green, u8 blue);

@@ -7,6 +7,7 @@
 #include "settings/config.h"
 #include "video/blanked_lines.h"
 #include "video/deferred/deferred.h"
+#include "video/deferred/line_state.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
 #include "video/palette.h"
@@ -15,6 +16,7 @@
 #include "video/sprite_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -52,12 +54,14 @@ bool deferredRendererInUse() { return options.deferredRendererEnabled && !quirks
 void beginVideoFrame() {
     beginDeferredFrame();
     palette.frameMaxBrightness = io.screenBrightness;
-    palette.frameHasBlankedLine = false;
     io.paletteChanged = true;
 }
 
 void beginDrawnFrame() {
     noticeRendererSwitch();
+    // Until now they were those of the picture on the screen, which a skipped frame leaves there.
+    if (std::exchange(palette.frameHasBlankedLine, false))
+        palette.blankedLines.reset();
     scanline::beginBackgroundFrame();
     // Line 0 is drawn only after an IRQ, and never has sprites.
     clearSpriteLineLists(0, 1);
@@ -69,7 +73,10 @@ void renderScanline() {
     if (line >= framePlaneLines || scheduler.skipFrameFlag)
         return;
     palette.frameMaxBrightness = std::max(palette.frameMaxBrightness, io.screenBrightness);
-    palette.frameHasBlankedLine |= lineIsBlanked(io.forcedBlank, io.screenBrightness);
+    if (lineIsBlanked(io.forcedBlank, io.screenBrightness) && line < std::ssize(palette.blankedLines)) {
+        palette.frameHasBlankedLine = true;
+        palette.blankedLines.set(static_cast<std::size_t>(line));
+    }
 
     if (deferredRendererInUse())
         outputFormat.sixteenBitOutput ? captureLineStateDeferred16() : captureLineStateDeferred8();
@@ -77,6 +84,16 @@ void renderScanline() {
         scanline::renderLine16(frameLine16(line));
     else
         scanline::renderLine8(frameLine8(line));
+}
+
+void finishDrawnFrame() {
+    if (deferredRendererInUse())
+        renderFrameDeferred();
+    if (outputFormat.sixteenBitOutput)
+        return;
+    const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
+    const bool deferred = deferredRendererInUse();
+    drawBlankedLines8(lineCount, deferred, deferred && deferredFrame.frameUsesSubPlane);
 }
 
 void rebuildSpritesMidFrame() {

@@ -33,6 +33,10 @@ void beginDrawnFrame();
 // Draws or records `currentScanline`.
 void renderScanline();
 
+// At the first line of vertical blank in a frame that is drawn: the deferred renderer draws the frame, and a picture
+// of indices gets its blanked lines.
+void finishDrawnFrame();
+
 // At the end of a line on which `oamAddressWritten` was set; it clears the flag.
 void rebuildSpritesMidFrame();
 

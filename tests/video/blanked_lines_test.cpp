@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace tavro::test {
 namespace {
 
@@ -87,6 +92,81 @@ TEST_P(BlankedLines, LeaveThePaletteAsItWasInAFrameWithoutThem) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, BlankedLines, testing::Bool(),
                          [](const auto& info) { return info.param ? "Deferred" : "Scanline"; });
+
+// A mode 7 plane whose colour index is a function of x alone, in a frame that blanks its top by forced blank and a
+// line of its middle by brightness 0. Every colour is bright red, but for the entries that a case makes black.
+struct PlaneCase {
+    const char* name;
+    u8 brightness;
+    std::vector<std::pair<u8, u16>> otherColours; // set over the red
+    u8 (*indexAt)(unsigned x);
+    std::optional<u8> lost; // an entry that the picture may lose to black, when it shows all 256 and none is black
+};
+
+u16 componentLevel(u16 colour, int shift, u8 brightness) {
+    return static_cast<u16>(2 * ((colour >> shift & 31) * brightness / 15));
+}
+
+const PlaneCase planeCases[] = {
+    // The entry that the display's shadow uses, and the first sprite colour 0, are ordinary colours of a 256-colour
+    // plane.
+    {"PlaneInColoursC0AndA0WithoutABlackEntry", 15, {}, [](unsigned x) -> u8 { return x % 2 ? 0xC0 : 0xA0; }, {}},
+    // The only black entries are in the picture, next to 0xC0 and the first sprite colour 0.
+    {"OnlyBlackEntriesUsedByThePlane",
+     15,
+     {{0x05, 0}, {0x37, 0}},
+     [](unsigned x) -> u8 {
+         return std::array<u8, 4>{0x05, 0xC0, 0x37, 0xA0}[x % 4];
+     },
+     {}},
+    // At brightness 7, red 2 comes out as 2 * 7 / 15 = 0: black, though not in CGRAM.
+    {"BlackOnlyAtTheFramesBrightness", 7, {{0x41, 2}}, [](unsigned x) -> u8 { return x % 2 ? 0xC0 : 0xA0; }, {}},
+    // Every entry is on screen and none is black: one has to go, and it is the shadow's.
+    {"EveryEntryShownAndNoneBlack", 15, {}, [](unsigned x) -> u8 { return static_cast<u8>(x); }, OverlayColour::black},
+};
+
+class BlankedLinesOverAPlane : public testing::TestWithParam<std::tuple<bool, PlaneCase>> {};
+
+TEST_P(BlankedLinesOverAPlane, AreBlackAndTheLinesBetweenShowEveryColourOfCgram) {
+    const auto& [deferred, plane] = GetParam();
+    clearScene();
+    options.deferredRendererEnabled = deferred;
+    options.gammaLevel = 0;
+    outputFormat.sixteenBitOutput = false;
+    // Map column c holds tile c; pixel x of tile t is index t * 8 + x, before the case's function.
+    for (unsigned word = 0; word < 0x4000; ++word)
+        writeVramWord(word * 2, makeWord(word % 128 % 32, plane.indexAt(word / 64 % 32 * 8 + word % 8)));
+    for (unsigned index = 0; index < 256; ++index)
+        setColour(index, 31);
+    for (const auto& [index, colour] : plane.otherColours)
+        setColour(index, colour);
+    io.bgMode = 7;
+    io.mode7Matrix = {.a = 0x100, .d = 0x100};
+    io.mainScreenLayers = LayerBit::bg1;
+    const auto blanked = [](unsigned line) { return line <= 10 || line == 150; };
+    renderFrame([&](unsigned line) {
+        io.forcedBlank = line <= 10;
+        io.screenBrightness = line == 150 ? 0 : plane.brightness;
+    });
+    uploadChangedPalette();
+
+    for (unsigned line = 1; line < normalLastLine; ++line)
+        for (unsigned x = 0; x < pictureWidth; ++x) {
+            const u8 index = plane.indexAt(x);
+            const u16 colour = io.colour(index);
+            const Levels painted{static_cast<u8>(componentLevel(colour, 0, plane.brightness)),
+                                 static_cast<u8>(componentLevel(colour, 5, plane.brightness)),
+                                 static_cast<u8>(componentLevel(colour, 10, plane.brightness))};
+            const bool black = blanked(line) || index == plane.lost;
+            ASSERT_EQ(shownAt(line, x), black ? Levels{} : painted) << "line " << line << ", x " << x;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BlankedLinesOverAPlane,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(planeCases)), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Deferred" : "Scanline") +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace tavro::test

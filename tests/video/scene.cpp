@@ -68,8 +68,7 @@ void renderFrame(const LineHook& beforeLine, const LineHook& afterLine) {
         if (afterLine)
             afterLine(line);
     }
-    if (deferredRendererInUse())
-        renderFrameDeferred();
+    finishDrawnFrame();
 }
 
 void RandomScene::build(u8 bgMode) {

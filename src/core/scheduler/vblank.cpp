@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "platform/clock.h"
 #include "settings/gui_settings.h"
-#include "video/deferred/deferred.h"
+#include "video/video.h"
 
 #include <algorithm>
 
@@ -44,8 +44,8 @@ std::optional<LoopExit> beginVblank() {
     // The picture's HDMA has missed two lines; tables that end with the picture get their last entries here.
     runHdmaLine();
     runHdmaLine();
-    if (deferredRendererInUse() && !scheduler.skipFrameFlag)
-        renderFrameDeferred();
+    if (!scheduler.skipFrameFlag)
+        finishDrawnFrame();
 
     platform::poll();
     if (frameChores->chatLineBeingTyped())

@@ -6,7 +6,6 @@
 #include "video/deferred/unchanged_frame.h"
 
 #include "settings/config.h"
-#include "video/blanked_lines.h"
 #include "video/output_format.h"
 
 #include <algorithm>
@@ -56,15 +55,10 @@ void drawFrame(unsigned lineCount, unsigned field) {
     deferredFrameDrawn = true;
     deferredFrameReady = sixteenBit;
 
-    for (unsigned line = 0; line < lineCount; ++line) {
-        if (sixteenBit || !deferredLines[line].forcedBlank) {
+    // Blanked lines of 8-bit output are written once the frame's palette is known.
+    for (unsigned line = 0; line < lineCount; ++line)
+        if (sixteenBit || !deferredLines[line].forcedBlank)
             clearLine(frameLine8(line));
-            continue;
-        }
-        // Both planes, for the screens that show a line's sub plane as its second row or its odd columns.
-        drawBlankedLine8(frameLine8(line));
-        drawBlankedLine8(frameLine8(line, Plane::subScreen));
-    }
     if (sixteenBit)
         prepareColourMathPlanes(lineCount);
     if (deferredFrame.frameAllBlank)

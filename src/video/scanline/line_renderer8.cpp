@@ -39,8 +39,9 @@ void renderLine8(u8* line) {
     // The fix stays in TM, so a dark line makes it as it did when it was drawn.
     if (!io.forcedBlank && io.bgMode != 7)
         uncoverSubScreenSprites();
+    // Written at the frame's end, in the entry that the frame's palette shows as black.
     if (lineIsBlanked(io.forcedBlank, io.screenBrightness))
-        return drawBlankedLine8(line);
+        return clearLine(line);
 
     clearLine(line);
     lineOutputPointer = line;

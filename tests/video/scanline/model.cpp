@@ -210,9 +210,10 @@ public:
     explicit LineModel(int line) : line(line), sprites(spriteDots(line)) {}
 
     ModelLine draw() {
-        // A blanked or dark line is black, which a picture of indices has in entry 0xC0.
+        // A blanked or dark line is black, in an entry of a picture of indices that only the frame's end can choose;
+        // until then it holds the backdrop.
         if (indexed() && (io.forcedBlank || io.screenBrightness == 0)) {
-            main.fill(0xC0);
+            main.fill(0);
             return main;
         }
         const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;

@@ -247,7 +247,8 @@ TEST_F(ScanlinePicture, ForcedBlankBlanksTheLineButCountsItsBrightness) {
             io.forcedBlank = line == 50;
             io.screenBrightness = line == 50 ? 9 : 3;
         });
-        EXPECT_EQ(sixteenBits ? frameLine16(50)[255] : frameLine8(50)[255], sixteenBits ? 0 : blankedLineIndex);
+        // In indices, the first colour 0 of a sprite palette that the display leaves alone: black in this CGRAM.
+        EXPECT_EQ(sixteenBits ? frameLine16(50)[255] : frameLine8(50)[255], sixteenBits ? 0 : 0xA0);
         EXPECT_EQ(sixteenBits ? frameLine16(51)[255] : frameLine8(51)[255], sixteenBits ? host(6, 6, 6) : 1);
         EXPECT_EQ(palette.frameMaxBrightness, 9);
     }
