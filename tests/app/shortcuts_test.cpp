@@ -79,7 +79,7 @@ constexpr bool underSanitizers = false;
 // Each workload and the demo in all four renderers; the test cartridges in one each, by turns. A SuperFX left to
 // run away takes a minute for its 3,000 frames, and the opcode table is no program. The sanitizers make a run some
 // fifteen times slower: under them only the game in play and the still mode 7 plane run, in one renderer each, and
-// of the test cartridges the two that poll and stir the most.
+// of the test cartridges the three that poll and stir the most.
 std::vector<Case> cases() {
     std::vector<Case> all;
     int turn = 0;
@@ -98,9 +98,10 @@ std::vector<Case> cases() {
                                   "sa1/runaway",         "link/duel",           "capture/still",
                                   "cpu/exerciser",       "tools/lives",         "movie/restless",
                                   "video/hires_columns", "video/mode7_rows",    "video/colour_math_bands",
-                                  "core/timing",         "core/stall",          "core/polling"}) {
+                                  "core/timing",         "core/stall",          "core/polling",
+                                  "core/polling_alias"}) {
         const std::string name = cartridge;
-        if (!underSanitizers || name == "movie/restless" || name == "core/polling")
+        if (!underSanitizers || name == "movie/restless" || name.starts_with("core/polling"))
             all.push_back({"cartridges/" + name + ".smc", static_cast<Renderer>(turn % 4)});
         ++turn;
     }

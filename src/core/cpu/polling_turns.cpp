@@ -3,9 +3,11 @@
 #include "base/little_endian.h"
 #include "base/shortcuts.h"
 #include "chips/sa1/sa1_state.h"
+#include "core/bus/bus.h"
 #include "core/cpu/cpu.h"
 #include "core/cpu/processor.h"
 #include "core/io/dma.h"
+#include "core/memory.h"
 #include "sound/spc/port_wait.h"
 
 #include <algorithm>
@@ -23,6 +25,8 @@ inline constexpr u8 andImmediate = 0x29;
 inline constexpr u8 compareImmediate = 0xC9;
 inline constexpr u8 bitImmediate = 0x89;
 inline constexpr u8 branchAlways = 0x80;
+inline constexpr u8 orIndirectIndexed = 0x11;
+inline constexpr u8 orIndirect = 0x12;
 } // namespace Opcode
 
 bool mayTakeTurns() {
@@ -79,6 +83,21 @@ std::optional<bool> branchTaken(u8 opcode, const Flags& flags) {
     }
 }
 
+// The bytes before the PC do not say where the instruction began. Entered at its second byte, LDA $4211 or $4212
+// runs as ORA ($42),Y or ORA ($42), which read the register too when the pointer at $42 of the direct page leads to
+// it. Where that pointer cannot be read without a side effect, it may.
+bool mayBeEnteredAtItsOperand(const u8* read, u16 address) {
+    const u8 opcode = read[1];
+    if (opcode != Opcode::orIndirectIndexed && opcode != Opcode::orIndirect)
+        return false;
+    const u32 pointerAddress = static_cast<u16>(cpuRegisters.d + read[2]);
+    if (pointerAddress + 1 >= workRamMirrorSize)
+        return true;
+    const u16 pointer = load16(&workRam[pointerAddress]);
+    const u16 reached = opcode == Opcode::orIndirect ? pointer : static_cast<u16>(pointer + cpuRegisters.y);
+    return reached == address;
+}
+
 } // namespace
 
 unsigned takePollingTurns(u16 address, u8 value, SteadyReads steady) {
@@ -87,7 +106,8 @@ unsigned takePollingTurns(u16 address, u8 value, SteadyReads steady) {
     if (!mayTakeTurns() || pc < 3 || !(cpuContext.liveStatus & Status::narrowAccumulator))
         return 0;
     const u8* const read = cpuContext.hostPc() - 3;
-    if ((read[0] != Opcode::bitAbsolute && read[0] != Opcode::loadAbsolute) || load16(read + 1) != address)
+    if (mayBeEnteredAtItsOperand(read, address) ||
+        (read[0] != Opcode::bitAbsolute && read[0] != Opcode::loadAbsolute) || load16(read + 1) != address)
         return 0;
 
     const LazyFlags& lazy = cpuRegisters.lazyFlags;
