@@ -15,6 +15,7 @@
 #include "shell/saves/save_state.h"
 #include "shell/screen/screen_modes.h"
 #include "sound/spc/dsp_registers.h"
+#include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 #include "tools/console_keys.h"
 #include "tools/debugger/disassembler.h"
@@ -116,6 +117,7 @@ Outcome editMainMemory() {
 
 Outcome editSoundMemory() {
     if (const std::optional<u32> address = askAddressToEdit(soundAddress)) {
+        endSoundCpuPortWait(); // the edit may change the loop that it stands in
         u8& byte = soundCpuRam[*address];
         byte = askNewValue(soundAddress, byte).value_or(byte);
     }

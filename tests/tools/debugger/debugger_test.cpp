@@ -150,6 +150,26 @@ TEST_F(Debugger, FollowsTheSoundCpuAlone) {
     EXPECT_EQ(tavro.read("DSP.DMP").size(), 256u);
 }
 
+// The boot program's wait is counted, not run, while the game plays; an edit of the loop that it stands in must
+// reach the sound CPU all the same, as it does where every step runs.
+TEST_F(Debugger, EditsTheSoundCpusWaitLoopAsItWaits) {
+    // INC A and a BRA back to it, typed over the wait's CMP.
+    // Steps in the debugger bring the sound CPU back into its wait, which leaving the game had ended.
+    std::string steps;
+    for (int step = 0; step < 8; ++step)
+        steps += "tap enter\n";
+    const std::string script = "tap f1\n wait 30\n tap f1\n wait 4\n" + steps + command("a", {"FFCF", "BC"}) +
+                               command("a", {"FFD0", "2F"}) + command("a", {"FFD1", "FD"}) +
+                               "tap f1\n wait 30\n tap f1\n wait 4\n tap 2\n tap enter\n tap enter";
+    debug(script, withSoundCpu);
+    const std::vector<std::string> shortcut = log();
+    debug("plain port-wait\n" + script, withSoundCpu);
+    const std::vector<std::string> plain = log();
+    ASSERT_GE(plain.size(), 2u);
+    EXPECT_TRUE(plain.back().starts_with("FFCF/BC INC   A") || plain.back().starts_with("FFD0/2F BRA")) << plain.back();
+    EXPECT_EQ(shortcut, plain);
+}
+
 // The cartridge's sound program sets the first voice's volumes to $11 (left) and $22 (right) in its 200th frame.
 TEST_F(Debugger, DumpsTheVoiceVolumesAsTheGameWroteThemWithTheSpeakersReversed) {
     tavro.addCartridge("capture/still");
