@@ -1,0 +1,80 @@
+#include "video/still_picture.h"
+
+#include "base/little_endian.h"
+#include "core/io/io_state.h"
+#include "settings/config.h"
+#include "video/output_format.h"
+#include "video/pixel_line.h"
+#include "video/tile_cache.h"
+
+#include <cstring>
+
+namespace tavro {
+namespace {
+
+// Counts the times that someone other than a renderer has drawn over the planes.
+u32 planeBorrowings = 0;
+
+} // namespace
+
+[[gnu::optimize("no-tree-loop-distribute-patterns")]] void copyBytes(u8* to, const u8* from, std::size_t count) {
+    constexpr std::size_t step = 4 * sizeof(ByteVector);
+    std::size_t index = 0;
+    for (; index + step <= count; index += step) {
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < step; part += sizeof(ByteVector))
+            storeLe(to + index + part, loadBytes(from + index + part));
+    }
+    for (; index < count; ++index)
+        to[index] = from[index];
+}
+
+bool InputRecord::matches(const InputBytes* inputs, std::size_t count) const {
+    if (borrowingsSeen != planeBorrowings)
+        return false;
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const InputBytes input = inputs[index];
+        if (offset + input.size > bytes.size() || std::memcmp(&bytes[offset], input.data, input.size) != 0)
+            return false;
+        offset += input.size;
+    }
+    return offset == bytes.size();
+}
+
+void InputRecord::take(const InputBytes* inputs, std::size_t count) {
+    std::size_t total = 0;
+    for (std::size_t index = 0; index < count; ++index)
+        total += inputs[index].size;
+    bytes.resize(total);
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        copyBytes(&bytes[offset], static_cast<const u8*>(inputs[index].data), inputs[index].size);
+        offset += inputs[index].size;
+    }
+    borrowingsSeen = planeBorrowings;
+}
+
+// Only a screen with two rows for each line can show both fields.
+unsigned shownField() {
+    const bool showsFields = outputFormat.doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
+    return showsFields ? io.interlaceField & 1 : 0;
+}
+
+bool vramUnchangedSince(unsigned field) {
+    const u64 mark = unseenByDrawnField[field] * eachByte;
+    u64 any = 0;
+    for (std::size_t index = 0; index < tileDirtyFlags.size(); index += sizeof(u64))
+        any |= load64(&tileDirtyFlags[index]);
+    return !(any & mark);
+}
+
+void takeVramMarks(unsigned field) {
+    const u64 kept = ~(unseenByDrawnField[field] * eachByte);
+    for (std::size_t index = 0; index < tileDirtyFlags.size(); index += sizeof(u64))
+        store64(&tileDirtyFlags[index], load64(&tileDirtyFlags[index]) & kept);
+}
+
+void forgetDrawnFrame() { ++planeBorrowings; }
+
+} // namespace tavro
