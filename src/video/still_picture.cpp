@@ -17,16 +17,32 @@ u32 planeBorrowings = 0;
 
 } // namespace
 
+// The last copy of each width may go back over bytes already copied: only fewer than 4 bytes are copied one by
+// one.
 [[gnu::optimize("no-tree-loop-distribute-patterns")]] void copyBytes(u8* to, const u8* from, std::size_t count) {
-    constexpr std::size_t step = 4 * sizeof(ByteVector);
-    std::size_t index = 0;
-    for (; index + step <= count; index += step) {
+    constexpr std::size_t vector = sizeof(ByteVector);
+    constexpr std::size_t step = 4 * vector;
+    if (count >= vector) {
+        std::size_t index = 0;
+        for (; index + step <= count; index += step) {
 #pragma GCC unroll 4
-        for (std::size_t part = 0; part < step; part += sizeof(ByteVector))
-            storeLe(to + index + part, loadBytes(from + index + part));
+            for (std::size_t part = 0; part < step; part += vector)
+                storeLe(to + index + part, loadBytes(from + index + part));
+        }
+        for (; index + vector <= count; index += vector)
+            storeLe(to + index, loadBytes(from + index));
+        if (index < count)
+            storeLe(to + count - vector, loadBytes(from + count - vector));
+    } else if (count >= 8) {
+        store64(to, load64(from));
+        store64(to + count - 8, load64(from + count - 8));
+    } else if (count >= 4) {
+        store32(to, load32(from));
+        store32(to + count - 4, load32(from + count - 4));
+    } else {
+        for (std::size_t index = 0; index < count; ++index)
+            to[index] = from[index];
     }
-    for (; index < count; ++index)
-        to[index] = from[index];
 }
 
 bool InputRecord::matches(const InputBytes* inputs, std::size_t count) const {

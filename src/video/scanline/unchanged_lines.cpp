@@ -6,7 +6,6 @@
 #include "core/scheduler/scheduler.h"
 #include "settings/config.h"
 #include "video/output_format.h"
-#include "video/palette.h"
 #include "video/pixel_line.h"
 #include "video/scanline/host_palette.h"
 #include "video/sprite_lists.h"
@@ -35,18 +34,20 @@ std::array<InputBytes, 2> videoRegisters() {
             bytesBetween(&io.mainScreenLayers, &io.vramControl)};
 }
 
-// Everything that drawing a line reads but VRAM, which is watched through its dirty marks. The line's palette is
-// read as the host's colours, which hold the brightness and the palette settings, and CGRAM only for the backdrop;
-// its sprites from the sprite lists, whose version stands for OAM.
-std::array<InputBytes, 15> lineInputs() {
+// Everything that drawing a line reads but VRAM, which is watched through its dirty marks, and the settings that
+// stay as they are for a frame. The line's palette is read as the host's colours, which hold the brightness and the
+// palette settings, and CGRAM only for the backdrop; its sprites from the sprite lists. Both are watched through
+// their versions.
+std::array<InputBytes, 5> lineInputs() {
     const auto [registers, moreRegisters] = videoRegisters();
-    return {registers,
-            moreRegisters,
-            bytesOf(hostPalette16),
-            InputBytes{io.cgram.data(), 2},
-            bytesOf(spriteLineListsVersion),
-            bytesOf(palette.frameMaxBrightness),
-            bytesOf(outputFormat),
+    return {registers, moreRegisters, bytesOf(hostPaletteVersion), InputBytes{io.cgram.data(), 2},
+            bytesOf(spriteLineListsVersion)};
+}
+
+// Set by the host, the GUI and the hot keys between frames, and by the blitter, which takes turns at the halves of
+// hi-res lines.
+std::array<InputBytes, 9> frameInputs() {
+    return {bytesOf(outputFormat),
             bytesOf(options.videoModeIndex),
             bytesOf(options.scanlineMode),
             bytesOf(options.paletteBoost),
@@ -66,9 +67,11 @@ struct DrawnLine {
 };
 
 std::array<std::vector<DrawnLine>, 2> lastDrawn; // by interlace field; taken when first needed
+std::array<InputRecord, 2> lastFrameInputs;      // as the last frame of the field began
 unsigned field = 0;
 std::array<u32, 2> framesBegun{}; // by interlace field
 bool vramStill = false;           // VRAM is as it was when the last frame of the field began
+bool frameStill = false;          // and so are the settings
 bool inputsStill = false;
 bool hiResHalfBefore = false; // the line's mark as the blitter left it
 
@@ -89,6 +92,9 @@ void beginUnchangedLines() {
     ++framesBegun[field];
     vramStill = vramUnchangedSince(field);
     takeVramMarks(field);
+    frameStill = lastFrameInputs[field].matches(frameInputs());
+    if (!frameStill)
+        lastFrameInputs[field].take(frameInputs());
     vramStoredInFrame = false;
 }
 
@@ -100,7 +106,8 @@ bool restoreUnchangedLine(u16* line) {
     // or of the other depth, may have missed earlier stores.
     const bool drawnLastFrame = drawn->lastFrame + 1 == framesBegun[field];
     drawn->lastFrame = framesBegun[field];
-    inputsStill = drawnLastFrame && vramStill && !vramStoredInFrame && drawn->inputs.matches(lineInputs());
+    inputsStill =
+        drawnLastFrame && vramStill && frameStill && !vramStoredInFrame && drawn->inputs.matches(lineInputs());
     // The mark is taken off while the line is drawn, to see whether the drawing sets it.
     bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
     hiResHalfBefore = std::exchange(hiResHalf, false);
