@@ -7,16 +7,7 @@
 #include "video/pixel_line.h"
 #include "video/tile_cache.h"
 
-#include <cstring>
-
 namespace tavro {
-namespace {
-
-// Counts the times that someone other than a renderer has drawn over the planes.
-u32 planeBorrowings = 0;
-
-} // namespace
-
 // The last copy of each width may go back over bytes already copied: only fewer than 4 bytes are copied one by
 // one.
 [[gnu::optimize("no-tree-loop-distribute-patterns")]] void copyBytes(u8* to, const u8* from, std::size_t count) {
@@ -43,32 +34,6 @@ u32 planeBorrowings = 0;
         for (std::size_t index = 0; index < count; ++index)
             to[index] = from[index];
     }
-}
-
-bool InputRecord::matches(const InputBytes* inputs, std::size_t count) const {
-    if (borrowingsSeen != planeBorrowings)
-        return false;
-    std::size_t offset = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        const InputBytes input = inputs[index];
-        if (offset + input.size > bytes.size() || std::memcmp(&bytes[offset], input.data, input.size) != 0)
-            return false;
-        offset += input.size;
-    }
-    return offset == bytes.size();
-}
-
-void InputRecord::take(const InputBytes* inputs, std::size_t count) {
-    std::size_t total = 0;
-    for (std::size_t index = 0; index < count; ++index)
-        total += inputs[index].size;
-    bytes.resize(total);
-    std::size_t offset = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        copyBytes(&bytes[offset], static_cast<const u8*>(inputs[index].data), inputs[index].size);
-        offset += inputs[index].size;
-    }
-    borrowingsSeen = planeBorrowings;
 }
 
 // Only a screen with two rows for each line can show both fields.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace tavro {
@@ -25,23 +26,44 @@ template <class T>
     return {&value, sizeof value};
 }
 
+// Counts the times that someone other than a renderer has drawn over the planes.
+inline u32 planeBorrowings = 0;
+
 // The inputs of the last drawing, as bytes. A record taken before the planes were last borrowed matches nothing.
 class InputRecord {
 public:
     template <std::size_t count>
     [[nodiscard]] bool matches(const std::array<InputBytes, count>& inputs) const {
-        return matches(inputs.data(), count);
+        if (outdated())
+            return false;
+        std::size_t offset = 0;
+        for (const InputBytes& input : inputs) {
+            if (offset + input.size > bytes.size() || std::memcmp(&bytes[offset], input.data, input.size) != 0)
+                return false;
+            offset += input.size;
+        }
+        return offset == bytes.size();
     }
 
     template <std::size_t count>
     void take(const std::array<InputBytes, count>& inputs) {
-        take(inputs.data(), count);
+        std::size_t total = 0;
+        for (const InputBytes& input : inputs)
+            total += input.size;
+        if (total != bytes.size())
+            bytes.resize(total);
+        std::size_t offset = 0;
+        for (const InputBytes& input : inputs) {
+            copyBytes(&bytes[offset], static_cast<const u8*>(input.data), input.size);
+            offset += input.size;
+        }
+        borrowingsSeen = planeBorrowings;
     }
 
-private:
-    [[nodiscard]] bool matches(const InputBytes* inputs, std::size_t count) const;
-    void take(const InputBytes* inputs, std::size_t count);
+    // Taken before the planes were last borrowed, or never.
+    [[nodiscard]] bool outdated() const { return borrowingsSeen != planeBorrowings; }
 
+private:
     std::vector<u8> bytes;
     u32 borrowingsSeen = ~0u;
 };

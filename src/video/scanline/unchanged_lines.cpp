@@ -63,6 +63,7 @@ struct DrawnLine {
     u32 lastFrame = 0;        // the frame of the field in which the line was last drawn or put back
     bool pictureKept = false; // `pixels` hold what drawing `inputs` left in the line
     bool hiResHalf = false;   // and the drawing marked it as half of a 512-pixel line
+    u8 changesInARow = 0;     // the frames since the line last held still, up to a point
     std::array<u8, lineBytes> pixels{};
 };
 
@@ -118,7 +119,10 @@ bool restoreUnchangedLine(u16* line) {
     return true;
 }
 
-// A line is kept only once it has held still for a frame, so that a moving one costs no copies.
+// A line is kept only once it has held still for a frame, so that a moving one costs no copies. One that keeps
+// moving has its inputs recorded only every few frames: it is seen to hold still a few frames late.
+constexpr u8 recordEvery = 8;
+
 void rememberDrawnLine(const u16* line) {
     DrawnLine* const drawn = shortcutOn(Shortcut::unchangedLines) ? drawnLine() : nullptr;
     if (!drawn)
@@ -127,8 +131,12 @@ void rememberDrawnLine(const u16* line) {
     drawn->hiResHalf = hiResHalf;
     hiResHalf |= hiResHalfBefore;
     drawn->pictureKept = inputsStill;
-    if (!inputsStill)
-        return drawn->inputs.take(lineInputs());
+    if (!inputsStill) {
+        if (drawn->changesInARow++ % recordEvery == 0 || drawn->inputs.outdated())
+            drawn->inputs.take(lineInputs());
+        return;
+    }
+    drawn->changesInARow = 0;
     copyBytes(drawn->pixels.data(), reinterpret_cast<const u8*>(line), lineBytes);
 }
 

@@ -108,6 +108,7 @@ const std::vector<Change> changes{
 std::vector<std::vector<u16>> playScene(unsigned seed, const Change& change) {
     // A tile that the game stores after its row was decoded is drawn as it was, from what the cache last held.
     forgetDecodedTiles();
+    forgetDrawnFrame();
     RandomScene scene(seed);
     scene.build(std::array{1, 2, 3, 5, 6, 7}[seed % 6]);
     scene.everyRegister();
@@ -150,8 +151,34 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnythingTheyAreDrawnFromChanges) {
     videoSwitches = {};
 }
 
+// A line that moves is recorded only every few frames; once it holds still, it is put back as drawing it gives.
+TEST(UnchangedLines, ThatMovedForAWhileArePutBackAsDrawn) {
+    const auto play = [] {
+        forgetDecodedTiles();
+        forgetDrawnFrame();
+        RandomScene scene(5);
+        scene.build(1);
+        outputFormat = {.sixteenBitOutput = true};
+        std::vector<std::vector<u16>> pictures;
+        for (unsigned frame = 0; frame < 30; ++frame) {
+            const unsigned moved = std::min(frame, 11u);
+            renderScanlineFrame([&](unsigned line) { io.bgHScroll[0] = line < 100 ? 0 : moved; });
+            pictures.push_back(picture());
+            drawOverThePicture(frame);
+        }
+        return pictures;
+    };
+    const auto shortened = play();
+    shortcutsOff[unchangedLines] = true;
+    const auto plain = play();
+    shortcutsOff = {};
+    for (std::size_t frame = 0; frame < plain.size(); ++frame)
+        ASSERT_TRUE(shortened[frame] == plain[frame]) << "frame " << frame;
+}
+
 // Mode 7 reads VRAM itself. A byte stored behind the renderer's back shows whether the lines were put back at all.
 TEST(UnchangedLines, ArePutBackWhenNothingHasChanged) {
+    forgetDrawnFrame();
     outputFormat = {.sixteenBitOutput = true};
     RandomScene scene(3);
     scene.build(7);
