@@ -17,12 +17,13 @@ enum class Shortcut {
     oneMixerPass,    // a voice's track goes to the mix and to the echo in one pass
     unchangedFrame,  // the deferred renderer puts back the last picture when nothing it draws from has changed
     hiResHalves,     // a 256-colour hi-res line is split in vectors, and its odd half drawn only where it can be seen
+    unchangedLines,  // the scanline renderer puts back a 16-bit line when nothing it draws from has changed
     count
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
     "polling-turns",  "port-wait",       "mode7-plane-span", "same-sprite-lists",
-    "one-mixer-pass", "unchanged-frame", "hi-res-halves",
+    "one-mixer-pass", "unchanged-frame", "hi-res-halves",    "unchanged-lines",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

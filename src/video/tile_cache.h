@@ -24,11 +24,20 @@ inline constexpr u8 dirtyInAllCaches = 0x1F;
 inline constexpr std::array<u8, 2> unseenByDrawnField{0x01, 0x10};
 alignas(16) inline std::array<u8, 0x10000 / dirtyUnitBytes> tileDirtyFlags{};
 
+// Set with every mark; the scanline renderer clears it as a frame begins, to know whether VRAM changed since.
+inline bool vramStoredInFrame = false;
+
 // For every byte stored in VRAM.
-inline void markTileDirty(u16 vramAddress) { tileDirtyFlags[vramAddress / dirtyUnitBytes] = dirtyInAllCaches; }
+inline void markTileDirty(u16 vramAddress) {
+    tileDirtyFlags[vramAddress / dirtyUnitBytes] = dirtyInAllCaches;
+    vramStoredInFrame = true;
+}
 
 // For when VRAM has been replaced as a whole.
-inline void markAllTilesDirty() { tileDirtyFlags.fill(dirtyInAllCaches); }
+inline void markAllTilesDirty() {
+    tileDirtyFlags.fill(dirtyInAllCaches);
+    vramStoredInFrame = true;
+}
 
 template <TileDepth depth>
 struct TileCache {

@@ -13,6 +13,7 @@
 #include "video/palette.h"
 #include "video/scanline/background_setup.h"
 #include "video/scanline/line_renderer.h"
+#include "video/scanline/unchanged_lines.h"
 #include "video/sprite_lists.h"
 
 #include <algorithm>
@@ -63,6 +64,9 @@ void beginDrawnFrame() {
     if (std::exchange(palette.frameHasBlankedLine, false))
         palette.blankedLines.reset();
     scanline::beginBackgroundFrame();
+    // The deferred renderer takes the marks of VRAM itself, when its frame is drawn.
+    if (!deferredRendererInUse())
+        scanline::beginUnchangedLines();
     // Line 0 is drawn only after an IRQ, and never has sprites.
     clearSpriteLineLists(0, 1);
     rebuildSprites(1);

@@ -7,6 +7,7 @@
 
 #include "settings/config.h"
 #include "video/output_format.h"
+#include "video/still_picture.h"
 
 #include <algorithm>
 
@@ -75,9 +76,7 @@ void drawFrame(unsigned lineCount, unsigned field) {
 
 void renderFrameDeferred() {
     const unsigned lineCount = std::min(io.lastVisibleLine, overscanLastLine);
-    // Only a screen with two rows for each line can show both fields.
-    const bool showsFields = outputFormat.doubleHeightOutput && options.scanlineMode == ScanlineMode::off;
-    const unsigned field = showsFields ? io.interlaceField & 1 : 0;
+    const unsigned field = shownField();
     if (restoreUnchangedFrame(lineCount, field))
         return;
     deferred::drawFrame(lineCount, field);

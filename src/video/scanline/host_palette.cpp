@@ -40,6 +40,7 @@ void convertEntry(u8 index) {
     const auto [red, green, blue] = unpack(io.colour(index));
     const u16 colour = pack(converted.level[red], converted.level[green], converted.level[blue]);
     hostPalette16[index] = colour == 0 && io.screenBrightness != 0 ? nonZeroBlack : colour;
+    ++hostPaletteVersion;
 }
 
 void convertPaletteFull16() {

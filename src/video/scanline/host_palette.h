@@ -10,6 +10,7 @@ using HostPalette = std::array<u16, 256>;
 // The colours of CGRAM. In a line of colours 0 means "no pixel", so black is `nonZeroBlack` unless the whole screen
 // is dark.
 inline HostPalette hostPalette16{};
+inline u32 hostPaletteVersion = 0; // counts the times that an entry of it was converted again
 
 // Brings `hostPalette16` up to date; at the start of each line.
 void convertPalette16();

@@ -7,6 +7,7 @@
 #include "video/scanline/colour_line.h"
 #include "video/scanline/colour_window.h"
 #include "video/scanline/layer_order.h"
+#include "video/scanline/unchanged_lines.h"
 
 #include <algorithm>
 
@@ -153,12 +154,14 @@ u8 subPassLayers() {
     return io.subScreenLayers & (~io.mainScreenLayers | inEachPass);
 }
 
-void renderColourMathLine16(u16* line) {
+void beginColourMathLine16() {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
     colourMathLineEmpty = !setupColourWindowLine() && !(io.subScreenLayers & LayerBit::obj);
     beginLineLayers(Road::colourMath);
+}
 
+void drawColourMathLine16(u16* line) {
     subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
     if (addsSubScreen())
         drawLayers({subPassLayers(), io.subWindowLayers, drawInSubPass});
@@ -172,9 +175,8 @@ void fillBackdropLine16(u16* line) {
     fillColourLine(line, backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
-void renderPlainLine16(u16* line) {
+void drawPlainLine16(u16* line) {
     fillBackdropLine16(line);
-    beginLineLayers(Road::plain16);
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
     drawLayers({layers, io.mainWindowLayers, drawPlain});
 }
@@ -201,12 +203,22 @@ void renderLine16(u16* line) {
         addsSubScreen() || (io.fixedColour != FixedColour{} && io.colourMathSelect & Cgadsub::layers);
 
     convertPalette16();
+    // What the line leaves in the registers and in the map rows' tiles comes first, and is the same for a line put
+    // back.
+    if (hasColourMath)
+        beginColourMathLine16();
+    else
+        beginLineLayers(Road::plain16);
+    if (restoreUnchangedLine(line))
+        return;
+
     mainScreen.begin(line);
     if (hasColourMath)
-        renderColourMathLine16(line);
+        drawColourMathLine16(line);
     else
-        renderPlainLine16(line);
+        drawPlainLine16(line);
     mainScreen.flush();
+    rememberDrawnLine(line);
 }
 
 } // namespace tavro::scanline

@@ -1,0 +1,143 @@
+#include "video/scanline/unchanged_lines.h"
+
+#include "base/shortcuts.h"
+#include "core/cartridge.h"
+#include "core/game_quirks.h"
+#include "core/scheduler/scheduler.h"
+#include "settings/config.h"
+#include "video/output_format.h"
+#include "video/pixel_line.h"
+#include "video/scanline/host_palette.h"
+#include "video/sprite_lists.h"
+#include "video/still_picture.h"
+#include "video/tile_cache.h"
+#include "video/video.h"
+
+#include <utility>
+#include <vector>
+
+namespace tavro::scanline {
+namespace {
+
+constexpr std::size_t lineCount = 256;
+constexpr std::size_t lineBytes = lineWidth * sizeof(u16);
+
+InputBytes bytesBetween(const void* first, const void* end) {
+    return {first, static_cast<std::size_t>(static_cast<const u8*>(end) - static_cast<const u8*>(first))};
+}
+
+// The registers of the video chip, whole: a line reads most of them, and the few that it does not stay as they
+// were when the picture holds still. The interlace field is not among them: it changes with every frame, and only
+// the blitter reads it.
+std::array<InputBytes, 2> videoRegisters() {
+    return {bytesBetween(&io.screenBrightness, &io.interlaceField),
+            bytesBetween(&io.mainScreenLayers, &io.vramControl)};
+}
+
+// Everything that drawing a line reads but VRAM, which is watched through its dirty marks, and the settings that
+// stay as they are for a frame. The line's palette is read as the host's colours, which hold the brightness and the
+// palette settings, and CGRAM only for the backdrop; its sprites from the sprite lists. Both are watched through
+// their versions.
+std::array<InputBytes, 5> lineInputs() {
+    const auto [registers, moreRegisters] = videoRegisters();
+    return {registers, moreRegisters, bytesOf(hostPaletteVersion), InputBytes{io.cgram.data(), 2},
+            bytesOf(spriteLineListsVersion)};
+}
+
+// Set by the host, the GUI and the hot keys between frames, and by the blitter, which takes turns at the halves of
+// hi-res lines.
+std::array<InputBytes, 9> frameInputs() {
+    return {bytesOf(outputFormat),
+            bytesOf(options.videoModeIndex),
+            bytesOf(options.scanlineMode),
+            bytesOf(options.paletteBoost),
+            bytesOf(options.maskPaletteOption),
+            bytesOf(videoSwitches),
+            bytesOf(quirks),
+            bytesOf(cartridge.sa1Present),
+            bytesOf(frameParity)};
+}
+
+struct DrawnLine {
+    InputRecord inputs;       // of the line as last drawn for the field
+    u32 lastFrame = 0;        // the frame of the field in which the line was last drawn or put back
+    bool pictureKept = false; // `pixels` hold what drawing `inputs` left in the line
+    bool hiResHalf = false;   // and the drawing marked it as half of a 512-pixel line
+    u8 changesInARow = 0;     // the frames since the line last held still, up to a point
+    std::array<u8, lineBytes> pixels{};
+};
+
+std::array<std::vector<DrawnLine>, 2> lastDrawn; // by interlace field; taken when first needed
+std::array<InputRecord, 2> lastFrameInputs;      // as the last frame of the field began
+unsigned field = 0;
+std::array<u32, 2> framesBegun{}; // by interlace field
+bool vramStill = false;           // VRAM is as it was when the last frame of the field began
+bool frameStill = false;          // and so are the settings
+bool inputsStill = false;
+bool hiResHalfBefore = false; // the line's mark as the blitter left it
+
+DrawnLine* drawnLine() {
+    const unsigned line = scheduler.currentScanline;
+    if (line >= lineCount)
+        return nullptr;
+    std::vector<DrawnLine>& lines = lastDrawn[field];
+    if (lines.empty())
+        lines.resize(lineCount);
+    return &lines[line];
+}
+
+} // namespace
+
+void beginUnchangedLines() {
+    field = shownField();
+    ++framesBegun[field];
+    vramStill = vramUnchangedSince(field);
+    takeVramMarks(field);
+    frameStill = lastFrameInputs[field].matches(frameInputs());
+    if (!frameStill)
+        lastFrameInputs[field].take(frameInputs());
+    vramStoredInFrame = false;
+}
+
+bool restoreUnchangedLine(u16* line) {
+    DrawnLine* const drawn = shortcutOn(Shortcut::unchangedLines) ? drawnLine() : nullptr;
+    if (!drawn)
+        return inputsStill = false;
+    // The marks tell of VRAM since the last frame of the field began: a line that was not drawn then, being blank
+    // or of the other depth, may have missed earlier stores.
+    const bool drawnLastFrame = drawn->lastFrame + 1 == framesBegun[field];
+    drawn->lastFrame = framesBegun[field];
+    inputsStill =
+        drawnLastFrame && vramStill && frameStill && !vramStoredInFrame && drawn->inputs.matches(lineInputs());
+    // The mark is taken off while the line is drawn, to see whether the drawing sets it.
+    bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
+    hiResHalfBefore = std::exchange(hiResHalf, false);
+    if (!inputsStill || !drawn->pictureKept)
+        return false;
+    copyBytes(reinterpret_cast<u8*>(line), drawn->pixels.data(), lineBytes);
+    hiResHalf = hiResHalfBefore || drawn->hiResHalf;
+    return true;
+}
+
+// A line is kept only once it has held still for a frame, so that a moving one costs no copies. One that keeps
+// moving has its inputs recorded only every few frames: it is seen to hold still a few frames late.
+constexpr u8 recordEvery = 8;
+
+void rememberDrawnLine(const u16* line) {
+    DrawnLine* const drawn = shortcutOn(Shortcut::unchangedLines) ? drawnLine() : nullptr;
+    if (!drawn)
+        return;
+    bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
+    drawn->hiResHalf = hiResHalf;
+    hiResHalf |= hiResHalfBefore;
+    drawn->pictureKept = inputsStill;
+    if (!inputsStill) {
+        if (drawn->changesInARow++ % recordEvery == 0 || drawn->inputs.outdated())
+            drawn->inputs.take(lineInputs());
+        return;
+    }
+    drawn->changesInARow = 0;
+    copyBytes(drawn->pixels.data(), reinterpret_cast<const u8*>(line), lineBytes);
+}
+
+} // namespace tavro::scanline

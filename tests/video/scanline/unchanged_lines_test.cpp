@@ -1,0 +1,200 @@
+#include "base/shortcuts.h"
+#include "settings/config.h"
+#include "video/frame_buffer.h"
+#include "video/output_format.h"
+#include "video/scene.h"
+#include "video/tile_cache.h"
+#include "video/video.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+constexpr std::size_t unchangedLines = static_cast<std::size_t>(Shortcut::unchangedLines);
+
+// The 16-bit picture as far as a frame draws it, and the lines that it marks as halves of 512 pixels; the blitter
+// takes the marks off.
+std::vector<u16> picture() {
+    std::vector<u16> drawn;
+    for (int line = 1; line < io.lastVisibleLine; ++line) {
+        drawn.insert(drawn.end(), frameLine16(line), frameLine16(line) + pictureWidth);
+        drawn.push_back(std::exchange(hiResHalfLine[line], false));
+    }
+    return drawn;
+}
+
+// What the on-screen display does to the picture after each frame.
+void drawOverThePicture(unsigned seed) {
+    for (int line = 1; line < normalLastLine; line += 5)
+        std::fill_n(frameLine16(line), pictureWidth, static_cast<u16>(seed * 77 + line));
+}
+
+template <TileDepth depth>
+void forgetDecodedTiles(TileCache<depth>& cache) {
+    std::ranges::fill(cache.pixels, 0);
+    std::ranges::fill(cache.classes, TileClass{});
+}
+
+void forgetDecodedTiles() {
+    forgetDecodedTiles(tileCache<TileDepth::bpp2>);
+    forgetDecodedTiles(tileCache<TileDepth::bpp4>);
+    forgetDecodedTiles(tileCache<TileDepth::bpp8>);
+}
+
+void renderScanlineFrame(const LineHook& beforeLine = {}) {
+    options.deferredRendererEnabled = false;
+    renderFrame(beforeLine);
+}
+
+u16 scrollBefore = 0;
+u16 colourBefore = 0;
+
+struct Change {
+    const char* what;
+    std::function<void(RandomScene&)> make;
+    LineHook beforeLine = {};
+};
+
+// Each thing that drawing a line reads, changed alone between two frames; and changes that leave it as it was.
+const std::vector<Change> changes{
+    {"nothing", [](RandomScene&) {}},
+    {"a word of VRAM", [](RandomScene& scene) { writeVramWord(scene.below(vramSize / 2) * 2, scene.below(0x10000)); }},
+    {"VRAM with the same bytes", [](RandomScene&) { writeVramWord(0x100, vram[0x100] | vram[0x101] << 8); }},
+    {"VRAM halfway down the frame", [](RandomScene&) {},
+     [](unsigned line) {
+         if (line == 120)
+             for (unsigned address = 0; address < vramSize; address += 2)
+                 writeVramWord(address, static_cast<u16>(address * 7));
+     }},
+    {"VRAM before a frame with the screen blanked",
+     [](RandomScene& scene) {
+         writeVramWord(scene.below(vramSize / 2) * 2, scene.below(0x10000));
+         io.forcedBlank = true;
+         renderScanlineFrame();
+         io.forcedBlank = false;
+     }},
+    {"a colour", [](RandomScene& scene) { setColour(scene.below(256), scene.below(0x8000)); }},
+    {"a colour on one line, as a gradient does", [](RandomScene&) { colourBefore = io.colour(0); },
+     [](unsigned line) { setColour(0, line == 90 ? colourBefore ^ 0x1234 : colourBefore); }},
+    {"a sprite", [](RandomScene& scene) { setSprite(scene.below(128), scene.below(256), scene.below(224), 1, 0x30); }},
+    {"a scroll on one line, as HDMA does", [](RandomScene&) { scrollBefore = io.bgHScroll[0]; },
+     [](unsigned line) { io.bgHScroll[0] = scrollBefore + (line == 100 ? 3 : 0); }},
+    {"the mode 7 matrix on one line", [](RandomScene&) {},
+     [](unsigned line) { io.mode7Matrix.b = line == 60 ? 0x40 : 0; }},
+    {"the brightness", [](RandomScene&) { io.screenBrightness = 7; }},
+    {"the palette's boost", [](RandomScene&) { options.paletteBoost ^= 2; }},
+    {"the half of a hi-res line shown", [](RandomScene&) { frameParity = !frameParity; }},
+    {"hi-res output", [](RandomScene&) { outputFormat.hiResOutputLevel ^= 1; }},
+    {"two rows a line", [](RandomScene&) { outputFormat.doubleHeightOutput = !outputFormat.doubleHeightOutput; }},
+    {"the interlace field", [](RandomScene&) { io.interlaceField ^= 1; }},
+    {"the screens", [](RandomScene& scene) { scene.screens(); }},
+    {"the windows", [](RandomScene& scene) { scene.windows(); }},
+    {"the mosaic", [](RandomScene& scene) { scene.mosaic(); }},
+    {"colour math", [](RandomScene& scene) { scene.colourMath(); }},
+    {"the fixed colour", [](RandomScene&) { io.fixedColour.green ^= 9; }},
+    {"a layer's hot key", [](RandomScene&) { videoSwitches.layerDisableMask ^= LayerBit::bg2; }},
+    {"the windows' hot key", [](RandomScene&) { videoSwitches.windowingDisabled = !videoSwitches.windowingDisabled; }},
+    {"the last line", [](RandomScene&) { io.lastVisibleLine = overscanLastLine; }},
+    {"the GUI's use of the picture",
+     [](RandomScene&) {
+         std::ranges::fill(frameBufferBytes(), 0x5A);
+         forgetDrawnFrame();
+     }},
+};
+
+// The pictures of a scene's frames: two to hold still, then both fields put back, and the change made before the
+// last. The on-screen display draws over each.
+std::vector<std::vector<u16>> playScene(unsigned seed, const Change& change) {
+    // A tile that the game stores after its row was decoded is drawn as it was, from what the cache last held.
+    forgetDecodedTiles();
+    forgetDrawnFrame();
+    RandomScene scene(seed);
+    scene.build(std::array{1, 2, 3, 5, 6, 7}[seed % 6]);
+    scene.everyRegister();
+    options.paletteBoost = 0;
+    videoSwitches = {};
+    frameParity = false;
+    outputFormat = {.sixteenBitOutput = true,
+                    .hiResOutputLevel = static_cast<u8>(seed / 2 % 2),
+                    .doubleHeightOutput = seed / 4 % 2 == 1};
+    if (seed % 3 == 0)
+        io.screenSettings |= Setini::interlace;
+    std::vector<std::vector<u16>> pictures;
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 4)
+            change.make(scene);
+        renderScanlineFrame(frame == 4 ? change.beforeLine : LineHook{});
+        pictures.push_back(picture());
+        drawOverThePicture(seed);
+        io.interlaceField ^= 1;
+    }
+    return pictures;
+}
+
+// A line put back must be the line that drawing it gives, in any mode and on either field, whatever was changed alone
+// before it and whatever the on-screen display drew over the last picture. The plain path plays the same scene from
+// the start, as what a line leaves in the caches may differ.
+TEST(UnchangedLines, AreDrawnAgainWhenAnythingTheyAreDrawnFromChanges) {
+    for (unsigned seed = 0; seed < 24; ++seed) {
+        for (const Change& change : changes) {
+            const auto shortened = playScene(seed, change);
+            shortcutsOff[unchangedLines] = true;
+            const auto plain = playScene(seed, change);
+            shortcutsOff = {};
+            for (std::size_t frame = 0; frame < plain.size(); ++frame)
+                ASSERT_TRUE(shortened[frame] == plain[frame])
+                    << "seed " << seed << ", " << change.what << ", frame " << frame;
+        }
+    }
+    options.paletteBoost = 0;
+    videoSwitches = {};
+}
+
+// A line that moves is recorded only every few frames; once it holds still, it is put back as drawing it gives.
+TEST(UnchangedLines, ThatMovedForAWhileArePutBackAsDrawn) {
+    const auto play = [] {
+        forgetDecodedTiles();
+        forgetDrawnFrame();
+        RandomScene scene(5);
+        scene.build(1);
+        outputFormat = {.sixteenBitOutput = true};
+        std::vector<std::vector<u16>> pictures;
+        for (unsigned frame = 0; frame < 30; ++frame) {
+            const unsigned moved = std::min(frame, 11u);
+            renderScanlineFrame([&](unsigned line) { io.bgHScroll[0] = line < 100 ? 0 : moved; });
+            pictures.push_back(picture());
+            drawOverThePicture(frame);
+        }
+        return pictures;
+    };
+    const auto shortened = play();
+    shortcutsOff[unchangedLines] = true;
+    const auto plain = play();
+    shortcutsOff = {};
+    for (std::size_t frame = 0; frame < plain.size(); ++frame)
+        ASSERT_TRUE(shortened[frame] == plain[frame]) << "frame " << frame;
+}
+
+// Mode 7 reads VRAM itself. A byte stored behind the renderer's back shows whether the lines were put back at all.
+TEST(UnchangedLines, ArePutBackWhenNothingHasChanged) {
+    forgetDrawnFrame();
+    outputFormat = {.sixteenBitOutput = true};
+    RandomScene scene(3);
+    scene.build(7);
+    for (int frame = 0; frame < 2; ++frame)
+        renderScanlineFrame();
+    const std::vector<u16> still = picture();
+    for (unsigned address = 1; address < vramSize; address += 2)
+        vram[address] ^= 0xFF;
+
+    renderScanlineFrame();
+    EXPECT_TRUE(picture() == still);
+    shortcutsOff[unchangedLines] = true;
+    renderScanlineFrame();
+    shortcutsOff = {};
+    EXPECT_FALSE(picture() == still);
+}
+
+} // namespace
+} // namespace tavro::test
