@@ -7,10 +7,18 @@
 #include "video/pixel_line.h"
 #include "video/tile_cache.h"
 
+// GCC would make the copy a call of memcpy again, whose string instruction the host takes a byte at a time. Clang
+// does not know the attribute.
+#if defined(__clang__)
+#define KEEP_COPY_LOOPS
+#else
+#define KEEP_COPY_LOOPS [[gnu::optimize("no-tree-loop-distribute-patterns")]]
+#endif
+
 namespace tavro {
 // The last copy of each width may go back over bytes already copied: only fewer than 4 bytes are copied one by
 // one.
-[[gnu::optimize("no-tree-loop-distribute-patterns")]] void copyBytes(u8* to, const u8* from, std::size_t count) {
+KEEP_COPY_LOOPS void copyBytes(u8* to, const u8* from, std::size_t count) {
     constexpr std::size_t vector = sizeof(ByteVector);
     constexpr std::size_t step = 4 * vector;
     if (count >= vector) {
