@@ -3,14 +3,6 @@
     .include "console.inc"
     cartridgeHeader "COLOUR MATH BANDS", reset
 
-.macro feed channel, register, mode, table
-    ldx #(<register << 8) | mode
-    stx DMAP + 16 * channel
-    ldx #.loword(table)
-    stx A1T + 16 * channel
-    stz A1B + 16 * channel
-.endmacro
-
 reset:
     startConsole
     loadPalette 0, colours, 6

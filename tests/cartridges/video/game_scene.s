@@ -19,14 +19,6 @@
 
 VMDATAH = VMDATA + 1
 
-.macro feed channel, register, mode, table
-    ldx #(<register << 8) | mode
-    stx DMAP + 16 * channel
-    ldx #.loword(table)
-    stx A1T + 16 * channel
-    stz A1B + 16 * channel
-.endmacro
-
 reset:
     startConsole
     loadPalette 0, floor, 6
