@@ -12,16 +12,6 @@ constexpr i32 signExtend(unsigned value) {
     return static_cast<i32>(value << (32 - bits)) >> (32 - bits);
 }
 
-// Where each pixel of a line is found. The map is in the even bytes of VRAM, 128 tiles a row; a tile's pixels are
-// in 64 odd bytes.
-struct PlaneAddresses {
-    alignas(16) std::array<u16, lineWidth> mapEntry;
-    alignas(16) std::array<u16, lineWidth> inTile;
-
-    [[nodiscard]] u8 pixelOfTile(unsigned tile, unsigned x) const { return vram[1 + tile * 128ul + inTile[x]]; }
-    [[nodiscard]] u8 pixel(unsigned x) const { return pixelOfTile(vram[mapEntry[x]], x); }
-};
-
 // A repeating position needs 18 bits. Eight steps never change the lowest two, so each of eight pixels can keep the
 // other sixteen in a lane of its own: tile in bits 9-15, pixel of the tile in bits 6-8.
 WordVector firstPositions(u32 start, u32 step) {
@@ -32,19 +22,34 @@ WordVector firstPositions(u32 start, u32 step) {
     return lanes;
 }
 
-void locatePixels(const Mode7Walk& walk, PlaneAddresses& addresses) {
-    WordVector x = firstPositions(walk.x, walk.stepX);
-    WordVector y = firstPositions(walk.y, walk.stepY);
+// Eight pixels, from eight tiles that `tileAt` gives for their map entries. The map is in the even bytes of VRAM,
+// 128 tiles a row; a tile's pixels are in 64 odd bytes.
+template <class TileAt>
+[[gnu::always_inline]] inline void sampleEight(WordVector x, WordVector y, u8* pixels, TileAt tileAt) {
+    const WordVector mapEntry = (y >> 1 & 0x7F00) | (x >> 8 & 0xFE);
+    const WordVector inTile = (y >> 2 & 0x70) | (x >> 5 & 0x0E);
+#pragma GCC unroll 8
+    for (unsigned lane = 0; lane < 8; ++lane)
+        pixels[lane] = vram[1 + tileAt(mapEntry[lane]) * std::size_t{128} + inTile[lane]];
+}
+
+// Samples the pixels of the eight-pixel groups [first, end) of the line.
+template <class TileAt>
+void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned end, TileAt tileAt) {
+    WordVector x = firstPositions(walk.x + first * walk.stepX, walk.stepX);
+    WordVector y = firstPositions(walk.y + first * walk.stepY, walk.stepY);
     const u16 eightStepsX = walk.stepX * 2;
     const u16 eightStepsY = walk.stepY * 2;
-#pragma GCC unroll 4
-    for (unsigned pixel = 0; pixel < lineWidth; pixel += 8) {
-        storeLe(&addresses.mapEntry[pixel], (y >> 1 & 0x7F00) | (x >> 8 & 0xFE));
-        storeLe(&addresses.inTile[pixel], (y >> 2 & 0x70) | (x >> 5 & 0x0E));
+#pragma GCC unroll 2
+    for (unsigned pixel = first; pixel < end; pixel += 8) {
+        sampleEight(x, y, pixels + pixel, tileAt);
         x += eightStepsX;
         y += eightStepsY;
     }
 }
+
+constexpr auto tileOnPlane = [](u16 mapEntry) { return vram[mapEntry]; };
+constexpr auto tileZero = [](u16) { return u8{0}; };
 
 bool isOnPlane(const Mode7Walk& walk, unsigned pixel) {
     return (((walk.x + pixel * walk.stepX) | (walk.y + pixel * walk.stepY)) & 0xFC0000) == 0;
@@ -130,26 +135,23 @@ Mode7Walk startMode7HalfLineWalk(const Mode7Matrix& matrix, u8 settings, u16 dou
 }
 
 void sampleMode7Line(const Mode7Walk& walk, u8* pixels) {
-    PlaneAddresses addresses;
-    locatePixels(walk, addresses);
+    if (!(walk.settings & M7sel::screenOver))
+        return sampleGroups(walk, pixels, 0, lineWidth, tileOnPlane);
 
     // A straight walk enters the plane and leaves it at most once.
-    Span onPlane{0, lineWidth};
-    if (walk.settings & M7sel::screenOver) {
-        onPlane = shortcutOn(Shortcut::mode7PlaneSpan) ? spanOnPlane(walk) : spanOnPlanePixelByPixel(walk);
-        if (walk.settings & M7sel::fillWithTileZero) {
-            for (unsigned x = 0; x < onPlane.first; ++x)
-                pixels[x] = addresses.pixelOfTile(0, x);
-            for (unsigned x = onPlane.end; x < lineWidth; ++x)
-                pixels[x] = addresses.pixelOfTile(0, x);
-        } else {
-            std::fill(pixels, pixels + onPlane.first, 0);
-            std::fill(pixels + onPlane.end, pixels + lineWidth, 0);
-        }
+    const Span onPlane = shortcutOn(Shortcut::mode7PlaneSpan) ? spanOnPlane(walk) : spanOnPlanePixelByPixel(walk);
+    sampleGroups(walk, pixels, onPlane.first & ~7u, (onPlane.end + 7) & ~7u, tileOnPlane);
+    if (onPlane.first == 0 && onPlane.end == lineWidth)
+        return;
+    if (walk.settings & M7sel::fillWithTileZero) {
+        std::array<u8, lineWidth> around;
+        sampleGroups(walk, around.data(), 0, lineWidth, tileZero);
+        std::copy(around.begin(), around.begin() + onPlane.first, pixels);
+        std::copy(around.begin() + onPlane.end, around.end(), pixels + onPlane.end);
+    } else {
+        std::fill(pixels, pixels + onPlane.first, 0);
+        std::fill(pixels + onPlane.end, pixels + lineWidth, 0);
     }
-#pragma GCC unroll 16
-    for (std::size_t x = onPlane.first; x < onPlane.end; ++x)
-        pixels[x] = addresses.pixel(x);
 }
 
 void selectExtbgPixels(u8* selected, const u8* raw, bool highPriority) {

@@ -18,13 +18,9 @@ Line sampled(const Mode7Walk& walk, bool shortcut) {
     return pixels;
 }
 
-// Finding where a line meets the plane at once must give the pixels that testing each pixel gives: on walks that
-// start or end at the plane's edges and at the ends of the 24 bits that count, go either way, or stand still.
-TEST(Mode7, TheSpanOnThePlaneIsThePixelsOnIt) {
-    std::mt19937 random(7);
-    for (u8& byte : vram)
-        byte = static_cast<u8>(random());
-
+// Walks that start or end at the plane's edges and at the ends of the 24 bits that count, go either way, or stand
+// still; and random ones. Their settings alternate between the two kinds of plane that does not repeat.
+std::vector<Mode7Walk> testWalks(std::mt19937& random) {
     constexpr u32 starts[] = {0,        1,         0x3FFFF,  0x40000,  0x3FF00,    0x100,  0xFFFFFF,
                               0xFC0000, 0x1FFFFFF, 0x7FFFFF, 0x800000, 0xFFF00000, 0x20000};
     constexpr i32 steps[] = {0, 1, -1, 0x100, -0x100, 0x3FF, 0x400, -0x400, 0x401, 32767, -32768, 32768, 0x1234};
@@ -40,6 +36,19 @@ TEST(Mode7, TheSpanOnThePlaneIsThePixelsOnIt) {
         walks.push_back({static_cast<u32>(random()), static_cast<u32>(random()), step(), step(),
                          static_cast<u8>(n % 2 ? M7sel::screenOver : M7sel::screenOver | M7sel::fillWithTileZero)});
     }
+    return walks;
+}
+
+void fillVramAtRandom(std::mt19937& random) {
+    for (u8& byte : vram)
+        byte = static_cast<u8>(random());
+}
+
+// Finding where a line meets the plane at once must give the pixels that testing each pixel gives.
+TEST(Mode7, TheSpanOnThePlaneIsThePixelsOnIt) {
+    std::mt19937 random(7);
+    fillVramAtRandom(random);
+    const std::vector<Mode7Walk> walks = testWalks(random);
 
     unsigned partly = 0;
     for (const Mode7Walk& walk : walks) {
@@ -51,6 +60,36 @@ TEST(Mode7, TheSpanOnThePlaneIsThePixelsOnIt) {
         partly += sampled(repeating, true) != plain;
     }
     EXPECT_GT(partly, walks.size() / 2); // most walks leave the plane somewhere
+}
+
+// Pixel i of a walk shows the plane at (x + i * stepX, y + i * stepY), worked out here pixel by pixel: its map entry
+// and its tile's byte, tile 0 or nothing off a plane that does not repeat.
+u8 pixelOfWalk(const Mode7Walk& walk, unsigned i) {
+    const u32 x = walk.x + i * walk.stepX;
+    const u32 y = walk.y + i * walk.stepY;
+    const bool offPlane = (x >> 16 & 0xFF) > 3 || (y >> 16 & 0xFF) > 3;
+    const unsigned planeX = x >> 8 & 1023;
+    const unsigned planeY = y >> 8 & 1023;
+    const bool around = walk.settings & M7sel::screenOver && offPlane;
+    if (around && !(walk.settings & M7sel::fillWithTileZero))
+        return 0;
+    const unsigned tile = around ? 0 : vram[planeY / 8 * 256 + planeX / 8 * 2];
+    return vram[tile * 128 + planeY % 8 * 16 + planeX % 8 * 2 + 1];
+}
+
+TEST(Mode7, EachPixelShowsThePlaneUnderItsPosition) {
+    std::mt19937 random(11);
+    fillVramAtRandom(random);
+    for (Mode7Walk walk : testWalks(random)) {
+        for (const u8 settings : {u8{0}, M7sel::fillWithTileZero, walk.settings}) {
+            walk.settings = settings;
+            Line expected;
+            for (unsigned i = 0; i < lineWidth; ++i)
+                expected[i] = pixelOfWalk(walk, i);
+            ASSERT_EQ(sampled(walk, true), expected) << std::hex << walk.x << ' ' << walk.y << ' ' << walk.stepX << ' '
+                                                     << walk.stepY << ' ' << unsigned{settings};
+        }
+    }
 }
 
 } // namespace
