@@ -22,15 +22,20 @@ WordVector firstPositions(u32 start, u32 step) {
     return lanes;
 }
 
+// The offsets within their tiles of a group's pixels. The look-ups take the map entries out of their lanes but read
+// the offsets back from memory: loads and lane moves then share the work. Held here rather than in a local, which the
+// compiler would turn back into lane moves.
+alignas(16) std::array<u16, 8> groupOffsetsInTile;
+
 // Eight pixels, from eight tiles that `tileAt` gives for their map entries. The map is in the even bytes of VRAM,
 // 128 tiles a row; a tile's pixels are in 64 odd bytes.
 template <class TileAt>
 [[gnu::always_inline]] inline void sampleEight(WordVector x, WordVector y, u8* pixels, TileAt tileAt) {
     const WordVector mapEntry = (y >> 1 & 0x7F00) | (x >> 8 & 0xFE);
-    const WordVector inTile = (y >> 2 & 0x70) | (x >> 5 & 0x0E);
+    storeLe(groupOffsetsInTile.data(), (y >> 2 & 0x70) | (x >> 5 & 0x0E));
 #pragma GCC unroll 8
     for (unsigned lane = 0; lane < 8; ++lane)
-        pixels[lane] = vram[1 + tileAt(mapEntry[lane]) * std::size_t{128} + inTile[lane]];
+        pixels[lane] = vram[1 + tileAt(mapEntry[lane]) * std::size_t{128} + groupOffsetsInTile[lane]];
 }
 
 // Samples the pixels of the eight-pixel groups [first, end) of the line.
@@ -40,7 +45,7 @@ void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned en
     WordVector y = firstPositions(walk.y + first * walk.stepY, walk.stepY);
     const u16 eightStepsX = walk.stepX * 2;
     const u16 eightStepsY = walk.stepY * 2;
-#pragma GCC unroll 2
+#pragma GCC unroll 4
     for (unsigned pixel = first; pixel < end; pixel += 8) {
         sampleEight(x, y, pixels + pixel, tileAt);
         x += eightStepsX;
