@@ -82,12 +82,15 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     if (!waiting) {
         waiting = true;
         waitingPalette = ink.palette;
-        waitingBlend = Blend::none;
-        if (!blends) {
-            std::memcpy(stack, pixels, lineWidth);
+        waitingBlend = ink.blend;
+        std::memcpy(stack, pixels, lineWidth);
+        if (!blends)
             return;
-        }
-        indices.clear();
+        if (ink.firstBlended == 1)
+            return forEachVector([=](unsigned x) { storeLe(marks + x, ~isZero(loadBytes(pixels + x))); });
+        return forEachVector([=, first = ink.firstBlended](unsigned x) {
+            storeLe(marks + x, reinterpret_cast<ByteVector>(loadBytes(pixels + x) >= first));
+        });
     }
     if (blends && waitingBlend == Blend::none) {
         waitingBlend = ink.blend;
@@ -116,23 +119,24 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
 }
 
 // A blended pixel over an undrawn part of the sub screen comes from the blended table; elsewhere it is blended here.
-template <Blend rule, bool marksDrawn>
+// Under a waiting fill a transparent pixel takes the fill's colour, which may also be the palette's entry 0.
+template <Blend rule, bool marksDrawn, ColourLine::Under under>
 void ColourLine::paint() {
     const HostPalette& palette = *waitingPalette;
     const HostPalette* const mixedPalette = rule == Blend::none ? nullptr : blendedWithBackdrop<rule>(palette);
-    // Under a waiting fill, a transparent pixel takes its colour; and the palette's entry 0 may be that colour.
-    const bool overFill = fillWaiting;
-    const WordVector under = WordVector{} + fillColour;
-    const bool zeroIsFill = overFill && !marksDrawn && palette[0] == fillColour;
-    forEachColourVector([&, line = colours](std::size_t x) {
-        const u8* const eight = indices.pixels() + x;
+    const WordVector fillColours = WordVector{} + fillColour;
+    u16* const line = colours;
+    const u8* const stack = indices.pixels();
+    const u8* const marked = blended.pixels();
+    const auto paintEight = [&](std::size_t x) __attribute__((always_inline)) {
+        const u8* const eight = stack + x;
         const u64 pixels = load64(eight);
         if (pixels == 0) {
-            if (overFill)
-                storeLe(line + x, under);
+            if constexpr (under != Under::line)
+                storeLe(line + x, fillColours);
             return;
         }
-        const u64 marks = rule == Blend::none ? 0 : load64(blended.pixels() + x);
+        const u64 marks = rule == Blend::none ? 0 : load64(marked + x);
         WordVector painted;
         if (marks == 0) {
             painted = lookUp(palette, eight);
@@ -144,22 +148,56 @@ void ColourLine::paint() {
             const WordVector plain = lookUp(palette, eight);
             painted = selectLanes(widen(marks), blendWithSubScreen<rule>(plain, x), plain);
         }
-        if (zeroIsFill || !anyZeroByte(pixels)) {
+        if constexpr (under == Under::fillIsEntry0 && !marksDrawn) {
             storeLe(line + x, painted);
+        } else if (!marksDrawn && !anyZeroByte(pixels)) {
+            storeLe(line + x, painted);
+        } else {
+            const WordVector transparent = isZero(widen(pixels));
+            const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
+            storeLe(line + x, selectLanes(transparent, below, painted));
             if constexpr (marksDrawn)
-                storeLe(drawn + x, ~WordVector{});
-            return;
+                storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
         }
-        const WordVector transparent = isZero(widen(pixels));
-        storeLe(line + x, selectLanes(transparent, overFill ? under : loadLe<WordVector>(line + x), painted));
-        if constexpr (marksDrawn)
-            storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
-    });
+    };
+        // Most of a blended layer is blended whole, over an undrawn sub screen; most of a line of sprites is empty. So
+        // sixteen pixels are tested at once.
+#pragma GCC unroll 1
+    for (std::size_t x = 0; x < lineWidth; x += 2 * wordLanes) {
+        if (mixedPalette && (load64(marked + x) & load64(marked + x + 8)) == ~u64{0} && subScreenUndrawn(x) &&
+            subScreenUndrawn(x + 8)) {
+            storeLe(line + x, lookUp(*mixedPalette, stack + x));
+            storeLe(line + x + 8, lookUp(*mixedPalette, stack + x + 8));
+            if constexpr (marksDrawn) {
+                storeLe(drawn + x, ~WordVector{});
+                storeLe(drawn + x + 8, ~WordVector{});
+            }
+            continue;
+        }
+        paintEight(x);
+        paintEight(x + 8);
+    }
 }
 
 u16* ColourLine::flush() {
+    if (waiting && drawn && fillWaiting) {
+        // The marks are not to count the fill as drawn.
+        fillColourLine(colours, fillColour);
+        fillWaiting = false;
+    }
     if (waiting) {
-        withBlend(waitingBlend, [this]<Blend rule> { drawn ? paint<rule, true>() : paint<rule, false>(); });
+        const Under under = !fillWaiting                         ? Under::line
+                            : (*waitingPalette)[0] == fillColour ? Under::fillIsEntry0
+                                                                 : Under::fill;
+        withBlend(waitingBlend, [this, under]<Blend rule> {
+            if (drawn)
+                return paint<rule, true, Under::line>();
+            switch (under) {
+            case Under::line: return paint<rule, false, Under::line>();
+            case Under::fill: return paint<rule, false, Under::fill>();
+            case Under::fillIsEntry0: return paint<rule, false, Under::fillIsEntry0>();
+            }
+        });
         marked |= drawn != nullptr;
     } else if (fillWaiting) {
         fillColourLine(colours, fillColour);

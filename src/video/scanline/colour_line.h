@@ -50,7 +50,10 @@ public:
     u16* flush();
 
 private:
-    template <Blend rule, bool marksDrawn>
+    // What a transparent pixel shows: what the line holds, or the waiting fill.
+    enum class Under : u8 { line, fill, fillIsEntry0 };
+
+    template <Blend rule, bool marksDrawn, Under under>
     void paint();
 
     IndexLine indices;
