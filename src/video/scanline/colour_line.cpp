@@ -27,6 +27,10 @@ bool anyZeroByte(u64 bytes) { return (bytes - eachByte) & ~bytes & eachByte << 7
 // No layer drew the sub screen's eight pixels at x.
 bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load64(&subScreenDrawn[x + 4])) == 0; }
 
+// A table pays where a blend costs more than a second look-up: where it halves.
+template <Blend rule>
+constexpr bool blendsThroughTable = rule == Blend::half || rule == Blend::halfSubtract;
+
 // The palette blended with `subScreenBackdrop`, as it is wherever no layer drew the sub screen; or none if that is
 // not one colour. The fixed colour changes every few lines at most, and the palette seldom, so a table lasts.
 template <Blend rule>
@@ -123,7 +127,7 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
 template <Blend rule, bool marksDrawn, ColourLine::Under under>
 void ColourLine::paint() {
     const HostPalette& palette = *waitingPalette;
-    const HostPalette* const mixedPalette = rule == Blend::none ? nullptr : blendedWithBackdrop<rule>(palette);
+    const HostPalette* const mixedPalette = blendsThroughTable<rule> ? blendedWithBackdrop<rule>(palette) : nullptr;
     const WordVector fillColours = WordVector{} + fillColour;
     u16* const line = colours;
     const u8* const stack = indices.pixels();
