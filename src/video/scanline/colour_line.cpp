@@ -164,10 +164,9 @@ void ColourLine::paint() {
                 storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
         }
     };
-        // Most of a blended layer is blended whole, over an undrawn sub screen; most of a line of sprites is empty. So
-        // sixteen pixels are tested at once.
 #pragma GCC unroll 1
     for (std::size_t x = 0; x < lineWidth; x += 2 * wordLanes) {
+        // Most of a blended layer is blended whole, over an undrawn sub screen: sixteen pixels are tested at once.
         if (mixedPalette && (load64(marked + x) & load64(marked + x + 8)) == ~u64{0} && subScreenUndrawn(x) &&
             subScreenUndrawn(x + 8)) {
             storeLe(line + x, lookUp(*mixedPalette, stack + x));
