@@ -154,7 +154,7 @@ void ColourLine::paint() {
         }
         if constexpr (under == Under::fillIsEntry0 && !marksDrawn) {
             storeLe(line + x, painted);
-        } else if (!marksDrawn && !anyZeroByte(pixels)) {
+        } else if (under == Under::line && !marksDrawn && !anyZeroByte(pixels)) {
             storeLe(line + x, painted);
         } else {
             const WordVector transparent = isZero(widen(pixels));
