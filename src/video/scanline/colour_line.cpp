@@ -21,9 +21,6 @@ inline void forEachColourVector(Paint paint) {
         paint(x);
 }
 
-// Whether any of the eight bytes is 0.
-bool anyZeroByte(u64 bytes) { return (bytes - eachByte) & ~bytes & eachByte << 7; }
-
 // No layer drew the sub screen's eight pixels at x.
 bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load64(&subScreenDrawn[x + 4])) == 0; }
 
@@ -154,8 +151,6 @@ void ColourLine::paint() {
         }
         if constexpr (under == Under::fillIsEntry0 && !marksDrawn) {
             storeLe(line + x, painted);
-        } else if (under == Under::line && !marksDrawn && !anyZeroByte(pixels)) {
-            storeLe(line + x, painted);
         } else {
             const WordVector transparent = isZero(widen(pixels));
             const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
@@ -183,27 +178,21 @@ void ColourLine::paint() {
 }
 
 u16* ColourLine::flush() {
-    if (waiting && drawn && fillWaiting) {
+    if (!waiting) {
+        if (fillWaiting)
+            fillColourLine(colours, fillColour);
+    } else if (drawn) {
         // The marks are not to count the fill as drawn.
-        fillColourLine(colours, fillColour);
-        fillWaiting = false;
-    }
-    if (waiting) {
-        const Under under = !fillWaiting                         ? Under::line
-                            : (*waitingPalette)[0] == fillColour ? Under::fillIsEntry0
-                                                                 : Under::fill;
-        withBlend(waitingBlend, [this, under]<Blend rule> {
-            if (drawn)
-                return paint<rule, true, Under::line>();
-            switch (under) {
-            case Under::line: return paint<rule, false, Under::line>();
-            case Under::fill: return paint<rule, false, Under::fill>();
-            case Under::fillIsEntry0: return paint<rule, false, Under::fillIsEntry0>();
-            }
-        });
-        marked |= drawn != nullptr;
-    } else if (fillWaiting) {
-        fillColourLine(colours, fillColour);
+        if (fillWaiting)
+            fillColourLine(colours, fillColour);
+        withBlend(waitingBlend, [this]<Blend rule> { paint<rule, true, Under::line>(); });
+        marked = true;
+    } else if (!fillWaiting) {
+        withBlend(waitingBlend, [this]<Blend rule> { paint<rule, false, Under::line>(); });
+    } else if ((*waitingPalette)[0] == fillColour) {
+        withBlend(waitingBlend, [this]<Blend rule> { paint<rule, false, Under::fillIsEntry0>(); });
+    } else {
+        withBlend(waitingBlend, [this]<Blend rule> { paint<rule, false, Under::fill>(); });
     }
     waiting = false;
     fillWaiting = false;
@@ -213,15 +202,7 @@ u16* ColourLine::flush() {
 void fillColourLine(u16* line, u16 colour, Blend rule) {
     const WordVector colours = WordVector{} + colour;
     withBlend(rule, [=]<Blend chosen> {
-        if constexpr (chosen == Blend::none)
-            return forEachColourVector([=](std::size_t x) { storeLe(line + x, colours); });
-        if (!subScreenBackdrop)
-            return forEachColourVector(
-                [=](std::size_t x) { storeLe(line + x, blendWithSubScreen<chosen>(colours, x)); });
-        const WordVector overBackdrop = blend<chosen>(colours, WordVector{} + *subScreenBackdrop, WordVector{});
-        forEachColourVector([=](std::size_t x) {
-            storeLe(line + x, subScreenUndrawn(x) ? overBackdrop : blendWithSubScreen<chosen>(colours, x));
-        });
+        forEachColourVector([=](std::size_t x) { storeLe(line + x, blendWithSubScreen<chosen>(colours, x)); });
     });
 }
 
