@@ -7,12 +7,17 @@
 #include "video/scanline/blend.h"
 #include "video/scanline/host_palette.h"
 
+#include <optional>
+
 namespace tavro::scanline {
 
 // What the main screen is blended with. 0 means that there is nothing at that pixel.
 alignas(16) inline std::array<u16, lineWidth> subScreenLine{};
 // All ones where a layer or a sprite drew `subScreenLine`, 0 where it holds the fixed colour or nothing.
 alignas(16) inline std::array<u16, lineWidth> subScreenDrawn{};
+// What `subScreenLine` holds wherever `subScreenDrawn` is 0, when the line has one colour there: the fixed colour
+// with no colour window. Blends over such pixels then come from one table for the whole line.
+inline std::optional<u16> subScreenBackdrop;
 
 // How a layer's indices become colours.
 struct Ink {
@@ -27,7 +32,17 @@ public:
     // layers draw, starting with none.
     void begin(u16* newColours, u16* newDrawnMarks = nullptr);
 
-    [[nodiscard]] u16* drawnMarks() const { return drawn; }
+    // Covers the line with one colour, and drops whatever was waiting. The colour waits too: the first flush paints
+    // each pixel once, with the layers or with it.
+    void fill(u16 colour);
+
+    // For drawing on the marks, which then count as drawn.
+    [[nodiscard]] u16* drawnMarks() {
+        marked = true;
+        return drawn;
+    }
+    // No pixel has been marked since `begin`.
+    [[nodiscard]] bool nothingDrawn() const { return !marked; }
 
     void add(const IndexLine& layer, const Ink& ink);
 
@@ -35,20 +50,29 @@ public:
     u16* flush();
 
 private:
-    template <Blend rule, bool marksDrawn>
+    // What a transparent pixel shows: what the line holds, or the waiting fill.
+    enum class Under : u8 { line, fill, fillIsEntry0 };
+
+    template <Blend rule, bool marksDrawn, Under under>
     void paint();
 
     IndexLine indices;
-    IndexLine blended; // not 0 for the indices that `waitingBlend` applies to
+    IndexLine blended; // 0xFF for the indices that `waitingBlend` applies to, 0 for the others
     u16* colours = nullptr;
     u16* drawn = nullptr;
     const HostPalette* waitingPalette = nullptr;
     Blend waitingBlend = Blend::none;
     bool waiting = false;
+    bool marked = false;
+    bool fillWaiting = false;
+    u16 fillColour = 0;
 };
 
 // Fills a line with one colour, blended with `subScreenLine`.
 void fillColourLine(u16* line, u16 colour, Blend rule = Blend::none);
+
+// A colour blended with `subScreenBackdrop`, as it is where no layer drew the sub screen.
+[[nodiscard]] u16 blendWithBackdrop(u16 colour, Blend rule);
 
 // Eight bytes of a mask or of indices, each repeated to fill a lane.
 [[nodiscard]] inline WordVector widen(u64 bytes) {

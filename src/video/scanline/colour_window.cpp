@@ -39,16 +39,19 @@ bool fillThroughSpan(WindowSpan span, bool inside, u16 colour) {
 
 } // namespace
 
-bool setupColourWindowLine() {
+bool setupColourWindowLine(bool lineKept) {
     const auto region = static_cast<MathRegion>(io.colourMathControl >> 4 & 3);
     const u8 select = io.windowSelect[colourWindowIndex];
     const u8 enabled = select & WindowSelect::enableBoth;
     const u16 hostFixedColour = region == MathRegion::nowhere ? 0 : hostColour(io.fixedColour);
 
     if (region == MathRegion::everywhere || region == MathRegion::nowhere || !enabled) {
-        fillColourLine(subScreenLine.data(), hostFixedColour);
+        if (!lineKept || subScreenBackdrop != hostFixedColour)
+            fillColourLine(subScreenLine.data(), hostFixedColour);
+        subScreenBackdrop = hostFixedColour;
         return hostFixedColour != 0;
     }
+    subScreenBackdrop.reset();
     const bool inside = region == MathRegion::inside;
     return enabled == WindowSelect::enableBoth ? fillThroughMask(buildColourWindowMask(), inside, hostFixedColour)
                                                : fillThroughSpan(singleWindow(select), inside, hostFixedColour);

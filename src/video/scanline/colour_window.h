@@ -5,7 +5,7 @@
 namespace tavro::scanline {
 
 // Fills `subScreenLine` with the fixed colour where the window allows colour math, and with 0 elsewhere. False if
-// the fixed colour reached no pixel.
-bool setupColourWindowLine();
+// the fixed colour reached no pixel. `lineKept` tells that nothing was drawn on the line since the last call.
+bool setupColourWindowLine(bool lineKept);
 
 } // namespace tavro::scanline

@@ -137,15 +137,22 @@ void drawInMainPass(const Layer& layer) {
 
 // ---- The line ----
 
+// Where the sub screen is one colour, so is the backdrop blended with it.
 void fillColourMathBaseLine(u16* line) {
     const u16 backdrop = hostPalette16[0];
     if (!(io.colourMathSelect & LayerBit::backdrop))
-        return fillColourLine(line, backdrop);
+        return mainScreen.fill(backdrop);
     const u16* sub = subScreen.flush();
-    if (lineBlend() == Blend::add && (backdrop & hostHalfMask) == 0)
+    const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
+    if (lineBlend() == Blend::add && (backdrop & hostHalfMask) == 0) {
+        if (subScreenOneColour)
+            return mainScreen.fill(*subScreenBackdrop);
         std::memcpy(line, sub, sizeof subScreenLine);
-    else
+    } else if (subScreenOneColour) {
+        mainScreen.fill(blendWithBackdrop(backdrop, lineBlend()));
+    } else {
         fillColourLine(line, backdrop, lineBlend());
+    }
 }
 
 // The old engine has no layers on both screens: it draws them in each pass. Mode 7's plane is not its concern.
@@ -157,7 +164,7 @@ u8 subPassLayers() {
 void beginColourMathLine16() {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
-    colourMathLineEmpty = !setupColourWindowLine() && !(io.subScreenLayers & LayerBit::obj);
+    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !(io.subScreenLayers & LayerBit::obj);
     beginLineLayers(Road::colourMath);
 }
 
@@ -170,13 +177,13 @@ void drawColourMathLine16(u16* line) {
 }
 
 // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
-void fillBackdropLine16(u16* line) {
+void fillBackdropLine16() {
     const bool backdropAdds = (io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) == LayerBit::backdrop;
-    fillColourLine(line, backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
+    mainScreen.fill(backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
-void drawPlainLine16(u16* line) {
-    fillBackdropLine16(line);
+void drawPlainLine16() {
+    fillBackdropLine16();
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
     drawLayers({layers, io.mainWindowLayers, drawPlain});
 }
@@ -216,7 +223,7 @@ void renderLine16(u16* line) {
     if (hasColourMath)
         drawColourMathLine16(line);
     else
-        drawPlainLine16(line);
+        drawPlainLine16();
     mainScreen.flush();
     rememberDrawnLine(line);
 }

@@ -76,15 +76,24 @@ bool frameStill = false;          // and so are the settings
 bool inputsStill = false;
 bool hiResHalfBefore = false; // the line's mark as the blitter left it
 
+[[gnu::noinline, gnu::cold]] void takeLines(std::vector<DrawnLine>& lines) { lines.resize(lineCount); }
+
 DrawnLine* drawnLine() {
     const unsigned line = scheduler.currentScanline;
     if (line >= lineCount)
         return nullptr;
     std::vector<DrawnLine>& lines = lastDrawn[field];
-    if (lines.empty())
-        lines.resize(lineCount);
+    if (lines.empty()) [[unlikely]]
+        takeLines(lines);
     return &lines[line];
 }
+
+// A line is kept only once it has held still for a frame, so that a moving one costs no copies. One that keeps
+// moving has its inputs recorded only every few frames: it is seen to hold still a few frames late. Its record is
+// worth comparing only in the frame after it was taken: the line has moved since.
+constexpr u8 recordEvery = 8;
+
+bool recordWorthComparing(const DrawnLine& drawn) { return drawn.changesInARow % recordEvery <= 1; }
 
 } // namespace
 
@@ -107,8 +116,8 @@ bool restoreUnchangedLine(u16* line) {
     // or of the other depth, may have missed earlier stores.
     const bool drawnLastFrame = drawn->lastFrame + 1 == framesBegun[field];
     drawn->lastFrame = framesBegun[field];
-    inputsStill =
-        drawnLastFrame && vramStill && frameStill && !vramStoredInFrame && drawn->inputs.matches(lineInputs());
+    inputsStill = drawnLastFrame && vramStill && frameStill && !vramStoredInFrame && recordWorthComparing(*drawn) &&
+                  drawn->inputs.matches(lineInputs());
     // The mark is taken off while the line is drawn, to see whether the drawing sets it.
     bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
     hiResHalfBefore = std::exchange(hiResHalf, false);
@@ -118,10 +127,6 @@ bool restoreUnchangedLine(u16* line) {
     hiResHalf = hiResHalfBefore || drawn->hiResHalf;
     return true;
 }
-
-// A line is kept only once it has held still for a frame, so that a moving one costs no copies. One that keeps
-// moving has its inputs recorded only every few frames: it is seen to hold still a few frames late.
-constexpr u8 recordEvery = 8;
 
 void rememberDrawnLine(const u16* line) {
     DrawnLine* const drawn = shortcutOn(Shortcut::unchangedLines) ? drawnLine() : nullptr;
