@@ -170,6 +170,22 @@ TEST(Echo, FilterTapsLieTwoFramesApart) {
         ASSERT_EQ(values[echoLength + frame], (frame < 16) * (firstEcho / 2) - (frame >= 14 && frame < 30) * firstEcho);
 }
 
+// Five frames, less than a block and less than the filter reaches back: the taps hear values from earlier trips.
+TEST(Echo, FiltersARingShorterThanItsTaps) {
+    constexpr unsigned shortEcho = 2 * (32768 / 16) / 689; // EDL 0
+    const auto mixClick = [](int echoVolume) {
+        switchOnAtUnitRate();
+        clickWithEcho({{0x7D, 0}, {0x2C, echoVolume}, {0x0F, 0x40}, {0x7F, 0x80}});
+        return mixBlocks(1);
+    };
+    const Values dry = mixClick(0);
+    const Values wet = mixClick(0x40);
+    for (unsigned frame = 0; frame < 40; ++frame) {
+        const i32 echo = wet[shortEcho + frame] - dry[shortEcho + frame];
+        ASSERT_EQ(echo, (frame < 16) * (firstEcho / 2) - (frame >= 14 && frame < 30) * firstEcho) << frame;
+    }
+}
+
 // Blocks enough for `rounds` trips around the ring; the last `echoLength` values are the last trip.
 Values mixRounds(unsigned rounds) {
     return mixBlocks((rounds * echoLength + soundFormat.samplesPerHalf - 1) / soundFormat.samplesPerHalf);

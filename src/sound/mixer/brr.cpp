@@ -1,10 +1,12 @@
 #include "sound/mixer/brr.h"
 
+#include "base/little_endian.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/noise.h"
 #include "sound/spc/sound_cpu.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace tavro {
@@ -54,17 +56,41 @@ constexpr i32 weigh(i32 sample, i32 coefficient) {
     return static_cast<i32>(static_cast<u32>(sample) * static_cast<u32>(coefficient)) >> 8;
 }
 
+using ByteLanes [[gnu::vector_size(8)]] = i8;
+using WordLanes [[gnu::vector_size(16)]] = i16;
+using LongLanes [[gnu::vector_size(16)]] = i32;
+using ShiftedNibbles = std::array<i32, samplesPerBrrBlock>;
+
+// The words sign-extended to 32 bits: each word goes into the upper half of a lane, and back down.
+void storeWidened(WordLanes words, i32* out, unsigned shift) {
+    const auto lower = std::bit_cast<LongLanes>(__builtin_shufflevector(words, words, 0, 0, 1, 1, 2, 2, 3, 3));
+    const auto upper = std::bit_cast<LongLanes>(__builtin_shufflevector(words, words, 4, 4, 5, 5, 6, 6, 7, 7));
+    storeLe(out, lower >> 16 << shift);
+    storeLe(out + 4, upper >> 16 << shift);
+}
+
+// The block's nibbles, signed and shifted, all at once in vector code: all that the filter's steps need of them.
+ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
+    const auto bytes = __builtin_convertvector(loadLe<ByteLanes>(&block.bytes[1]), WordLanes);
+    const WordLanes high = bytes >> 4;
+    const WordLanes low = bytes << 12 >> 12;
+    ShiftedNibbles nibbles;
+    // The high nibble of a byte comes first.
+    storeWidened(__builtin_shufflevector(high, low, 0, 8, 1, 9, 2, 10, 3, 11), &nibbles[0], block.shift());
+    storeWidened(__builtin_shufflevector(high, low, 4, 12, 5, 13, 6, 14, 7, 15), &nibbles[8], block.shift());
+    return nibbles;
+}
+
 // True if a sample had to be clipped.
 template <i32 newerCoefficient, i32 olderCoefficient>
 bool decodeWithFilter(const BrrBlock& block, Voice& voice, BlockSamples samples) {
-    const i32 scale = 1 << block.shift();
+    const ShiftedNibbles nibbles = shiftedNibbles(block);
     i32 newer = voice.brrHistoryNewer;
     i32 older = voice.brrHistoryOlder;
     bool clipped = false;
 #pragma GCC unroll 16
     for (unsigned index = 0; index < samplesPerBrrBlock; ++index) {
-        const i32 nibble = static_cast<i8>(block.bytes[1 + index / 2] << index % 2 * 4) >> 4;
-        const i32 sample = nibble * scale + weigh(newer, newerCoefficient) + weigh(older, olderCoefficient);
+        const i32 sample = nibbles[index] + weigh(newer, newerCoefficient) + weigh(older, olderCoefficient);
         older = std::exchange(newer, sample);
         samples[index] = static_cast<i16>(sample);
         if (samples[index] != sample) [[unlikely]] {

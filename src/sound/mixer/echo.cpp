@@ -13,61 +13,105 @@ namespace tavro {
 namespace {
 
 constexpr std::size_t longestEcho = 10838; // frames: EDL 15 at the highest mixing rate
-constexpr std::size_t firHistoryLength = 16;
-
-// One channel's last values from the ring. Each is stored twice, a length apart, so that the filter never wraps.
-using FirHistory = std::array<i32, 2 * firHistoryLength>;
-
-std::array<i32, 2 * longestEcho> echoRingBuffer{};
-std::size_t echoPosition = 0; // in values, not frames
-std::array<FirHistory, 2> firHistories{};
-std::size_t firHistoryIndex = 0;
-bool echoWasActive = false;
+constexpr std::size_t firTaps = std::tuple_size_v<EchoFirTaps>;
+constexpr std::size_t firReach = 2 * (firTaps - 1); // frames: the last tap hears the value read 14 frames earlier
 
 // The ring and the filter are 16 bits wide, as in the console, and saturate. A filter that gains, under a high
 // feedback, then makes a loud echo that dies when the feedback is lowered, and not noise that lasts for ever.
+std::array<i16, 2 * longestEcho> echoRingBuffer{};
+std::size_t echoPosition = 0; // in values, not frames
+bool echoWasActive = false;
+
+// The values read from the ring in the order they were read, interleaved in stereo as in the ring: the values of
+// the block after the last of the block before, as far back as the taps reach. The filter then never wraps.
+constexpr std::size_t firHistoryLength = 2 * firReach; // values, enough for stereo
+std::array<i16, firHistoryLength + mixBufferLength + groupLength> ringValuesRead{};
+// What the ring gives out for each value of the block, filtered or not.
+std::array<i32, mixBufferLength + groupLength> echoes;
+
 [[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
 
-// The taps lie two frames apart. Called once for each value, it must be inlined.
-[[gnu::always_inline]] inline i32 filter(FirHistory& history, std::size_t index, i32 value) {
-    history[index] = history[index + firHistoryLength] = value;
-    i32 sum = 0;
+// The filter's outputs for the values of the block from `first` on, in whole groups: what it makes of the values
+// not yet read is overwritten later.
+template <std::size_t channels>
+void filterRingValues(std::size_t first, std::size_t count) {
+    constexpr std::size_t tapSpacing = 2 * channels; // values: the taps lie two frames apart
+    std::array<i16, firTaps> taps;
+    std::ranges::copy(echoSettings.echoFirTaps, taps.begin());
+    for (std::size_t group = first; group < first + count; group += groupLength) {
+        const i16* const read = &ringValuesRead[firHistoryLength + group];
+        for (std::size_t value = 0; value < groupLength; ++value) {
+            i32 sum = 0;
 #pragma GCC unroll 8
-    for (std::size_t tap = 0; tap < echoSettings.echoFirTaps.size(); ++tap)
-        sum += scaleByVolume(history[index + firHistoryLength - 2 * tap], echoSettings.echoFirTaps[tap]);
-    return saturate(sum);
+            for (std::size_t tap = 0; tap < firTaps; ++tap)
+                sum += read[value - tapSpacing * tap] * taps[tap] >> 7;
+            echoes[group + value] = saturate(sum);
+        }
+    }
+}
+
+// The frames that are left before the ring wraps, at least one: a position beyond a shortened ring is used once.
+std::size_t framesBeforeWrap(std::size_t position, std::size_t ringLength, std::size_t channels) {
+    return position < ringLength ? (ringLength - position + channels - 1) / channels : 1;
+}
+
+// Adds the echoes of `count` values from `first` on to the output, and puts them back into the ring, from
+// `position` on, with the sound sent. The volumes are those of the channels of a group's values.
+void feedBack(std::size_t position, std::size_t first, std::size_t count, std::array<i32, groupLength> volumes) {
+    const i32 feedback = echoSettings.echoFeedback;
+    const auto feed = [&](std::size_t index, i32 volume) {
+        const std::size_t value = first + index;
+        const i32 echo = echoes[value];
+        mixBuffer[value] += echo;
+        echoRingBuffer[position + index] =
+            static_cast<i16>(saturate(scaleByVolume(echo, feedback) + scaleByVolume(echoSendBuffer[value], volume)));
+    };
+    std::size_t index = 0;
+    for (; index + groupLength <= count; index += groupLength) {
+        for (std::size_t lane = 0; lane < groupLength; ++lane)
+            feed(index + lane, volumes[lane]);
+    }
+    for (; index < count; ++index)
+        feed(index, volumes[index % groupLength]);
 }
 
 template <std::size_t channels, bool filtered>
-void runEcho(const MixBuffer& send, std::array<i32, channels> volumes) {
+void runEcho(std::array<i32, channels> volumes) {
     const std::size_t ringLength = channels * echoSettings.echoLength;
     const std::size_t values = soundFormat.samplesPerHalf;
+    std::array<i32, groupLength> laneVolumes;
+    for (std::size_t lane = 0; lane < groupLength; ++lane)
+        laneVolumes[lane] = volumes[lane % channels];
+
     std::size_t position = echoPosition;
-    for (std::size_t frame = 0; frame < values; frame += channels) {
-#pragma GCC unroll 2
-        for (std::size_t channel = 0; channel < channels; ++channel) {
-            i32& delayed = echoRingBuffer[position + channel];
-            const i32 echo = filtered ? filter(firHistories[channel], firHistoryIndex, delayed) : delayed;
-            mixBuffer[frame + channel] += echo;
-            delayed = saturate(scaleByVolume(echo, echoSettings.echoFeedback) +
-                               scaleByVolume(send[frame + channel], volumes[channel]));
+    // The ring is read and written in stretches that do not wrap, so a stretch never reads what it has written.
+    for (std::size_t first = 0; first < values;) {
+        const std::size_t count = std::min(values - first, channels * framesBeforeWrap(position, ringLength, channels));
+        const i16* const ring = &echoRingBuffer[position];
+        if constexpr (filtered) {
+            std::copy_n(ring, count, &ringValuesRead[firHistoryLength + first]);
+            filterRingValues<channels>(first, count);
+        } else {
+            std::copy_n(ring, count, &echoes[first]);
         }
-        position += channels;
+        feedBack(position, first, count, laneVolumes);
+        position += count;
         if (position >= ringLength)
             position = 0;
-        if constexpr (filtered)
-            firHistoryIndex = (firHistoryIndex + 1) % firHistoryLength;
+        first += count;
     }
     echoPosition = position;
+    if constexpr (filtered)
+        std::copy_n(&ringValuesRead[values], firHistoryLength, ringValuesRead.begin());
 }
 
 template <bool filtered>
-void runEchoInFormat(const MixBuffer& send) {
+void runEchoInFormat() {
     const auto [left, right] = mixerVolumes.echo;
     if (soundFormat.stereo)
-        runEcho<2, filtered>(send, {left, right});
+        runEcho<2, filtered>({left, right});
     else
-        runEcho<1, filtered>(send, {std::max(left, right)});
+        runEcho<1, filtered>({std::max(left, right)});
 }
 
 } // namespace
@@ -81,10 +125,10 @@ void updateEchoLength() {
 void clearEcho() {
     echoRingBuffer.fill(0);
     echoPosition = 0;
-    firHistories = {};
+    ringValuesRead.fill(0);
 }
 
-void mixEcho(const MixBuffer& send) {
+void mixEcho() {
     if (config.echoDisabled)
         return;
     const bool wasActive = std::exchange(echoWasActive, isEchoOn());
@@ -92,9 +136,9 @@ void mixEcho(const MixBuffer& send) {
         if (wasActive)
             clearEcho();
     } else if (echoSettings.echoFirTaps == unfilteredEcho) {
-        runEchoInFormat<false>(send);
+        runEchoInFormat<false>();
     } else {
-        runEchoInFormat<true>(send);
+        runEchoInFormat<true>();
     }
 }
 

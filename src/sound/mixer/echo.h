@@ -27,7 +27,10 @@ void updateEchoLength();
 
 void clearEcho();
 
-// Adds the echo to mixBuffer and feeds `send`, the sum of the echoing voices, into the ring.
-void mixEcho(const MixBuffer& send);
+// The sum of the voices that feed the echo, laid out as mixBuffer.
+inline MixBuffer echoSendBuffer{};
+
+// Adds the echo to mixBuffer and feeds echoSendBuffer into the ring.
+void mixEcho();
 
 } // namespace tavro

@@ -35,7 +35,6 @@ struct Pan {
 };
 
 VoiceTrack track;
-MixBuffer echoSendBuffer;
 std::array<i32, 2> lowPassCarry{};
 
 i8 curvedVolume(unsigned voice, VoiceRegister side) {
@@ -134,7 +133,7 @@ void mixSoundBlock() {
         voiceRegister(voice, VoiceRegister::envx) =
             hideProgress ? 0 : levelByte(soundMixerState.voices[voice].envelopeLevel);
     }
-    mixEcho(echoSendBuffer);
+    mixEcho();
     if (hideProgress)
         dspRegisterFile[DspRegister::endx] = 0;
     if (guiSettings.soundLowPass)

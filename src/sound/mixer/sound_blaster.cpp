@@ -143,15 +143,24 @@ void start16BitOutput(u16 blockSize) {
 template <class Sample, bool surround>
 void convertBlock(u8* output) {
     constexpr int droppedBits = 16 - 8 * sizeof(Sample);
-    const auto narrow = [](i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX) >> droppedBits; };
-    const auto put = [output](std::size_t index, i32 value) {
-        storeLe(output + index * sizeof(Sample), static_cast<Sample>(droppedBits ? value + 0x80 : value));
+    const auto convert = [](std::size_t index) {
+        i32 value = std::clamp(mixBuffer[index], INT16_MIN, INT16_MAX) >> droppedBits;
+        if (surround && index % 2 == 1)
+            value = std::min(-value, INT16_MAX >> droppedBits);
+        return static_cast<Sample>(droppedBits ? value + 0x80 : value);
     };
-    for (std::size_t index = 0, values = soundFormat.samplesPerHalf; index < values; index += 2) {
-        const i32 right = narrow(mixBuffer[index + 1]);
-        put(index, narrow(mixBuffer[index]));
-        put(index + 1, surround ? std::min(-right, INT16_MAX >> droppedBits) : right);
+    // A group at a time, which the compiler turns into vector code; nothing is written beyond the half.
+    const std::size_t values = soundFormat.samplesPerHalf;
+    std::size_t index = 0;
+    for (; index + groupLength <= values; index += groupLength) {
+        std::array<Sample, groupLength> group;
+        for (std::size_t lane = 0; lane < groupLength; ++lane)
+            group[lane] = convert(index + lane);
+        for (std::size_t lane = 0; lane < groupLength; ++lane)
+            storeLe(output + (index + lane) * sizeof(Sample), group[lane]);
     }
+    for (; index < values; ++index)
+        storeLe(output + index * sizeof(Sample), convert(index));
 }
 
 void fillHalf(unsigned half) {

@@ -63,6 +63,13 @@ struct Cursor {
     }
 };
 
+// How many frames from `position` on still lie in the current block, up to `most`.
+std::size_t framesLeftInBlock(u32 position, u32 step, std::size_t most) {
+    if (position >= blockUsedUp)
+        return 0;
+    return step == 0 ? most : std::min<std::size_t>(most, (blockUsedUp - position + step - 1) / step);
+}
+
 // Returns the number of frames played.
 template <Source source, bool modulated, bool modulatesNext>
 std::size_t playFrames(unsigned number, VoiceTrack& track) {
@@ -76,18 +83,8 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
         cursor = Cursor(voice);
         return voice.voiceActive;
     };
-
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        if (cursor.position >= blockUsedUp) [[unlikely]] {
-            if (!stillPlaysAfter(fetchNextBlock))
-                return frame;
-        }
-        cursor.level += cursor.delta;
-        if (--cursor.count == 0) [[unlikely]] {
-            if (!stillPlaysAfter(nextEnvelopeSegment))
-                return frame;
-        }
-
+    // All of a frame but the tests and the envelope's step.
+    const auto play = [&](std::size_t frame) {
         const std::size_t index = cursor.position >> 24;
         track.levels[frame] = static_cast<i16>(cursor.level >> 16);
         if constexpr (source == Source::noise)
@@ -103,6 +100,29 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
             cursor.position += static_cast<u32>(u64{step} * (pitchModulationBuffer[frame + 1] + 128) >> 7);
         else
             cursor.position += step;
+    };
+
+    for (std::size_t frame = 0; frame < frames;) {
+        if (cursor.position >= blockUsedUp) [[unlikely]] {
+            if (!stillPlaysAfter(fetchNextBlock))
+                return frame;
+        }
+        cursor.level += cursor.delta;
+        if (--cursor.count == 0) [[unlikely]] {
+            if (!stillPlaysAfter(nextEnvelopeSegment))
+                return frame;
+        }
+        play(frame++);
+        if constexpr (!modulated) {
+            // Up to the end of the block and the last frame of the envelope's segment, nothing needs testing.
+            const std::size_t calm =
+                framesLeftInBlock(cursor.position, step, std::min<std::size_t>(frames - frame, cursor.count - 1));
+            cursor.count -= static_cast<u32>(calm);
+            for (const std::size_t end = frame + calm; frame < end; ++frame) {
+                cursor.level += cursor.delta;
+                play(frame);
+            }
+        }
     }
     cursor.storeIn(voice);
     return frames;
