@@ -113,12 +113,13 @@ void appendSprite(const Sprite& sprite, LineRange range) {
     const i32 rowStep = sprite.flipY ? -tileRowBytes : tileRowBytes;
     const u64 priorityBits = eachByte << sprite.priority;
     // `rowOffset` is the low half of a record, and the tile's place in the cache is added to it.
-    const SpriteLineEntry first{firstRow, 0, static_cast<u8>(0x80 + sprite.palette * 16), sprite.priority};
+    const u64 spriteRecord =
+        std::bit_cast<u64>(SpriteLineEntry{firstRow, 0, static_cast<u8>(0x80 + sprite.palette * 16), sprite.priority});
     for (unsigned column = 0; column <= last; ++column) {
         const i16 x = sprite.x + 8 * (sprite.flipX ? last - column : column);
         if (x <= -8 || x >= 256)
             continue;
-        const u64 columnRecord = std::bit_cast<u64>(first) | u64{static_cast<u16>(x)} << 32;
+        const u64 columnRecord = spriteRecord | u64{static_cast<u16>(x)} << 32;
         for (unsigned row = 0; row <= last; ++row) {
             const u8 line = sprite.y + 1 + 8 * (sprite.flipY ? last - row : row);
             appendTile(columnRecord + sprite.tile(column, row) * tileCacheEntryBytes, rowStep, line, range,
