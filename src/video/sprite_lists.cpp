@@ -128,6 +128,21 @@ void appendSprite(const Sprite& sprite, LineRange range) {
     }
 }
 
+// Whether one of the tiles of a sprite's row, which does not run past the last tile, needs decoding. The marks of a
+// row lie side by side, so one load covers them.
+bool anyDirtyInRow(unsigned firstTile, unsigned tiles) {
+    using Cache = TileCache<TileDepth::bpp4>;
+    static_assert(Cache::unitsPerTile == 2);
+    const u8* const flags = &tileDirtyFlags[firstTile * Cache::unitsPerTile];
+    constexpr u64 dirty = Cache::dirtyBit * eachByte;
+    switch (tiles) {
+    case 1: return load16(flags) & dirty;
+    case 2: return load32(flags) & dirty;
+    case 4: return load64(flags) & dirty;
+    default: return (load64(flags) | load64(flags + 8)) & dirty;
+    }
+}
+
 // Everything that the lists are made from.
 struct ListSources {
     std::array<u8, oamSize> oam;
@@ -189,9 +204,13 @@ void predecodeSpriteTiles(u8 firstLine) {
         const Sprite sprite = readSprite(number, settings);
         if (sprite.y < static_cast<u8>(firstLine - 1))
             continue;
-        for (unsigned row = 0; row < sprite.side; ++row)
+        for (unsigned row = 0; row < sprite.side; ++row) {
+            const unsigned first = sprite.tile(0, row);
+            if (first + sprite.side <= spriteTileCount && !anyDirtyInRow(first, sprite.side))
+                continue;
             for (unsigned column = 0; column < sprite.side; ++column)
                 tileCache<TileDepth::bpp4>.refresh(sprite.tile(column, row));
+        }
     }
 }
 

@@ -165,6 +165,41 @@ TEST(SpriteLists, HoldEveryShownRowOfEverySpriteInWalkOrder) {
     clearSpriteLineLists(0);
 }
 
+// A tile written after it was decoded is decoded again, wherever it lies in a sprite of any size, also where the
+// sprite's tiles run on from the last tile of the cache to the first.
+TEST(SpriteLists, PredecodingTakesUpEveryWrittenTileOfASprite) {
+    for (const u8 tiles : {1, 4, 16, 64}) {
+        for (const u8 first : {0x10, 0x7C}) {
+            io = {};
+            vram.fill(0);
+            io.objNameBase = 0xF000; // tile 0x780, so that tile 0x7C of the table is cache tile 0x7FC
+            io.objSmallTileCount = tiles;
+            for (unsigned n = 0; n < 128; ++n) {
+                io.oam[n * 4 + 1] = n == 0 ? 10 : 240;
+                io.oam[n * 4 + 2] = n == 0 ? first : 0;
+            }
+            markAllTilesDirty();
+            predecodeSpriteTiles(1);
+
+            const unsigned side = tiles == 1 ? 1 : tiles == 4 ? 2 : tiles == 16 ? 4 : 8;
+            for (unsigned row = 0; row < side; ++row)
+                for (unsigned column = 0; column < side; ++column) {
+                    const unsigned tile = (0x780 + first + column + 16 * row) % 2048;
+                    for (const u8 plane : {0x80, 0x00}) {
+                        vram[tile * 32] = plane; // the top row's leftmost pixel: colour 1, then 0 again
+                        markTileDirty(static_cast<u16>(tile * 32));
+                        predecodeSpriteTiles(1);
+                        ASSERT_EQ(tileCache<TileDepth::bpp4>.pixels[tile * 64], plane ? 1 : 0)
+                            << int{tiles} << " tiles from " << int{first} << ", column " << column << ", row " << row;
+                    }
+                }
+        }
+    }
+    io = {};
+    vram.fill(0);
+    markAllTilesDirty();
+}
+
 // The lists must not be kept when sprites are switched off, or when what was switched off comes back.
 TEST(SpriteLists, TheSpriteHotKeyEmptiesTheListsAndBringsThemBack) {
     for (u8& byte : io.oam)
