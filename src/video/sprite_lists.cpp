@@ -111,6 +111,9 @@ void appendSprite(const Sprite& sprite, LineRange range) {
     const u32 firstRow =
         (sprite.flipX ? TileCache<TileDepth::bpp4>::mirroredOffset : 0) + (sprite.flipY ? 7 * tileRowBytes : 0);
     const i32 rowStep = sprite.flipY ? -tileRowBytes : tileRowBytes;
+    // The line at the top of the sheet's first row of tiles, and the step to the next row's.
+    const u8 topOfFirstRow = sprite.y + 1 + (sprite.flipY ? 8 * last : 0);
+    const u8 lineStep = sprite.flipY ? -8 : 8;
     const u64 priorityBits = eachByte << sprite.priority;
     // `rowOffset` is the low half of a record, and the tile's place in the cache is added to it.
     const u64 spriteRecord =
@@ -120,11 +123,10 @@ void appendSprite(const Sprite& sprite, LineRange range) {
         if (x <= -8 || x >= 256)
             continue;
         const u64 columnRecord = spriteRecord | u64{static_cast<u16>(x)} << 32;
-        for (unsigned row = 0; row <= last; ++row) {
-            const u8 line = sprite.y + 1 + 8 * (sprite.flipY ? last - row : row);
+        u8 line = topOfFirstRow;
+        for (unsigned row = 0; row <= last; ++row, line += lineStep)
             appendTile(columnRecord + sprite.tile(column, row) * tileCacheEntryBytes, rowStep, line, range,
                        priorityBits);
-        }
     }
 }
 
