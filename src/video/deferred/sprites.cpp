@@ -74,8 +74,7 @@ void resolveSprites(unsigned lineCount) {
         if (spriteLineCounts[line] == 0)
             continue;
         forEachVector([=](unsigned x) { storeLe(uncovered + x, ~ByteVector{}); });
-        for (const SpriteLineEntry& entry : spritesOfLine(line)) {
-            Column& column = *next[entry.priority]++;
+        const auto resolve = [uncovered](const SpriteLineEntry& entry, Column& column) {
             const std::ptrdiff_t x = entry.x;
             const ByteVector pixels = pixelsOf(entry);
             const ByteVector colours = pixels | colourBaseVector(entry.colourBase);
@@ -84,6 +83,16 @@ void resolveSprites(unsigned lineCount) {
             OneTileRow::store(uncovered + x, after);
             OneTileRow::store(column.colours.data(), colours & (before ^ after));
             column.x = x;
+        };
+        // Most lines hold a single priority, whose columns follow one another.
+        const u8 priorities = spriteLinePriorities[line];
+        if ((priorities & (priorities - 1)) == 0) {
+            Column*& column = next[std::countr_zero(priorities)];
+            for (const SpriteLineEntry& entry : spritesOfLine(line))
+                resolve(entry, *column++);
+        } else {
+            for (const SpriteLineEntry& entry : spritesOfLine(line))
+                resolve(entry, *next[entry.priority]++);
         }
     }
     firstColumns[lineCount] = next;
