@@ -20,6 +20,30 @@ struct Column {
 std::array<std::array<Column, overscanLastLine * maxSpriteColumnsPerLine>, objPriorityCount> columns;
 std::array<std::array<Column*, objPriorityCount>, overscanLastLine + 1> firstColumns;
 
+// For each line, the priorities of its entries: bits 0-3 in modes 0 and 1, bits 4-7 in modes 2 to 7; 0 on the lines
+// that the frame does not show. A step draws on the lines that have one of its bits, and looks at eight at a time.
+constexpr unsigned modes2To7Shift = 4;
+constexpr unsigned linesAtOnce = sizeof(u64);
+std::array<u8, overscanLastLine + 1> stepPriorities;
+static_assert(stepPriorities.size() % linesAtOnce == 0);
+
+u8 stepBits(SpriteStep step) {
+    const auto bit = [](unsigned priority) { return priority == SpriteStep::none ? 0u : 1u << priority; };
+    return static_cast<u8>(bit(step.inModes0And1) | bit(step.inModes2To7) << modes2To7Shift);
+}
+
+template <class Draw>
+void forEachLineOfStep(u8 bits, unsigned lineCount, Draw draw) {
+    for (unsigned group = 0; group < lineCount; group += linesAtOnce) {
+        u64 found = load64(&stepPriorities[group]) & bits * eachByte;
+        while (found) {
+            const unsigned byte = std::countr_zero(found) / 8;
+            found &= ~(u64{0xFF} << byte * 8);
+            draw(group + byte);
+        }
+    }
+}
+
 ByteVector pixelsOf(const SpriteLineEntry& entry) {
     return OneTileRow::load(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
 }
@@ -42,13 +66,15 @@ void resolveSprites(unsigned lineCount) {
 
     IndexLine uncoveredLine; // 0xFF where no entry so far is opaque
     u8* const uncovered = uncoveredLine.pixels();
+    stepPriorities.fill(0);
     for (unsigned line = 1; line < lineCount; ++line) {
         firstColumns[line] = next;
+        stepPriorities[line] =
+            static_cast<u8>(spriteLinePriorities[line] << (deferredLines[line].bgMode < 2 ? 0 : modes2To7Shift));
         if (spriteLineCounts[line] == 0)
             continue;
         forEachVector([=](unsigned x) { storeLe(uncovered + x, ~ByteVector{}); });
-        for (const SpriteLineEntry& entry : spritesOfLine(line)) {
-            Column& column = *next[entry.priority]++;
+        const auto resolve = [uncovered](const SpriteLineEntry& entry, Column& column) {
             const std::ptrdiff_t x = entry.x;
             const ByteVector pixels = pixelsOf(entry);
             const ByteVector colours = pixels | colourBaseVector(entry.colourBase);
@@ -57,6 +83,16 @@ void resolveSprites(unsigned lineCount) {
             OneTileRow::store(uncovered + x, after);
             OneTileRow::store(column.colours.data(), colours & (before ^ after));
             column.x = x;
+        };
+        // Most lines hold a single priority, whose columns follow one another.
+        const u8 priorities = spriteLinePriorities[line];
+        if ((priorities & (priorities - 1)) == 0) {
+            Column*& column = next[std::countr_zero(priorities)];
+            for (const SpriteLineEntry& entry : spritesOfLine(line))
+                resolve(entry, *column++);
+        } else {
+            for (const SpriteLineEntry& entry : spritesOfLine(line))
+                resolve(entry, *next[entry.priority]++);
         }
     }
     firstColumns[lineCount] = next;
@@ -69,18 +105,18 @@ void drawSprites(const ScreenPass& pass, SpriteStep step) {
         !(deferredFrame.frameModesUsed & modes))
         return;
 
-    for (unsigned line = 1; line < pass.lineCount; ++line) {
+    forEachLineOfStep(stepBits(step), pass.lineCount, [&](unsigned line) {
+        if (!pass.draws(line, LayerBit::obj))
+            return;
         const u8 bgMode = deferredLines[line].bgMode;
         const unsigned priority = bgMode < 2 ? step.inModes0And1 : step.inModes2To7;
-        if (!(spriteLinePriorities[line] >> priority & 1) || !pass.draws(line, LayerBit::obj))
-            continue;
 
         const std::span ofLine(firstColumns[line][priority], firstColumns[line + 1][priority]);
         drawSpriteLineDeferred(ofLine, pass.target(line, LayerBit::obj));
         // The odd pixels of a hi-res line and the in-between line of mode 7 show the same sprites.
         if (bgMode >= 5 && deferredFrame.frameUsesSubPlane && !pass.sixteenBit)
             drawSpriteLineDeferred(ofLine, {frameLine8(line, Plane::subScreen)});
-    }
+    });
 }
 
 } // namespace tavro::deferred
