@@ -59,6 +59,16 @@ void writeByteSystemBank(u8 bank, u16 address, u8 value);
 void writeWordSystemBank(u8 bank, u16 address, u16 value);
 u8 readByteRomBank(u8 bank, u16 address);
 
+// What reads of `length` bytes from `address` on would see, when those are plain memory that a read leaves alone and
+// that lies in one piece in the bank; null otherwise. For copies that need not go through a handler byte by byte.
+[[nodiscard]] const u8* plainBytesOfOtherBanks(u8 bank, u16 address, u32 length); // the whole rule, out of line
+
+[[nodiscard]] inline const u8* plainBytes(u8 bank, u16 address, u32 length) {
+    if (bankReadByteTable[bank] == readByteSystemBank && address >= 0x8000 && address + length <= 0x10000) [[likely]]
+        return bankBaseHigh[bank] + address;
+    return plainBytesOfOtherBanks(bank, address, length);
+}
+
 // The base under which $4300-$437F are the DMA registers.
 inline constexpr u8* dmaCodeWindow = dmaRegisters.data() - 0x4300;
 

@@ -111,8 +111,14 @@ void runDmaChannel(unsigned number) {
         const ReadByteHandler read = bankReadByteTable[bank];
         const auto write = portHandlers(ioWriteTable, channel);
         io.fixedSourceDmaFlag = step == 0;
-        for (u32 index = 0; index < count; ++index, address += step)
-            write[index % 4](ports[index % 4], read(bank, address));
+        if (const u8* bytes = step >= 0 ? plainBytes(bank, address, step ? count : 1) : nullptr) {
+            for (u32 index = 0; index < count; ++index)
+                write[index % 4](ports[index % 4], bytes[index * step]);
+            address += count * step;
+        } else {
+            for (u32 index = 0; index < count; ++index, address += step)
+                write[index % 4](ports[index % 4], read(bank, address));
+        }
         io.fixedSourceDmaFlag = false;
     }
     channel.setAddress(address);
@@ -165,6 +171,11 @@ void fetchHdmaEntry(unsigned number, bool indirect) {
 
 // Returns the address behind the unit.
 u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+    if (const u8* bytes = plainBytes(bank, address, state.unitSize)) {
+        for (unsigned byte = 0; byte < state.unitSize; ++byte)
+            state.handlers[byte](state.ports[byte], bytes[byte]);
+        return address + state.unitSize;
+    }
     for (unsigned byte = 0; byte < state.unitSize; ++byte)
         state.handlers[byte](state.ports[byte], readBusByte(bank, address++));
     return address;
