@@ -171,12 +171,13 @@ void fetchHdmaEntry(unsigned number, bool indirect) {
 
 // Returns the address behind the unit.
 u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
-    if (const u8* bytes = plainBytes(bank, address, state.unitSize)) {
-        for (unsigned byte = 0; byte < state.unitSize; ++byte)
+    const unsigned size = state.unitSize;
+    if (const u8* bytes = plainBytes(bank, address, size)) {
+        for (unsigned byte = 0; byte < size; ++byte)
             state.handlers[byte](state.ports[byte], bytes[byte]);
-        return address + state.unitSize;
+        return address + size;
     }
-    for (unsigned byte = 0; byte < state.unitSize; ++byte)
+    for (unsigned byte = 0; byte < size; ++byte)
         state.handlers[byte](state.ports[byte], readBusByte(bank, address++));
     return address;
 }
@@ -192,15 +193,17 @@ void runHdmaChannelLine(unsigned number) {
     if (channel.lineCounter() == 0) {
         io.hdmaActiveMask &= ~(1 << number);
     } else {
+        // A unit comes from the table itself, or from the data address of an indirect one. Only an entry that
+        // repeats moves on past it.
         const bool repeats = channel.lineCounter() > repeatBit;
-        if (repeats && indirect)
-            channel.setDataAddress(sendHdmaUnit(state, channel.dataBank(), channel.dataAddress()));
-        else if (repeats)
-            state.tableAddress = sendHdmaUnit(state, channel.bank(), state.tableAddress);
-        else if (newEntry && indirect)
-            sendHdmaUnit(state, channel.dataBank(), channel.dataAddress());
-        else if (newEntry)
-            sendHdmaUnit(state, channel.bank(), state.tableAddress);
+        if (repeats || newEntry) {
+            const u8 bank = indirect ? channel.dataBank() : channel.bank();
+            const u16 next = sendHdmaUnit(state, bank, indirect ? channel.dataAddress() : state.tableAddress);
+            if (repeats && indirect)
+                channel.setDataAddress(next);
+            else if (repeats)
+                state.tableAddress = next;
+        }
         --channel.lineCounter();
     }
     channel.setTableAddress(state.tableAddress);
