@@ -63,9 +63,16 @@ u8 readByteRomBank(u8 bank, u16 address);
 // that lies in one piece in the bank; null otherwise. For copies that need not go through a handler byte by byte.
 [[nodiscard]] const u8* plainBytesOfOtherBanks(u8 bank, u16 address, u32 length); // the whole rule, out of line
 
+// The usual case, where tables and blocks lie: the ROM half of a system bank.
+[[nodiscard]] inline const u8* systemBankRomBytes(u8 bank, u16 address, u32 length) {
+    const bool plain =
+        bankReadByteTable[bank] == readByteSystemBank && address >= 0x8000 && address + length <= 0x10000;
+    return plain ? bankBaseHigh[bank] + address : nullptr;
+}
+
 [[nodiscard]] inline const u8* plainBytes(u8 bank, u16 address, u32 length) {
-    if (bankReadByteTable[bank] == readByteSystemBank && address >= 0x8000 && address + length <= 0x10000) [[likely]]
-        return bankBaseHigh[bank] + address;
+    if (const u8* bytes = systemBankRomBytes(bank, address, length)) [[likely]]
+        return bytes;
     return plainBytesOfOtherBanks(bank, address, length);
 }
 
