@@ -112,8 +112,8 @@ void runDmaChannel(unsigned number) {
         const auto write = portHandlers(ioWriteTable, channel);
         io.fixedSourceDmaFlag = step == 0;
         if (const u8* bytes = step >= 0 ? plainBytes(bank, address, step ? count : 1) : nullptr) {
-            for (u32 index = 0; index < count; ++index)
-                write[index % 4](ports[index % 4], bytes[index * step]);
+            for (u32 index = 0; index < count; ++index, bytes += step)
+                write[index % 4](ports[index % 4], *bytes);
             address += count * step;
         } else {
             for (u32 index = 0; index < count; ++index, address += step)
