@@ -187,7 +187,7 @@ const BankHandlers sa1BitmapBankHandlers = handlersOf<BitmapBank>;
 
 namespace tavro {
 
-const u8* plainBytesOfOtherBanks(u8 bank, u16 address, u32 length) {
+const u8* plainBytesOutOfLine(u8 bank, u16 address, u32 length) {
     using namespace bus;
     const ReadByteHandler read = bankReadByteTable[bank];
     const u32 end = address + length;

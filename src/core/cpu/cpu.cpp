@@ -28,9 +28,8 @@ bool takeSoundCredit() {
 }
 
 // Each of the two loops starts with an instruction that has paid. It returns false when the slice is over, and
-// true when the next instruction, which has paid too, belongs to the other set.
-
-// The opcode is read once: taking its cost writes a byte that the compiler cannot tell from the code.
+// true when the next instruction, which has paid too, belongs to the other set. They read each opcode once: taking
+// its cost writes a byte that the compiler cannot tell from the code.
 
 bool runThreaded() {
     const u8* code = cpuContext.hostPc();

@@ -183,7 +183,7 @@ void sendUnitBytes(const HdmaChannelState& state, const u8* bytes) {
 
 // A unit from other plain memory, or a byte at a time through the bus.
 [[gnu::noinline]] u16 sendHdmaUnitFromElsewhere(const HdmaChannelState& state, u8 bank, u16 address) {
-    const u8* bytes = plainBytesOfOtherBanks(bank, address, state.unitSize);
+    const u8* bytes = plainBytesOutOfLine(bank, address, state.unitSize);
     for (unsigned byte = 0; byte < state.unitSize; ++byte)
         state.handlers[byte](state.ports[byte], bytes ? bytes[byte] : readBusByte(bank, address + byte));
     return address + state.unitSize;
