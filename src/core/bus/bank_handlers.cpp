@@ -187,6 +187,24 @@ const BankHandlers sa1BitmapBankHandlers = handlersOf<BitmapBank>;
 
 namespace tavro {
 
+const u8* plainBytesOutOfLine(u8 bank, u16 address, u32 length) {
+    using namespace bus;
+    const ReadByteHandler read = bankReadByteTable[bank];
+    const u32 end = address + length;
+    if (end > bankSize)
+        return nullptr;
+    const bool inRomHalf = address >= romStart;
+    if (read == readByteRomBank || (read == readByteSystemBank && inRomHalf))
+        return bankBaseHigh[bank] + address;
+    if (read == readByteSystemBank)
+        return end <= registersStart ? &workRam[address] : nullptr;
+    if (read == RamBank<workRam>::read<u8>)
+        return &workRam[RamBank<workRam>::index(bank, address)];
+    if (read == readRomByHalf<u8> && (inRomHalf || end <= romStart))
+        return bankBase(bank, address) + address;
+    return nullptr;
+}
+
 using PlainSystemBank = bus::SystemBank<false>;
 
 u8 readByteSystemBank(u8 bank, u16 address) { return PlainSystemBank::read<u8>(bank, address); }

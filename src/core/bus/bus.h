@@ -59,6 +59,24 @@ void writeByteSystemBank(u8 bank, u16 address, u8 value);
 void writeWordSystemBank(u8 bank, u16 address, u16 value);
 u8 readByteRomBank(u8 bank, u16 address);
 
+// Plain memory: what reads of `length` bytes from `address` on would see, where reading leaves the bytes alone and
+// they lie in one piece in the bank; null elsewhere. For copies that need not go through a handler byte by byte.
+[[nodiscard]] const u8* plainBytesOutOfLine(u8 bank, u16 address, u32 length);
+
+// The part of the rule for the ROM half of a system bank, where tables and blocks mostly lie.
+[[nodiscard]] inline const u8* systemBankRomBytes(u8 bank, u16 address, u32 length) {
+    const bool plain =
+        bankReadByteTable[bank] == readByteSystemBank && address >= 0x8000 && address + length <= 0x10000;
+    return plain ? bankBaseHigh[bank] + address : nullptr;
+}
+
+// The whole rule, with that part inline.
+[[nodiscard]] inline const u8* plainBytes(u8 bank, u16 address, u32 length) {
+    if (const u8* bytes = systemBankRomBytes(bank, address, length)) [[likely]]
+        return bytes;
+    return plainBytesOutOfLine(bank, address, length);
+}
+
 // The base under which $4300-$437F are the DMA registers.
 inline constexpr u8* dmaCodeWindow = dmaRegisters.data() - 0x4300;
 

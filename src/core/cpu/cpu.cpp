@@ -28,14 +28,17 @@ bool takeSoundCredit() {
 }
 
 // Each of the two loops starts with an instruction that has paid. It returns false when the slice is over, and
-// true when the next instruction, which has paid too, belongs to the other set.
+// true when the next instruction, which has paid too, belongs to the other set. They read each opcode once: taking
+// its cost writes a byte that the compiler cannot tell from the code.
 
 bool runThreaded() {
     const u8* code = cpuContext.hostPc();
+    u8 opcode = *code;
     do {
-        Main::execute(code);
+        Main::execute(opcode, code);
         code = cpuContext.hostPc();
-        if (cpu::charge(*code))
+        opcode = *code;
+        if (cpu::charge(opcode))
             return false;
     } while (!soundInterleaved());
     return true;
@@ -43,15 +46,17 @@ bool runThreaded() {
 
 bool runSoundInterleaved() {
     const u8* code = cpuContext.hostPc();
+    u8 opcode = *code;
     do {
-        Main::execute(code);
+        Main::execute(opcode, code);
         if (takeSoundCredit()) {
             stepSoundCpuUnlessWaiting();
             if (!soundInterleaved()) [[unlikely]]
                 return !chargeOpcode();
         }
         code = cpuContext.hostPc();
-    } while (!cpu::charge(*code));
+        opcode = *code;
+    } while (!cpu::charge(opcode));
     return false;
 }
 

@@ -48,7 +48,8 @@ struct Processor {
     static constexpr CpuRegisterBlock& r = Cpu::registers;
     static constexpr CpuRunContext& context = Cpu::context;
 
-    static void execute(const u8* code) { (*context.currentOpcodeTable)[*code](code); }
+    static void execute(const u8* code) { execute(*code, code); }
+    static void execute(u8 opcode, const u8* code) { (*context.currentOpcodeTable)[opcode](code); }
 
     // Stack
 

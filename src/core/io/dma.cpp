@@ -111,8 +111,14 @@ void runDmaChannel(unsigned number) {
         const ReadByteHandler read = bankReadByteTable[bank];
         const auto write = portHandlers(ioWriteTable, channel);
         io.fixedSourceDmaFlag = step == 0;
-        for (u32 index = 0; index < count; ++index, address += step)
-            write[index % 4](ports[index % 4], read(bank, address));
+        if (const u8* bytes = step >= 0 ? plainBytes(bank, address, step ? count : 1) : nullptr) {
+            for (u32 index = 0; index < count; ++index, bytes += step)
+                write[index % 4](ports[index % 4], *bytes);
+            address += count * step;
+        } else {
+            for (u32 index = 0; index < count; ++index, address += step)
+                write[index % 4](ports[index % 4], read(bank, address));
+        }
         io.fixedSourceDmaFlag = false;
     }
     channel.setAddress(address);
@@ -163,11 +169,33 @@ void fetchHdmaEntry(unsigned number, bool indirect) {
         channel.setDataAddress(readBusWord(channel.bank(), state.tableAddress));
 }
 
-// Returns the address behind the unit.
-u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+// A unit is one, two or four bytes: see `transferModes`.
+void sendUnitBytes(const HdmaChannelState& state, const u8* bytes) {
+    state.handlers[0](state.ports[0], bytes[0]);
+    if (state.unitSize == 1)
+        return;
+    state.handlers[1](state.ports[1], bytes[1]);
+    if (state.unitSize == 2)
+        return;
+    state.handlers[2](state.ports[2], bytes[2]);
+    state.handlers[3](state.ports[3], bytes[3]);
+}
+
+// A unit from other plain memory, or a byte at a time through the bus.
+[[gnu::noinline]] u16 sendHdmaUnitFromElsewhere(const HdmaChannelState& state, u8 bank, u16 address) {
+    const u8* bytes = plainBytesOutOfLine(bank, address, state.unitSize);
     for (unsigned byte = 0; byte < state.unitSize; ++byte)
-        state.handlers[byte](state.ports[byte], readBusByte(bank, address++));
-    return address;
+        state.handlers[byte](state.ports[byte], bytes ? bytes[byte] : readBusByte(bank, address + byte));
+    return address + state.unitSize;
+}
+
+// Returns the address behind the unit.
+[[gnu::noinline]] u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+    const u8* bytes = systemBankRomBytes(bank, address, state.unitSize);
+    if (!bytes)
+        return sendHdmaUnitFromElsewhere(state, bank, address);
+    sendUnitBytes(state, bytes);
+    return address + state.unitSize;
 }
 
 void runHdmaChannelLine(unsigned number) {
@@ -175,23 +203,28 @@ void runHdmaChannelLine(unsigned number) {
     HdmaChannelState& state = io.hdmaChannels[number];
     const bool indirect = channel.control() & Control::indirect;
     const bool newEntry = !(channel.lineCounter() & ~repeatBit);
-    if (newEntry)
+    if (newEntry) {
         fetchHdmaEntry(number, indirect);
-
-    if (channel.lineCounter() == 0) {
-        io.hdmaActiveMask &= ~(1 << number);
-    } else {
-        const bool repeats = channel.lineCounter() > repeatBit;
-        if (repeats && indirect)
-            channel.setDataAddress(sendHdmaUnit(state, channel.dataBank(), channel.dataAddress()));
-        else if (repeats)
-            state.tableAddress = sendHdmaUnit(state, channel.bank(), state.tableAddress);
-        else if (newEntry && indirect)
-            sendHdmaUnit(state, channel.dataBank(), channel.dataAddress());
-        else if (newEntry)
-            sendHdmaUnit(state, channel.bank(), state.tableAddress);
-        --channel.lineCounter();
+        if (channel.lineCounter() == 0) {
+            io.hdmaActiveMask &= ~(1 << number);
+            channel.setTableAddress(state.tableAddress);
+            return;
+        }
     }
+
+    // A unit comes from the table itself, or from the data address of an indirect one. Only an entry that repeats
+    // moves on past it.
+    const u8 lines = channel.lineCounter();
+    const bool repeats = lines > repeatBit;
+    if (repeats || newEntry) {
+        const u8 bank = indirect ? channel.dataBank() : channel.bank();
+        const u16 next = sendHdmaUnit(state, bank, indirect ? channel.dataAddress() : state.tableAddress);
+        if (repeats && indirect)
+            channel.setDataAddress(next);
+        else if (repeats)
+            state.tableAddress = next;
+    }
+    channel.lineCounter() = lines - 1;
     channel.setTableAddress(state.tableAddress);
 }
 

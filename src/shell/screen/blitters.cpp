@@ -76,7 +76,7 @@ void blit320x240() {
     if (options.screenScaling.fullScreen)
         blitLines(drawPageRows(0, topRow()), lineFitting320<Pixel>);
     else
-        blitLines(drawPageRows(32, topRow()), shownLine<Pixel>);
+        copyLines<Pixel>(drawPageRows(32, topRow()));
 }
 
 // The deferred renderer's 16-bit picture gets its colours only now, and so does the crosshair.
@@ -184,7 +184,7 @@ void blitFrameForMode(Picture picture) {
     const bool composed = std::exchange(deferredFrameReady, false) && lineRecordsApply(picture);
     switch (options.videoModeIndex) {
     case 0: return blitPlanar320x240();
-    case 1: return blitLines(RowWriter(platform::vgaMemory(), 256 * (tallPicture() ? 9 : 17), 256), shownLine<u8>);
+    case 1: return copyLines<u8>(RowWriter(platform::vgaMemory(), 256 * (tallPicture() ? 9 : 17), 256));
     case 2: return blit320x240<u8>();
     case 3: return composed ? blitComposed320x240() : blit320x240<u16>();
     case 4: return blit640x480Indices(picture);

@@ -17,6 +17,20 @@ inline constexpr int firstShownLine = 1;
 // The screen row of the picture's top in most modes.
 [[nodiscard]] inline int topRow() { return tallPicture() ? 0 : 8; }
 
+// Whether the card takes the frame's pixels as they are stored.
+template <class Pixel>
+[[nodiscard]] bool cardTakesStoredPixels() {
+    return sizeof(Pixel) == 1 || !outputFormat.vesaMode555;
+}
+
+template <class Pixel>
+[[nodiscard]] const Pixel* storedLine(int line) {
+    if constexpr (sizeof(Pixel) == 1)
+        return frameLine8(line);
+    else
+        return frameLine16(line);
+}
+
 // The picture's pixels of a line, in the card's layout.
 template <class Pixel>
 [[nodiscard]] Row<Pixel, lineWidth> shownLine(int line) {

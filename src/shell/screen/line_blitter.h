@@ -52,6 +52,15 @@ void blitLines(auto screen, auto rowOf, SecondRow second = SecondRow::none) {
         putRows(screen, rowOf(line), second);
 }
 
+// Each shown line once. Where the card takes the frame's own pixels they go to the screen straight from the frame.
+template <class Pixel>
+void copyLines(RowWriter screen) {
+    if (!cardTakesStoredPixels<Pixel>())
+        return blitLines(screen, shownLine<Pixel>);
+    for (int line = firstShownLine, last = lastShownLine(); line <= last; ++line)
+        screen.putPixels(storedLine<Pixel>(line), lineWidth);
+}
+
 template <class Pixel>
 [[nodiscard]] Row<Pixel, 2 * lineWidth> doubledLine(int line) {
     return doubled(shownLine<Pixel>(line));

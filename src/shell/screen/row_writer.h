@@ -17,6 +17,13 @@ public:
             std::memcpy(out, row.data(), count * sizeof(Pixel));
     }
 
+    // Pixels as they stand, with no row made of them first.
+    template <class Pixel>
+    void putPixels(const Pixel* pixels, std::size_t count) {
+        if (u8* out = nextRow(count * sizeof(Pixel)))
+            std::memcpy(out, pixels, count * sizeof(Pixel));
+    }
+
     // The columns in between keep what they show.
     template <class Pixel>
     void putEverySecondColumn(const Row<Pixel, lineWidth>& line, bool odd, std::size_t count = lineWidth) {

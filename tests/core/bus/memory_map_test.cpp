@@ -119,6 +119,34 @@ TEST(WorkRam, RunsOnIntoTheNextBankAndWrapsAtItsEnd) {
     EXPECT_EQ(wordAt(0x7FFFFF), 0x5678);
 }
 
+// A copy may take its bytes straight from memory only where the bus reads the same bytes without side effects, and
+// never across a register, a gap or the end of a bank.
+TEST(PlainBytes, AreWhatTheBusReadsOrNone) {
+    struct Case {
+        u32 address;
+        u32 length;
+        bool plain;
+    };
+    const Case cases[] = {
+        {0x008000, 4, true},  {0x80FFFC, 4, true},  {0x80FFFE, 4, false}, {0x001FFC, 4, true},  {0x3F0000, 1, true},
+        {0x001FFE, 4, false}, {0x002118, 1, false}, {0x004300, 2, false}, {0x007FFE, 4, false}, {0x7E0000, 4, true},
+        {0x7FFFFC, 4, true},  {0x7EFFFF, 2, false}, {0x401234, 2, true},  {0xC0FFFF, 1, true},  {0x700000, 1, false},
+    };
+    insertBareCartridge();
+    for (unsigned i = 0; i < 0x40000; ++i)
+        romBuffer[i] = static_cast<u8>(i * 7 + i / 251);
+    for (unsigned i = 0; i < workRam.size(); ++i)
+        workRam[i] = static_cast<u8>(i * 13 + i / 241);
+    for (const auto& [address, length, plain] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << address << " for " << length);
+        const u8* bytes = plainBytes(address >> 16, address, length);
+        ASSERT_EQ(bytes != nullptr, plain);
+        for (unsigned i = 0; bytes && i < length; ++i)
+            EXPECT_EQ(bytes[i], byteAt(address + i));
+    }
+    EXPECT_EQ(takeRegisterLog(), "");
+}
+
 TEST(Sram, MirrorsByItsSizeAndAsksToBeSaved) {
     insertBareCartridge();
     writeWord(0x700000, 0x1234);

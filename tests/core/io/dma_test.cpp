@@ -139,6 +139,26 @@ TEST_F(Dma, WalksIndirectHdmaTables) {
               "0:99 1:31 ||0:50 1:51 |0:52 1:53 |0:70 1:71 |||");
 }
 
+// At $FFFF the address wraps to $0000 of the same bank, which in bank $00 is work RAM: a unit or a block may begin in
+// ROM and end in RAM.
+TEST_F(Dma, ReadsEachByteOfARomTableOrBlockWhereTheBusHasItAcrossTheEndOfTheBank) {
+    std::ranges::copy(Bytes{0x81, 0xA1, 0xA2, 0x01, 0xB1}, &romBuffer[0x7FFB]); // $00:FFFB-$00:FFFF
+    setChannel(3, 0x01, spyPort, 0xFFFB);
+    writeRegister(0x4334, {0x00});
+    io.hdmaEnable = 1 << 3;
+    initHdmaFrame();
+    for (int line = 0; line < 3; ++line, traffic += '|')
+        runHdmaLine();
+    // Work RAM holds its own addresses: the entry at $0001 is one line with the unit $02 $03.
+    EXPECT_EQ(std::exchange(traffic, ""), "0:a1 1:a2 |0:b1 1:00 |0:02 1:03 |");
+
+    setChannel(0, 0x00, spyPort, 0xFFFE, 4);
+    writeRegister(0x4304, {0x00});
+    writeRegister(0x420B, {1});
+    EXPECT_EQ(traffic, "0:01 0:b1 0:00 0:01 ");
+    EXPECT_EQ(readRegisterPair(0x4302), 0x0002);
+}
+
 TEST_F(Dma, RestartsHdmaOnlyDuringThePictureAndFollowsAChangeOfPort) {
     runTable(0, {0x85, 1, 2, 3, 4, 5, 0x00}, 1);
     const auto enableOnLine = [](u16 line) {
