@@ -13,12 +13,15 @@ constexpr i32 signExtend(unsigned value) {
 }
 
 // A repeating position needs 18 bits. Eight steps never change the lowest two, so each of eight pixels can keep the
-// other sixteen in a lane of its own: tile in bits 9-15, pixel of the tile in bits 6-8.
+// other sixteen in a lane of its own: tile in bits 9-15, pixel of the tile in bits 6-8. Four steps never change them
+// either, and move a lane by the step itself.
 WordVector firstPositions(u32 start, u32 step) {
     WordVector lanes{};
-#pragma GCC unroll 8
-    for (unsigned lane = 0; lane < 8; ++lane)
+#pragma GCC unroll 4
+    for (unsigned lane = 0; lane < 4; ++lane) {
         lanes[lane] = static_cast<u16>((start + lane * step) >> 2);
+        lanes[lane + 4] = static_cast<u16>(lanes[lane] + step);
+    }
     return lanes;
 }
 
