@@ -16,7 +16,7 @@ alignas(16) inline std::array<u16, lineWidth> subScreenLine{};
 // All ones where a layer or a sprite drew `subScreenLine`, 0 where it holds the fixed colour or nothing.
 alignas(16) inline std::array<u16, lineWidth> subScreenDrawn{};
 // What `subScreenLine` holds wherever `subScreenDrawn` is 0, when the line has one colour there: the fixed colour
-// with no colour window. Blends over such pixels then come from one table for the whole line.
+// with no colour window. A blend over such pixels can then be worked out once for the line.
 inline std::optional<u16> subScreenBackdrop;
 
 // How a layer's indices become colours.
