@@ -39,12 +39,13 @@ void filterRingValues(std::size_t first, std::size_t count) {
     std::array<i16, firTaps> taps;
     std::ranges::copy(echoSettings.echoFirTaps, taps.begin());
     for (std::size_t group = first; group < first + count; group += groupLength) {
-        const i16* const read = &ringValuesRead[firHistoryLength + group];
         for (std::size_t value = 0; value < groupLength; ++value) {
             i32 sum = 0;
 #pragma GCC unroll 8
-            for (std::size_t tap = 0; tap < firTaps; ++tap)
-                sum += read[value - tapSpacing * tap] * taps[tap] >> 7;
+            for (std::size_t tap = 0; tap < firTaps; ++tap) {
+                const std::size_t earlier = firHistoryLength - tapSpacing * tap; // where the tap's values start
+                sum += ringValuesRead[earlier + group + value] * taps[tap] >> 7;
+            }
             echoes[group + value] = saturate(sum);
         }
     }
