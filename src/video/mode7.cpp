@@ -12,52 +12,82 @@ constexpr i32 signExtend(unsigned value) {
     return static_cast<i32>(value << (32 - bits)) >> (32 - bits);
 }
 
-// A repeating position needs 18 bits. Eight steps never change the lowest two, so each of eight pixels can keep the
-// other sixteen in a lane of its own: tile in bits 9-15, pixel of the tile in bits 6-8. Four steps never change them
-// either, and move a lane by the step itself.
-WordVector firstPositions(u32 start, u32 step) {
-    WordVector lanes{};
-#pragma GCC unroll 4
-    for (unsigned lane = 0; lane < 4; ++lane) {
-        lanes[lane] = static_cast<u16>((start + lane * step) >> 2);
-        lanes[lane + 4] = static_cast<u16>(lanes[lane] + step);
-    }
-    return lanes;
-}
+// A repeating position needs 18 bits, and 2^n steps never change its lowest n, so each pixel can keep 16 of them in a
+// lane of its own, which 2^n steps move by the step itself. A group of sixteen pixels keeps its left and right halves
+// in a vector each. Across, a lane drops 2 bits and keeps the tile in bits 9-15 and the pixel of the tile in bits 6-8;
+// down, it drops 3 and keeps them in bits 8-14 and 5-7.
+struct GroupPositions {
+    WordVector left, right;
+};
 
-// The offsets within their tiles of a group's pixels. The look-ups take the map entries out of their lanes but read
-// the offsets back from memory: loads and lane moves then share the work. Held here rather than in a local, which the
-// compiler would turn back into lane moves.
-alignas(16) std::array<u16, 8> groupOffsetsInTile;
-
-// Eight pixels, from eight tiles that `tileAt` gives for their map entries. The map is in the even bytes of VRAM,
-// 128 tiles a row; a tile's pixels are in 64 odd bytes.
-template <class TileAt>
-[[gnu::always_inline]] inline void sampleEight(WordVector x, WordVector y, u8* pixels, TileAt tileAt) {
-    const WordVector mapEntry = (y >> 1 & 0x7F00) | (x >> 8 & 0xFE);
-    storeLe(groupOffsetsInTile.data(), (y >> 2 & 0x70) | (x >> 5 & 0x0E));
+template <unsigned dropped>
+GroupPositions firstPositions(u32 start, u32 step) {
+    constexpr unsigned exact = 1 << dropped; // the lanes worked out in full
+    WordVector left{};
 #pragma GCC unroll 8
-    for (unsigned lane = 0; lane < 8; ++lane)
-        pixels[lane] = vram[1 + tileAt(mapEntry[lane]) * std::size_t{128} + groupOffsetsInTile[lane]];
+    for (unsigned lane = 0; lane < exact; ++lane)
+        left[lane] = static_cast<u16>((start + lane * step) >> dropped);
+#pragma GCC unroll 4
+    for (unsigned lane = exact; lane < wordLanes; ++lane)
+        left[lane] = static_cast<u16>(left[lane - exact] + step);
+    return {left, left + static_cast<u16>(step << (3 - dropped))};
 }
 
-// Samples the pixels of the eight-pixel groups [first, end) of the line.
-template <class TileAt>
-void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned end, TileAt tileAt) {
-    WordVector x = firstPositions(walk.x + first * walk.stepX, walk.stepX);
-    WordVector y = firstPositions(walk.y + first * walk.stepY, walk.stepY);
-    const u16 eightStepsX = walk.stepX * 2;
-    const u16 eightStepsY = walk.stepY * 2;
-#pragma GCC unroll 4
-    for (unsigned pixel = first; pixel < end; pixel += 8) {
-        sampleEight(x, y, pixels + pixel, tileAt);
-        x += eightStepsX;
-        y += eightStepsY;
+constexpr unsigned droppedAcross = 2;
+constexpr unsigned droppedDown = 3;
+
+// The map is in the even bytes of VRAM, 128 tiles a row.
+WordVector mapEntries(WordVector x, WordVector y) { return (y & 0x7F00) | (x >> 8 & 0xFE); }
+
+// A tile's pixels are in 64 odd bytes: a pixel is the byte after its tile's start plus this offset.
+WordVector offsetsInTile(WordVector x, WordVector y) { return (y >> 1 & 0x70) | (x >> 5 & 0x0E); }
+
+// Reads the 16 bits at each lane's offset from `base`.
+[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets) {
+    WordVector words;
+#pragma GCC unroll 8
+    for (unsigned lane = 0; lane < wordLanes; ++lane)
+        words[lane] = load16(base + offsets[lane]);
+    return words;
+}
+
+// Where a group's tiles come from: the map, or tile 0, which is what lies around a plane that does not repeat.
+enum class GroupTiles { fromMap, zero };
+
+// Eight pixels, each in the high byte of its lane; no read reaches beyond 0x7FFF.
+template <GroupTiles tiles>
+[[gnu::always_inline]] inline WordVector sampleEight(WordVector x, WordVector y) {
+    const WordVector offsets = offsetsInTile(x, y);
+    if constexpr (tiles == GroupTiles::zero)
+        return readWords(&vram[0], offsets);
+    const WordVector entries = mapEntries(x, y);
+    // Seven steps move a pixel less than the plane less a tile, and one way along each axis. So where the first and
+    // the last of eight pixels lie in one tile, all eight do, and its number is read once.
+    if (entries[0] == entries[wordLanes - 1])
+        return readWords(&vram[vram[entries[0]] * std::size_t{128}], offsets);
+    // The low byte of a word read at a map entry is its tile.
+    return readWords(&vram[0], (readWords(&vram[0], entries) << 7 & 0x7F80) | offsets);
+}
+
+// Samples the pixels of the sixteen-pixel groups [first, end) of the line.
+template <GroupTiles tiles>
+void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned end) {
+    GroupPositions x = firstPositions<droppedAcross>(walk.x + first * walk.stepX, walk.stepX);
+    GroupPositions y = firstPositions<droppedDown>(walk.y + first * walk.stepY, walk.stepY);
+    const u16 sixteenStepsX = walk.stepX << (4 - droppedAcross);
+    const u16 sixteenStepsY = walk.stepY << (4 - droppedDown);
+#pragma GCC unroll 2
+    for (unsigned pixel = first; pixel < end; pixel += 16) {
+        const auto left = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.left, y.left));
+        const auto right = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.right, y.right));
+        storeLe(pixels + pixel,
+                __builtin_shufflevector(left, right, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31));
+        x.left += sixteenStepsX;
+        x.right += sixteenStepsX;
+        y.left += sixteenStepsY;
+        y.right += sixteenStepsY;
     }
 }
-
-constexpr auto tileOnPlane = [](u16 mapEntry) { return vram[mapEntry]; };
-constexpr auto tileZero = [](u16) { return u8{0}; };
 
 bool isOnPlane(const Mode7Walk& walk, unsigned pixel) {
     return (((walk.x + pixel * walk.stepX) | (walk.y + pixel * walk.stepY)) & 0xFC0000) == 0;
@@ -144,16 +174,16 @@ Mode7Walk startMode7HalfLineWalk(const Mode7Matrix& matrix, u8 settings, u16 dou
 
 void sampleMode7Line(const Mode7Walk& walk, u8* pixels) {
     if (!(walk.settings & M7sel::screenOver))
-        return sampleGroups(walk, pixels, 0, lineWidth, tileOnPlane);
+        return sampleGroups<GroupTiles::fromMap>(walk, pixels, 0, lineWidth);
 
     // A straight walk enters the plane and leaves it at most once.
     const Span onPlane = shortcutOn(Shortcut::mode7PlaneSpan) ? spanOnPlane(walk) : spanOnPlanePixelByPixel(walk);
-    sampleGroups(walk, pixels, onPlane.first & ~7u, (onPlane.end + 7) & ~7u, tileOnPlane);
+    sampleGroups<GroupTiles::fromMap>(walk, pixels, onPlane.first & ~15u, (onPlane.end + 15) & ~15u);
     if (onPlane.first == 0 && onPlane.end == lineWidth)
         return;
     if (walk.settings & M7sel::fillWithTileZero) {
         std::array<u8, lineWidth> around;
-        sampleGroups(walk, around.data(), 0, lineWidth, tileZero);
+        sampleGroups<GroupTiles::zero>(walk, around.data(), 0, lineWidth);
         std::copy(around.begin(), around.begin() + onPlane.first, pixels);
         std::copy(around.begin() + onPlane.end, around.end(), pixels + onPlane.end);
     } else {
