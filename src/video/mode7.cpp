@@ -21,7 +21,7 @@ struct GroupPositions {
 };
 
 template <unsigned dropped>
-GroupPositions firstPositions(u32 start, u32 step) {
+[[gnu::always_inline]] inline GroupPositions firstPositions(u32 start, u32 step) {
     constexpr unsigned exact = 1 << dropped; // the lanes worked out in full
     WordVector left{};
 #pragma GCC unroll 8
@@ -140,7 +140,7 @@ Span spanOnPlane(const Mode7Walk& walk) {
     return first < end ? Span{first, end} : Span{lineWidth, lineWidth};
 }
 
-Span spanOnPlanePixelByPixel(const Mode7Walk& walk) {
+[[gnu::noinline]] Span spanOnPlanePixelByPixel(const Mode7Walk& walk) {
     unsigned first = 0;
     unsigned end = lineWidth;
     while (first < end && !isOnPlane(walk, first))
@@ -148,6 +148,19 @@ Span spanOnPlanePixelByPixel(const Mode7Walk& walk) {
     while (first < end && !isOnPlane(walk, end - 1))
         --end;
     return {first, end};
+}
+
+// Fills the pixels of a line that lie off a plane that does not repeat. Kept out of the way of the usual line.
+[[gnu::noinline]] void sampleAroundPlane(const Mode7Walk& walk, u8* pixels, Span onPlane) {
+    if (walk.settings & M7sel::fillWithTileZero) {
+        std::array<u8, lineWidth> around;
+        sampleGroups<GroupTiles::zero>(walk, around.data(), 0, lineWidth);
+        std::copy(around.begin(), around.begin() + onPlane.first, pixels);
+        std::copy(around.begin() + onPlane.end, around.end(), pixels + onPlane.end);
+    } else {
+        std::fill(pixels, pixels + onPlane.first, 0);
+        std::fill(pixels + onPlane.end, pixels + lineWidth, 0);
+    }
 }
 
 } // namespace
@@ -173,23 +186,13 @@ Mode7Walk startMode7HalfLineWalk(const Mode7Matrix& matrix, u8 settings, u16 dou
 }
 
 void sampleMode7Line(const Mode7Walk& walk, u8* pixels) {
-    if (!(walk.settings & M7sel::screenOver))
-        return sampleGroups<GroupTiles::fromMap>(walk, pixels, 0, lineWidth);
-
-    // A straight walk enters the plane and leaves it at most once.
-    const Span onPlane = shortcutOn(Shortcut::mode7PlaneSpan) ? spanOnPlane(walk) : spanOnPlanePixelByPixel(walk);
+    Span onPlane{0, lineWidth};
+    // A straight walk enters a plane that does not repeat and leaves it at most once.
+    if (walk.settings & M7sel::screenOver)
+        onPlane = shortcutOn(Shortcut::mode7PlaneSpan) ? spanOnPlane(walk) : spanOnPlanePixelByPixel(walk);
     sampleGroups<GroupTiles::fromMap>(walk, pixels, onPlane.first & ~15u, (onPlane.end + 15) & ~15u);
-    if (onPlane.first == 0 && onPlane.end == lineWidth)
-        return;
-    if (walk.settings & M7sel::fillWithTileZero) {
-        std::array<u8, lineWidth> around;
-        sampleGroups<GroupTiles::zero>(walk, around.data(), 0, lineWidth);
-        std::copy(around.begin(), around.begin() + onPlane.first, pixels);
-        std::copy(around.begin() + onPlane.end, around.end(), pixels + onPlane.end);
-    } else {
-        std::fill(pixels, pixels + onPlane.first, 0);
-        std::fill(pixels + onPlane.end, pixels + lineWidth, 0);
-    }
+    if (onPlane.first != 0 || onPlane.end != lineWidth)
+        sampleAroundPlane(walk, pixels, onPlane);
 }
 
 void selectExtbgPixels(u8* selected, const u8* raw, bool highPriority) {
