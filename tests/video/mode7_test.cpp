@@ -64,12 +64,6 @@ TEST(Mode7, TheSpanOnThePlaneIsThePixelsOnIt) {
 
 // Pixel i of a walk shows the plane at (x + i * stepX, y + i * stepY), worked out here pixel by pixel: its map entry
 // and its tile's byte, tile 0 or nothing off a plane that does not repeat.
-unsigned tileOfPixel(const Mode7Walk& walk, unsigned i) {
-    const u32 x = walk.x + i * walk.stepX;
-    const u32 y = walk.y + i * walk.stepY;
-    return (y >> 11 & 127) * 128 + (x >> 11 & 127);
-}
-
 u8 pixelOfWalk(const Mode7Walk& walk, unsigned i) {
     const u32 x = walk.x + i * walk.stepX;
     const u32 y = walk.y + i * walk.stepY;
@@ -81,6 +75,13 @@ u8 pixelOfWalk(const Mode7Walk& walk, unsigned i) {
         return 0;
     const unsigned tile = around ? 0 : vram[planeY / 8 * 256 + planeX / 8 * 2];
     return vram[tile * 128 + planeY % 8 * 16 + planeX % 8 * 2 + 1];
+}
+
+// Where pixel i lies on the plane, counted in tiles row by row.
+unsigned tileOfPixel(const Mode7Walk& walk, unsigned i) {
+    const u32 x = walk.x + i * walk.stepX;
+    const u32 y = walk.y + i * walk.stepY;
+    return (y >> 11 & 127) * 128 + (x >> 11 & 127);
 }
 
 TEST(Mode7, EachPixelShowsThePlaneUnderItsPosition) {
@@ -98,7 +99,7 @@ TEST(Mode7, EachPixelShowsThePlaneUnderItsPosition) {
     }
 }
 
-// Eight pixels whose ends lie in one tile read its number once. Tile edges fall at every pixel of a group here, on
+// Eight pixels whose ends lie in one tile take its number once. Tile edges fall at every pixel of a group here, on
 // each axis and either way, and so does the plane's edge, where a repeating plane starts again; neighbouring tiles
 // differ, and so do the pixels of a tile. The steps run from a quarter of a plane pixel to the largest, whose seven
 // steps take a pixel 112 tiles on.
@@ -108,7 +109,8 @@ TEST(Mode7, EachPixelOfAGroupAcrossATileEdgeShowsItsOwnTile) {
     for (unsigned entry = 0; entry < 0x8000; entry += 2)
         vram[entry] = static_cast<u8>(entry / 2 * 3 + entry / 256);
 
-    unsigned sharedTile = 0;
+    unsigned inOneTile = 0;
+    unsigned acrossAnEdge = 0;
     for (const i32 step : {0x40, -0x40, 0xC0, 0x100, -0x100, 0x280, 0x7FFF, -0x8000, 0x8000}) {
         for (const u32 edge : {u32{0x800 * 37}, u32{0x40000}, u32{0x800 * 100 + 0x1000000}}) {
             for (unsigned pixel = 0; pixel < 16; ++pixel) {
@@ -125,13 +127,14 @@ TEST(Mode7, EachPixelOfAGroupAcrossATileEdgeShowsItsOwnTile) {
                         ASSERT_EQ(sampled(walk, true), expected)
                             << std::hex << walk.x << ' ' << walk.y << ' ' << walk.stepX << ' ' << walk.stepY;
                         for (unsigned first = 0; first < lineWidth; first += 8)
-                            sharedTile += tileOfPixel(walk, first) == tileOfPixel(walk, first + 7);
+                            ++(tileOfPixel(walk, first) == tileOfPixel(walk, first + 7) ? inOneTile : acrossAnEdge);
                     }
                 }
             }
         }
     }
-    EXPECT_GT(sharedTile, 10000u); // the shortcut is taken as well as left
+    EXPECT_GT(inOneTile, 10000u);
+    EXPECT_GT(acrossAnEdge, 10000u);
 }
 
 } // namespace
