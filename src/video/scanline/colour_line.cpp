@@ -101,22 +101,36 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     u8* const stack = indices.pixels();
     u8* const marks = blended.pixels();
     const u8* const pixels = layer.pixels();
-    if (!waiting) {
+    const bool firstLayer = !waiting;
+    if (firstLayer) {
         waiting = true;
         waitingPalette = ink.palette;
         waitingBlend = ink.blend;
-        std::memcpy(stack, pixels, lineWidth);
-        if (!blends)
+        if (!blends) {
+            std::memcpy(stack, pixels, lineWidth);
             return;
-        if (ink.firstBlended == 1)
-            return forEachVector([=](unsigned x) { storeLe(marks + x, ~isZero(loadBytes(pixels + x))); });
-        return forEachVector([=, first = ink.firstBlended](unsigned x) {
-            storeLe(marks + x, reinterpret_cast<ByteVector>(loadBytes(pixels + x) >= first));
-        });
+        }
     }
-    if (blends && waitingBlend == Blend::none) {
+    // The first layer to blend brings the only marks: nothing under it is marked, so they are stored as they come.
+    if (blends && (firstLayer || waitingBlend == Blend::none)) {
         waitingBlend = ink.blend;
-        blended.clear();
+        const auto drawMarked = [=](auto draw, auto mark) {
+            forEachVector([=](unsigned x) {
+                const ByteVector index = loadBytes(pixels + x);
+                storeLe(stack + x, draw(index, x));
+                storeLe(marks + x, mark(index));
+            });
+        };
+        const auto drawMarkedBy = [=](auto mark) {
+            if (firstLayer)
+                return drawMarked([](ByteVector index, unsigned) { return index; }, mark);
+            drawMarked([=](ByteVector index, unsigned x) { return (loadBytes(stack + x) & isZero(index)) | index; },
+                       mark);
+        };
+        if (ink.firstBlended == 1)
+            return drawMarkedBy([](ByteVector index) { return ~isZero(index); });
+        return drawMarkedBy(
+            [first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
     }
     if (waitingBlend == Blend::none)
         return overlayLine(stack, pixels);
