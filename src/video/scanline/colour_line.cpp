@@ -41,6 +41,17 @@ inline void forEachColourVector(Paint paint) {
 // No layer drew the sub screen's eight pixels at x.
 bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load64(&subScreenDrawn[x + 4])) == 0; }
 
+// The backdrop shows through enough of the sub screen for a table of it to pay, as four pixels in every sixty-four
+// tell. Where a layer covers most of it, the table would mostly be tested for and not used.
+bool subScreenShowsBackdrop() {
+    constexpr std::size_t step = 64;
+    unsigned undrawnSamples = 0;
+#pragma GCC unroll 4
+    for (std::size_t x = step / 2; x < lineWidth; x += step)
+        undrawnSamples += load64(&subScreenDrawn[x]) == 0;
+    return undrawnSamples >= 2;
+}
+
 // A table pays where a blend costs more than a second look-up.
 template <Blend rule>
 constexpr bool blendsThroughTable = rule != Blend::none;
@@ -58,7 +69,7 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     };
     static Table table;
     // Only the CGRAM palette has versions to tell when it changes.
-    if (&palette != &hostPalette16 || !subScreenBackdrop)
+    if (&palette != &hostPalette16 || !subScreenBackdrop || !subScreenShowsBackdrop())
         return nullptr;
     if (!table.made || table.backdrop != *subScreenBackdrop || table.paletteVersion != hostPaletteVersion) {
         table.made = true;
@@ -170,68 +181,83 @@ void ColourLine::paint() {
         }
     }
     const u16* const mixedPalette = table ? palette + blendedHalf : nullptr;
-    const bool transparentShowsFill = under == Under::fillIsEntry0 || (under == Under::fill && table);
     const WordVector fillColours = WordVector{} + fillColour;
     u16* const line = colours;
     const u8* const stack = indices.pixels();
     const u8* const marked = blended.pixels();
-    const auto paintEight = [&](std::size_t x, bool overBackdrop) __attribute__((always_inline)) {
-        const u8* const eight = stack + x;
-        const u64 pixels = load64(eight);
-        if (pixels == 0) {
-            if constexpr (fillUnder)
-                storeLe(line + x, fillColours);
-            return;
-        }
-        const u64 marks = rule == Blend::none ? 0 : load64(marked + x);
-        WordVector painted;
-        if (marks == 0) {
-            painted = lookUp(palette, eight);
-        } else if (overBackdrop) {
-            painted = marks == ~u64{0} ? lookUp(mixedPalette, eight) : lookUpMarked(*table, eight, marks);
-        } else {
-            const WordVector plain = lookUp(palette, eight);
-            painted = blendWithSubScreen<rule>(plain, x);
-            if (marks != ~u64{0})
-                painted = selectLanes(widen(marks), painted, plain);
-        }
-        if (!marksDrawn && transparentShowsFill) {
-            storeLe(line + x, painted);
-        } else {
-            const WordVector transparent = isZero(widen(pixels));
-            const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
-            storeLe(line + x, selectLanes(transparent, below, painted));
-            if constexpr (marksDrawn)
-                storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
+    // The loop exists with the table and without it, so that neither tests for it.
+    const auto paintLine = [&]<bool withTable>() __attribute__((always_inline)) {
+        constexpr bool transparentShowsFill =
+            !marksDrawn && (under == Under::fillIsEntry0 || (under == Under::fill && withTable));
+        const auto paintEight = [&](std::size_t x, bool overBackdrop) __attribute__((always_inline)) {
+            const u8* const eight = stack + x;
+            const u64 pixels = load64(eight);
+            if (pixels == 0) {
+                if constexpr (fillUnder)
+                    storeLe(line + x, fillColours);
+                return;
+            }
+            const u64 marks = rule == Blend::none ? 0 : load64(marked + x);
+            WordVector painted;
+            if (marks == 0) {
+                painted = lookUp(palette, eight);
+            } else if (withTable && overBackdrop) {
+                painted = marks == ~u64{0} ? lookUp(mixedPalette, eight) : lookUpMarked(*table, eight, marks);
+            } else {
+                const WordVector plain = lookUp(palette, eight);
+                painted = blendWithSubScreen<rule>(plain, x);
+                // With the table the sub screen is mostly its backdrop: what is drawn on it lies over a layer that
+                // is blended whole.
+                if (!withTable || marks != ~u64{0})
+                    painted = selectLanes(widen(marks), painted, plain);
+            }
+            if constexpr (transparentShowsFill) {
+                storeLe(line + x, painted);
+            } else {
+                const WordVector transparent = isZero(widen(pixels));
+                const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
+                storeLe(line + x, selectLanes(transparent, below, painted));
+                if constexpr (marksDrawn)
+                    storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
+            }
+        };
+#pragma GCC unroll 1
+        for (std::size_t x = 0; x < lineWidth; x += 2 * wordLanes) {
+            if constexpr (!withTable) {
+                paintEight(x, false);
+                paintEight(x + 8, false);
+                continue;
+            }
+            // Over an undrawn sub screen every pixel is looked up, sixteen at a time: most of a blended layer is
+            // blended whole, and what lies under a fill needs no test either.
+            const bool leftOverBackdrop = subScreenUndrawn(x);
+            const bool rightOverBackdrop = subScreenUndrawn(x + 8);
+            if (leftOverBackdrop && rightOverBackdrop) {
+                const u64 marksLeft = load64(marked + x);
+                const u64 marksRight = load64(marked + x + 8);
+                if ((marksLeft & marksRight) == ~u64{0}) {
+                    storeLe(line + x, lookUp(mixedPalette, stack + x));
+                    storeLe(line + x + 8, lookUp(mixedPalette, stack + x + 8));
+                    if constexpr (marksDrawn) {
+                        storeLe(drawn + x, ~WordVector{});
+                        storeLe(drawn + x + 8, ~WordVector{});
+                    }
+                    continue;
+                }
+                if constexpr (transparentShowsFill) {
+                    storeLe(line + x, lookUpMarked(*table, stack + x, marksLeft));
+                    storeLe(line + x + 8, lookUpMarked(*table, stack + x + 8, marksRight));
+                    continue;
+                }
+            }
+            paintEight(x, leftOverBackdrop);
+            paintEight(x + 8, rightOverBackdrop);
         }
     };
-#pragma GCC unroll 1
-    for (std::size_t x = 0; x < lineWidth; x += 2 * wordLanes) {
-        // Over an undrawn sub screen every pixel is looked up, sixteen at a time: most of a blended layer is blended
-        // whole, and what lies under a fill needs no test either.
-        const bool leftOverBackdrop = table && subScreenUndrawn(x);
-        const bool rightOverBackdrop = table && subScreenUndrawn(x + 8);
-        if (leftOverBackdrop && rightOverBackdrop) {
-            const u64 marksLeft = load64(marked + x);
-            const u64 marksRight = load64(marked + x + 8);
-            if ((marksLeft & marksRight) == ~u64{0}) {
-                storeLe(line + x, lookUp(mixedPalette, stack + x));
-                storeLe(line + x + 8, lookUp(mixedPalette, stack + x + 8));
-                if constexpr (marksDrawn) {
-                    storeLe(drawn + x, ~WordVector{});
-                    storeLe(drawn + x + 8, ~WordVector{});
-                }
-                continue;
-            }
-            if (!marksDrawn && transparentShowsFill) {
-                storeLe(line + x, lookUpMarked(*table, stack + x, marksLeft));
-                storeLe(line + x + 8, lookUpMarked(*table, stack + x + 8, marksRight));
-                continue;
-            }
-        }
-        paintEight(x, leftOverBackdrop);
-        paintEight(x + 8, rightOverBackdrop);
-    }
+    if constexpr (blendsThroughTable<rule>)
+        if (table)
+            return paintLine.template operator()<true>();
+    paintLine.template operator()<false>();
 }
 
 u16* ColourLine::flush() {
