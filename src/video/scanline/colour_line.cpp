@@ -71,16 +71,18 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     // Only the CGRAM palette has versions to tell when it changes.
     if (&palette != &hostPalette16 || !subScreenBackdrop || !subScreenShowsBackdrop())
         return nullptr;
-    if (!table.made || table.backdrop != *subScreenBackdrop || table.paletteVersion != hostPaletteVersion) {
+    const bool paletteChanged = !table.made || table.paletteVersion != hostPaletteVersion;
+    if (paletteChanged) {
+        table.paletteVersion = hostPaletteVersion;
+        std::ranges::copy(palette, table.colours.begin());
+    }
+    if (paletteChanged || table.backdrop != *subScreenBackdrop) {
         table.made = true;
         table.backdrop = *subScreenBackdrop;
-        table.paletteVersion = hostPaletteVersion;
         const WordVector backdrop = WordVector{} + table.backdrop;
-        for (std::size_t index = 0; index < palette.size(); index += wordLanes) {
-            const WordVector colours = loadLe<WordVector>(&palette[index]);
-            storeLe(&table.colours[index], colours);
-            storeLe(&table.colours[blendedHalf + index], blend<rule>(colours, backdrop, WordVector{}));
-        }
+        for (std::size_t index = 0; index < palette.size(); index += wordLanes)
+            storeLe(&table.colours[blendedHalf + index],
+                    blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
     }
     return &table.colours;
 }
