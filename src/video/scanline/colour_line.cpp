@@ -52,7 +52,8 @@ bool subScreenShowsBackdrop() {
     return undrawnSamples >= 2;
 }
 
-// A table pays where a blend costs more than a second look-up.
+// With the plain palette beside the blended one, a single look-up serves any mix of blended and plain pixels, and
+// costs less than any rule's blend.
 template <Blend rule>
 constexpr bool blendsThroughTable = rule != Blend::none;
 
