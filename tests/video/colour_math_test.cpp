@@ -163,6 +163,33 @@ TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     EXPECT_EQ(shown(overSprite), floorLessFixed);
 }
 
+// The floor changes colour on line 40 under a fixed colour that stays. A sprite over columns 12 to 19 is not blended:
+// its edges fall inside groups of eight pixels, of which some are blended and some not.
+TEST_P(ColourMath, ABlendFollowsThePaletteUnderAFixedColourThatStays) {
+    const struct {
+        u8 select;
+        Rgb atFloor;
+    } cases[] = {
+        {bg1, {10, 11, 10}},
+        {Cgadsub::subtract | bg1, {7, 7, 7}},
+    };
+    io.mainScreenLayers = bg1 | obj;
+    io.fixedColour = {2, 2, 2};
+    setSprite(0, 12, 49, Tile::solid, 3 << 4);
+    for (const auto& [select, atFloor] : cases) {
+        io.colourMathSelect = select;
+        paint(1, floor);
+        paint(0x81, {8, 8, 8});
+        renderFrame([](unsigned line) {
+            if (line == 40)
+                paint(1, {9, 9, 9});
+        });
+        for (const unsigned x : {10u, 21u, overFloor})
+            EXPECT_EQ(shownAfterFrame(x), atFloor) << "CGADSUB " << +select << ", x " << x;
+        EXPECT_EQ(shownAfterFrame(14), (Rgb{8, 8, 8})) << "CGADSUB " << +select;
+    }
+}
+
 // A sprite on both screens is drawn as it is, whatever its palette.
 TEST_P(ColourMath, OnlySpritesOfPalettesFourToSevenBlend) {
     const struct {

@@ -5,11 +5,28 @@
 namespace tavro::scanline {
 namespace {
 
-inline WordVector lookUp(const HostPalette& palette, const u8* indices) {
+inline WordVector lookUp(const u16* palette, const u8* indices) {
     WordVector colours{palette[indices[0]]};
 #pragma GCC unroll 7
     for (unsigned lane = 1; lane < wordLanes; ++lane)
         colours[lane] = palette[indices[lane]];
+    return colours;
+}
+
+// The palette and the same blended, one after the other: a marked index reads the second half.
+constexpr std::size_t blendedHalf = std::tuple_size_v<HostPalette>;
+using PaletteAndBlended = std::array<u16, 2 * blendedHalf>;
+
+// Eight colours from either half of `table`, as their marks choose. A mark's low bit becomes bit 8 of its index.
+inline WordVector lookUpMarked(const PaletteAndBlended& table, const u8* indices, u64 marks) {
+    const ByteVector low = joinRows(load64(indices), 0);
+    const ByteVector high = joinRows(marks & eachByte, 0);
+    const auto entries = reinterpret_cast<WordVector>(
+        __builtin_shufflevector(low, high, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    WordVector colours{table[entries[0]]};
+#pragma GCC unroll 7
+    for (unsigned lane = 1; lane < wordLanes; ++lane)
+        colours[lane] = table[entries[lane]];
     return colours;
 }
 
@@ -24,31 +41,49 @@ inline void forEachColourVector(Paint paint) {
 // No layer drew the sub screen's eight pixels at x.
 bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load64(&subScreenDrawn[x + 4])) == 0; }
 
-// A table pays where a blend costs more than a second look-up: where it halves.
-template <Blend rule>
-constexpr bool blendsThroughTable = rule == Blend::half || rule == Blend::halfSubtract;
+// The backdrop shows through enough of the sub screen for a table of it to pay, as four pixels in every sixty-four
+// tell. Where a layer covers most of it, the table would mostly be tested for and not used.
+bool subScreenShowsBackdrop() {
+    constexpr std::size_t step = 64;
+    unsigned undrawnSamples = 0;
+#pragma GCC unroll 4
+    for (std::size_t x = step / 2; x < lineWidth; x += step)
+        undrawnSamples += load64(&subScreenDrawn[x]) == 0;
+    return undrawnSamples >= 2;
+}
 
-// The palette blended with `subScreenBackdrop`, as it is wherever no layer drew the sub screen; or none if that is
-// not one colour. The fixed colour changes every few lines at most, and the palette seldom, so a table lasts.
+// With the plain palette beside the blended one, a single look-up serves any mix of blended and plain pixels, and
+// costs less than any rule's blend.
 template <Blend rule>
-const HostPalette* blendedWithBackdrop(const HostPalette& palette) {
+constexpr bool blendsThroughTable = rule != Blend::none;
+
+// The palette followed by the same blended with `subScreenBackdrop`, as it is wherever no layer drew the sub screen;
+// or none if that is not one colour. The fixed colour changes every few lines at most, and the palette seldom, so a
+// table lasts.
+template <Blend rule>
+PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     struct Table {
-        HostPalette colours{};
+        PaletteAndBlended colours{};
         u32 paletteVersion = 0;
         u16 backdrop = 0;
         bool made = false;
     };
     static Table table;
     // Only the CGRAM palette has versions to tell when it changes.
-    if (&palette != &hostPalette16 || !subScreenBackdrop)
+    if (&palette != &hostPalette16 || !subScreenBackdrop || !subScreenShowsBackdrop())
         return nullptr;
-    if (!table.made || table.backdrop != *subScreenBackdrop || table.paletteVersion != hostPaletteVersion) {
+    const bool paletteChanged = !table.made || table.paletteVersion != hostPaletteVersion;
+    if (paletteChanged) {
+        table.paletteVersion = hostPaletteVersion;
+        std::ranges::copy(palette, table.colours.begin());
+    }
+    if (paletteChanged || table.backdrop != *subScreenBackdrop) {
         table.made = true;
         table.backdrop = *subScreenBackdrop;
-        table.paletteVersion = hostPaletteVersion;
         const WordVector backdrop = WordVector{} + table.backdrop;
         for (std::size_t index = 0; index < palette.size(); index += wordLanes)
-            storeLe(&table.colours[index], blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
+            storeLe(&table.colours[blendedHalf + index],
+                    blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
     }
     return &table.colours;
 }
@@ -80,22 +115,36 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     u8* const stack = indices.pixels();
     u8* const marks = blended.pixels();
     const u8* const pixels = layer.pixels();
-    if (!waiting) {
+    const bool firstLayer = !waiting;
+    if (firstLayer) {
         waiting = true;
         waitingPalette = ink.palette;
         waitingBlend = ink.blend;
-        std::memcpy(stack, pixels, lineWidth);
-        if (!blends)
+        if (!blends) {
+            std::memcpy(stack, pixels, lineWidth);
             return;
-        if (ink.firstBlended == 1)
-            return forEachVector([=](unsigned x) { storeLe(marks + x, ~isZero(loadBytes(pixels + x))); });
-        return forEachVector([=, first = ink.firstBlended](unsigned x) {
-            storeLe(marks + x, reinterpret_cast<ByteVector>(loadBytes(pixels + x) >= first));
-        });
+        }
     }
-    if (blends && waitingBlend == Blend::none) {
+    // The first layer to blend brings the only marks: nothing under it is marked, so they are stored as they come.
+    if (blends && (firstLayer || waitingBlend == Blend::none)) {
         waitingBlend = ink.blend;
-        blended.clear();
+        const auto drawMarked = [=](auto draw, auto mark) {
+            forEachVector([=](unsigned x) {
+                const ByteVector index = loadBytes(pixels + x);
+                storeLe(stack + x, draw(index, x));
+                storeLe(marks + x, mark(index));
+            });
+        };
+        const auto drawMarkedBy = [=](auto mark) {
+            if (firstLayer)
+                return drawMarked([](ByteVector index, unsigned) { return index; }, mark);
+            drawMarked([=](ByteVector index, unsigned x) { return (loadBytes(stack + x) & isZero(index)) | index; },
+                       mark);
+        };
+        if (ink.firstBlended == 1)
+            return drawMarkedBy([](ByteVector index) { return ~isZero(index); });
+        return drawMarkedBy(
+            [first = ink.firstBlended](ByteVector index) { return reinterpret_cast<ByteVector>(index >= first); });
     }
     if (waitingBlend == Blend::none)
         return overlayLine(stack, pixels);
@@ -120,61 +169,98 @@ void ColourLine::add(const IndexLine& layer, const Ink& ink) {
 }
 
 // A blended pixel over an undrawn part of the sub screen comes from the blended table; elsewhere it is blended here.
-// Under a waiting fill a transparent pixel takes the fill's colour, which may also be the palette's entry 0.
+// Under a waiting fill a transparent pixel takes the fill's colour, which may also be the palette's entry 0. With a
+// table, its own copy of the palette has the fill there, so that transparent pixels need no test.
 template <Blend rule, bool marksDrawn, ColourLine::Under under>
 void ColourLine::paint() {
-    const HostPalette& palette = *waitingPalette;
-    const HostPalette* const mixedPalette = blendsThroughTable<rule> ? blendedWithBackdrop<rule>(palette) : nullptr;
+    constexpr bool fillUnder = under != Under::line;
+    PaletteAndBlended* table = nullptr;
+    const u16* palette = waitingPalette->data();
+    if constexpr (blendsThroughTable<rule>) {
+        table = blendedWithBackdrop<rule>(*waitingPalette);
+        if (table) {
+            (*table)[0] = fillUnder ? fillColour : palette[0];
+            palette = table->data();
+        }
+    }
+    const u16* const mixedPalette = table ? palette + blendedHalf : nullptr;
     const WordVector fillColours = WordVector{} + fillColour;
     u16* const line = colours;
     const u8* const stack = indices.pixels();
     const u8* const marked = blended.pixels();
-    const auto paintEight = [&](std::size_t x) __attribute__((always_inline)) {
-        const u8* const eight = stack + x;
-        const u64 pixels = load64(eight);
-        if (pixels == 0) {
-            if constexpr (under != Under::line)
-                storeLe(line + x, fillColours);
-            return;
-        }
-        const u64 marks = rule == Blend::none ? 0 : load64(marked + x);
-        WordVector painted;
-        if (marks == 0) {
-            painted = lookUp(palette, eight);
-        } else if (mixedPalette && subScreenUndrawn(x)) {
-            painted = lookUp(*mixedPalette, eight);
-            if (marks != ~u64{0})
-                painted = selectLanes(widen(marks), painted, lookUp(palette, eight));
-        } else {
-            const WordVector plain = lookUp(palette, eight);
-            painted = selectLanes(widen(marks), blendWithSubScreen<rule>(plain, x), plain);
-        }
-        if constexpr (under == Under::fillIsEntry0 && !marksDrawn) {
-            storeLe(line + x, painted);
-        } else {
-            const WordVector transparent = isZero(widen(pixels));
-            const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
-            storeLe(line + x, selectLanes(transparent, below, painted));
-            if constexpr (marksDrawn)
-                storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
+    // The loop exists with the table and without it, so that neither tests for it.
+    const auto paintLine = [&]<bool withTable>() __attribute__((always_inline)) {
+        constexpr bool transparentShowsFill =
+            !marksDrawn && (under == Under::fillIsEntry0 || (under == Under::fill && withTable));
+        const auto paintEight = [&](std::size_t x, bool overBackdrop) __attribute__((always_inline)) {
+            const u8* const eight = stack + x;
+            const u64 pixels = load64(eight);
+            if (pixels == 0) {
+                if constexpr (fillUnder)
+                    storeLe(line + x, fillColours);
+                return;
+            }
+            const u64 marks = rule == Blend::none ? 0 : load64(marked + x);
+            WordVector painted;
+            if (marks == 0) {
+                painted = lookUp(palette, eight);
+            } else if (withTable && overBackdrop) {
+                painted = marks == ~u64{0} ? lookUp(mixedPalette, eight) : lookUpMarked(*table, eight, marks);
+            } else {
+                const WordVector plain = lookUp(palette, eight);
+                painted = blendWithSubScreen<rule>(plain, x);
+                // With the table the sub screen is mostly its backdrop: what is drawn on it lies over a layer that
+                // is blended whole.
+                if (!withTable || marks != ~u64{0})
+                    painted = selectLanes(widen(marks), painted, plain);
+            }
+            if constexpr (transparentShowsFill) {
+                storeLe(line + x, painted);
+            } else {
+                const WordVector transparent = isZero(widen(pixels));
+                const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
+                storeLe(line + x, selectLanes(transparent, below, painted));
+                if constexpr (marksDrawn)
+                    storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
+            }
+        };
+#pragma GCC unroll 1
+        for (std::size_t x = 0; x < lineWidth; x += 2 * wordLanes) {
+            if constexpr (!withTable) {
+                paintEight(x, false);
+                paintEight(x + 8, false);
+                continue;
+            }
+            // Over an undrawn sub screen every pixel is looked up, sixteen at a time: most of a blended layer is
+            // blended whole, and what lies under a fill needs no test either.
+            const bool leftOverBackdrop = subScreenUndrawn(x);
+            const bool rightOverBackdrop = subScreenUndrawn(x + 8);
+            if (leftOverBackdrop && rightOverBackdrop) {
+                const u64 marksLeft = load64(marked + x);
+                const u64 marksRight = load64(marked + x + 8);
+                if ((marksLeft & marksRight) == ~u64{0}) {
+                    storeLe(line + x, lookUp(mixedPalette, stack + x));
+                    storeLe(line + x + 8, lookUp(mixedPalette, stack + x + 8));
+                    if constexpr (marksDrawn) {
+                        storeLe(drawn + x, ~WordVector{});
+                        storeLe(drawn + x + 8, ~WordVector{});
+                    }
+                    continue;
+                }
+                if constexpr (transparentShowsFill) {
+                    storeLe(line + x, lookUpMarked(*table, stack + x, marksLeft));
+                    storeLe(line + x + 8, lookUpMarked(*table, stack + x + 8, marksRight));
+                    continue;
+                }
+            }
+            paintEight(x, leftOverBackdrop);
+            paintEight(x + 8, rightOverBackdrop);
         }
     };
-#pragma GCC unroll 1
-    for (std::size_t x = 0; x < lineWidth; x += 2 * wordLanes) {
-        // Most of a blended layer is blended whole, over an undrawn sub screen: sixteen pixels are tested at once.
-        if (mixedPalette && (load64(marked + x) & load64(marked + x + 8)) == ~u64{0} && subScreenUndrawn(x) &&
-            subScreenUndrawn(x + 8)) {
-            storeLe(line + x, lookUp(*mixedPalette, stack + x));
-            storeLe(line + x + 8, lookUp(*mixedPalette, stack + x + 8));
-            if constexpr (marksDrawn) {
-                storeLe(drawn + x, ~WordVector{});
-                storeLe(drawn + x + 8, ~WordVector{});
-            }
-            continue;
-        }
-        paintEight(x);
-        paintEight(x + 8);
-    }
+    if constexpr (blendsThroughTable<rule>)
+        if (table)
+            return paintLine.template operator()<true>();
+    paintLine.template operator()<false>();
 }
 
 u16* ColourLine::flush() {
