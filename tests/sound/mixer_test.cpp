@@ -42,6 +42,32 @@ TEST(Interpolation, SmoothsTheStartOfANoteAndCarriesAcrossBlocks) {
         EXPECT_NEAR(values[frame], weighted(weight), 1) << frame;
 }
 
+// Frames a few at a time, at any pitch and phase, and in the loudest windows too: each is the sum of four samples
+// under the curve's points for its phase, each made one less.
+TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
+    const auto curve = gaussianCurve();
+    const auto weight = [&](unsigned point) { return std::max(curve[point] - 1, 0); };
+    std::mt19937 random(19);
+    std::array<i16, 19> window; // three samples of the block before, then the block's sixteen
+    for (unsigned trial = 0; trial < 300; ++trial) {
+        for (i16& sample : window)
+            sample = trial % 3 == 0 ? INT16_MIN : trial % 3 == 1 ? INT16_MAX : static_cast<i16>(random());
+        const u32 position = random() % blockUsedUp;
+        const u32 step = random() % 0x300'0000;
+        const u32 inBlock = step == 0 ? 17 : (blockUsedUp - position + step - 1) / step;
+        const std::size_t frames = 1 + random() % std::min<u32>(inBlock, 17);
+        std::array<i16, 20> out{};
+        interpolateFrames(window.data(), position, step, frames, out.data());
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const u32 at = position + static_cast<u32>(frame) * step;
+            const unsigned sample = at >> 24, phase = at >> 16 & 0xFF;
+            const int sum = window[sample] * weight(255 - phase) + window[sample + 1] * weight(511 - phase) +
+                            window[sample + 2] * weight(256 + phase) + window[sample + 3] * weight(phase);
+            ASSERT_EQ(out[frame], sum >> 11) << trial << ' ' << frame;
+        }
+    }
+}
+
 TEST(Mixer, VolumesSetTheSidesAndTheirSigns) {
     switchOnAtUnitRate(true);
     playNote(0, steady, {{0, 0}});

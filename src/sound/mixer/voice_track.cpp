@@ -1,11 +1,13 @@
 #include "sound/mixer/voice_track.h"
 
+#include "base/little_endian.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/brr.h"
 #include "sound/mixer/envelope.h"
 #include "sound/mixer/interpolation.h"
 #include "sound/mixer/noise.h"
 
+#include <bit>
 #include <cstring>
 
 namespace tavro {
@@ -70,6 +72,20 @@ std::size_t framesLeftInBlock(u32 position, u32 step, std::size_t most) {
     return step == 0 ? most : std::min<std::size_t>(most, (blockUsedUp - position + step - 1) / step);
 }
 
+using PlaceLanes [[gnu::vector_size(16)]] = u32;
+using HalfLanes [[gnu::vector_size(16)]] = u64;
+
+// The levels of `frames` frames from `level` on, four at a time, as interpolateFrames() takes its samples.
+void storeLevels(u32 level, u32 delta, std::size_t frames, i16* out) {
+    // Frames 0 and 2 go together, and 1 and 3, so that the upper halves pack in the order of the frames.
+    PlaceLanes levels{level, level + 2 * delta, level + delta, level + 3 * delta};
+    for (std::size_t frame = 0; frame < frames; frame += 4) {
+        const PlaceLanes words = levels >> 16 | (__builtin_shufflevector(levels, levels, 2, 3, 2, 3) & 0xFFFF'0000);
+        store64(&out[frame], std::bit_cast<HalfLanes>(words)[0]);
+        levels += 4 * delta;
+    }
+}
+
 // Returns the number of frames played.
 template <Source source, bool modulated, bool modulatesNext>
 std::size_t playFrames(unsigned number, VoiceTrack& track) {
@@ -83,23 +99,52 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
         cursor = Cursor(voice);
         return voice.voiceActive;
     };
+    const auto modulateNext = [&](std::size_t frame) {
+        const std::size_t index = cursor.position >> 24;
+        pitchModulationBuffer[frame] = static_cast<i8>(cursor.block[index] * levelByte(cursor.level) >> 15);
+    };
     // All of a frame but the tests and the envelope's step.
     const auto play = [&](std::size_t frame) {
         const std::size_t index = cursor.position >> 24;
         track.levels[frame] = static_cast<i16>(cursor.level >> 16);
         if constexpr (source == Source::noise)
             track.samples[frame] = noiseGenerator.next();
-        else if constexpr (source == Source::interpolated)
-            track.samples[frame] = interpolate(&voice.voiceSampleWindow[index], cursor.position >> 16);
         else
             track.samples[frame] = cursor.block[index];
 
         if constexpr (modulatesNext && source != Source::noise)
-            pitchModulationBuffer[frame] = static_cast<i8>(cursor.block[index] * levelByte(cursor.level) >> 15);
+            modulateNext(frame);
         if constexpr (modulated)
             cursor.position += static_cast<u32>(u64{step} * (pitchModulationBuffer[frame + 1] + 128) >> 7);
         else
             cursor.position += step;
+    };
+    // Frames whose envelope has taken its step for the first of them, and in which nothing needs testing.
+    const auto playRun = [&](std::size_t frame, std::size_t run) {
+        cursor.count -= static_cast<u32>(run - 1);
+        if constexpr (source == Source::interpolated) {
+            // The frames beyond the run that these fill are played again before they are heard.
+            interpolateFrames(voice.voiceSampleWindow.data(), cursor.position, step, run, &track.samples[frame]);
+            storeLevels(cursor.level, cursor.delta, run, &track.levels[frame]);
+            if constexpr (modulatesNext) {
+                for (const std::size_t end = frame + run;; ++frame) {
+                    modulateNext(frame);
+                    cursor.position += step;
+                    if (frame + 1 == end)
+                        break;
+                    cursor.level += cursor.delta;
+                }
+            } else {
+                cursor.position += static_cast<u32>(run) * step;
+                cursor.level += static_cast<u32>(run - 1) * cursor.delta;
+            }
+        } else {
+            play(frame);
+            for (const std::size_t end = frame + run; ++frame < end;) {
+                cursor.level += cursor.delta;
+                play(frame);
+            }
+        }
     };
 
     for (std::size_t frame = 0; frame < frames;) {
@@ -112,16 +157,14 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
             if (!stillPlaysAfter(nextEnvelopeSegment))
                 return frame;
         }
-        play(frame++);
-        if constexpr (!modulated) {
-            // Up to the end of the block and the last frame of the envelope's segment, nothing needs testing.
-            const std::size_t calm =
-                framesLeftInBlock(cursor.position, step, std::min<std::size_t>(frames - frame, cursor.count - 1));
-            cursor.count -= static_cast<u32>(calm);
-            for (const std::size_t end = frame + calm; frame < end; ++frame) {
-                cursor.level += cursor.delta;
-                play(frame);
-            }
+        if constexpr (modulated) {
+            play(frame++);
+        } else {
+            // This frame and those after it up to the end of the block and the last frame of the envelope's segment.
+            const std::size_t run = 1 + framesLeftInBlock(cursor.position + step, step,
+                                                          std::min<std::size_t>(frames - frame - 1, cursor.count - 1));
+            playRun(frame, run);
+            frame += run;
         }
     }
     cursor.storeIn(voice);
