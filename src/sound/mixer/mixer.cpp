@@ -1,5 +1,6 @@
 #include "sound/mixer/mixer.h"
 
+#include "base/little_endian.h"
 #include "base/shortcuts.h"
 #include "core/session.h"
 #include "settings/gui_settings.h"
@@ -8,6 +9,7 @@
 #include "sound/mixer/voice_track.h"
 #include "sound/mixer/volume.h"
 
+#include <bit>
 #include <cstdlib>
 #include <utility>
 
@@ -42,53 +44,85 @@ i8 curvedVolume(unsigned voice, VoiceRegister side) {
     return volume < 0 ? ~voiceVolumeCurve[~volume] : voiceVolumeCurve[volume];
 }
 
-// The level and the volume are multiplied first, in 16 bits.
-i32 scaledByHeldLevel(i16 sample, i16 heldLevel, i16 volume) {
-    const i16 gain = static_cast<i16>(heldLevel * volume) >> 7;
-    return sample * gain >> 7;
+using WordLanes [[gnu::vector_size(16)]] = i16;
+using LongLanes [[gnu::vector_size(16)]] = i32;
+
+// (sample x gain) >> 7 in each lane, added to the bus's eight values from `values` on.
+[[gnu::always_inline]] inline void addProducts(i32* values, WordLanes samples, WordLanes gains) {
+    const WordLanes low = samples * gains;
+    WordLanes high;
+    for (unsigned lane = 0; lane < 8; ++lane)
+        high[lane] = static_cast<i16>(samples[lane] * gains[lane] >> 16);
+    const auto first = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
+    const auto second = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
+    storeLe(values, loadLe<LongLanes>(values) + (first >> 7));
+    storeLe(values + 4, loadLe<LongLanes>(values + 4) + (second >> 7));
 }
 
-i32 scaled(i16 sample, i16 level, i16 volume) {
-    return scaledByHeldLevel(sample, std::clamp<i16>(level, 0, fullLevel), volume);
-}
+// Eight frames of the track, laid out as a bus: in stereo each frame's sample and level stand twice, for its left
+// and its right value.
+template <bool stereo>
+class TrackGroup {
+public:
+    static constexpr std::size_t values = stereo ? 16 : 8;
 
-template <MixBuffer& bus>
-void addTrack(Pan pan) {
-    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
-    if (soundFormat.stereo) {
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            bus[2 * frame] += scaled(track.samples[frame], track.levels[frame], pan.left);
-            bus[2 * frame + 1] += scaled(track.samples[frame], track.levels[frame], pan.right);
+    explicit TrackGroup(std::size_t frame) {
+        const auto samples = loadLe<WordLanes>(&track.samples[frame]);
+        auto levels = loadLe<WordLanes>(&track.levels[frame]);
+        levels = levels < 0 ? 0 : levels;
+        levels = levels > fullLevel ? fullLevel : levels;
+        if constexpr (stereo) {
+            samples_ = {__builtin_shufflevector(samples, samples, 0, 0, 1, 1, 2, 2, 3, 3),
+                        __builtin_shufflevector(samples, samples, 4, 4, 5, 5, 6, 6, 7, 7)};
+            levels_ = {__builtin_shufflevector(levels, levels, 0, 0, 1, 1, 2, 2, 3, 3),
+                       __builtin_shufflevector(levels, levels, 4, 4, 5, 5, 6, 6, 7, 7)};
+        } else {
+            samples_ = {samples};
+            levels_ = {levels};
         }
-    } else {
-        const i8 volume = pan.mono();
-        for (std::size_t frame = 0; frame < frames; ++frame)
-            bus[frame] += scaled(track.samples[frame], track.levels[frame], volume);
+    }
+
+    // The level and the volume are multiplied first, in 16 bits.
+    void addTo(i32* bus, WordLanes volumes) const {
+#pragma GCC unroll 2
+        for (std::size_t part = 0; part < samples_.size(); ++part)
+            addProducts(bus + 8 * part, samples_[part], levels_[part] * volumes >> 7);
+    }
+
+private:
+    std::array<WordLanes, values / 8> samples_;
+    std::array<WordLanes, values / 8> levels_;
+};
+
+template <bool stereo>
+WordLanes laneVolumes(Pan pan) {
+    if constexpr (stereo)
+        return WordLanes{pan.left, pan.right, pan.left, pan.right, pan.left, pan.right, pan.left, pan.right};
+    else
+        return WordLanes{} + pan.mono();
+}
+
+// The track goes to each bus with its volumes, in one pass.
+template <bool stereo, std::size_t buses>
+void addTrackIn(std::array<MixBuffer*, buses> targets, std::array<Pan, buses> pans) {
+    std::array<WordLanes, buses> volumes;
+    for (std::size_t bus = 0; bus < buses; ++bus)
+        volumes[bus] = laneVolumes<stereo>(pans[bus]);
+    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
+    for (std::size_t frame = 0; frame < frames; frame += groupLength) {
+        const TrackGroup<stereo> group(frame);
+#pragma GCC unroll 2
+        for (std::size_t bus = 0; bus < buses; ++bus)
+            group.addTo(&(*targets[bus])[frame * TrackGroup<stereo>::values / groupLength], volumes[bus]);
     }
 }
 
-// The same sums as adding the track to both buses, one after the other, in one pass over the track.
-void addTrackWithSend(Pan dry, Pan send) {
-    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
-    if (soundFormat.stereo) {
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            const i16 sample = track.samples[frame];
-            const i16 level = std::clamp<i16>(track.levels[frame], 0, fullLevel);
-            mixBuffer[2 * frame] += scaledByHeldLevel(sample, level, dry.left);
-            mixBuffer[2 * frame + 1] += scaledByHeldLevel(sample, level, dry.right);
-            echoSendBuffer[2 * frame] += scaledByHeldLevel(sample, level, send.left);
-            echoSendBuffer[2 * frame + 1] += scaledByHeldLevel(sample, level, send.right);
-        }
-    } else {
-        const i8 dryVolume = dry.mono();
-        const i8 sendVolume = send.mono();
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            const i16 sample = track.samples[frame];
-            const i16 level = std::clamp<i16>(track.levels[frame], 0, fullLevel);
-            mixBuffer[frame] += scaledByHeldLevel(sample, level, dryVolume);
-            echoSendBuffer[frame] += scaledByHeldLevel(sample, level, sendVolume);
-        }
-    }
+template <std::size_t buses>
+void addTrack(std::array<MixBuffer*, buses> targets, std::array<Pan, buses> pans) {
+    if (soundFormat.stereo)
+        addTrackIn<true>(targets, pans);
+    else
+        addTrackIn<false>(targets, pans);
 }
 
 void mixVoice(unsigned number) {
@@ -102,10 +136,10 @@ void mixVoice(unsigned number) {
     playVoice(number, track);
     const bool feedsEcho = isEchoOn() && voice.voiceEchoEnabled && !hasVoiceBit(DspRegister::noiseEnable, number);
     if (feedsEcho && shortcutOn(Shortcut::oneMixerPass))
-        return addTrackWithSend(dry, send);
-    addTrack<mixBuffer>(dry);
+        return addTrack<2>({&mixBuffer, &echoSendBuffer}, {dry, send});
+    addTrack<1>({&mixBuffer}, {dry});
     if (feedsEcho)
-        addTrack<echoSendBuffer>(send);
+        addTrack<1>({&echoSendBuffer}, {send});
 }
 
 // The mean of each value and the one before it.
