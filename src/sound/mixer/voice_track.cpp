@@ -25,17 +25,17 @@ bool isModulated(unsigned voice) {
            voiceRegister(voice - 1, VoiceRegister::source) != voiceRegister(voice, VoiceRegister::source);
 }
 
-// Brings the position back inside a block, unless the sample ends first.
-void fetchNextBlock(unsigned number) {
+// Brings the position back inside a block. False if the sample ends first, with the position still past its end.
+[[gnu::always_inline]] inline bool fetchNextBlock(unsigned number, u32& position) {
     Voice& voice = soundMixerState.voices[number];
-    while (voice.samplePosition >= blockUsedUp) {
+    do {
         if (voice.blockEndFlag) {
             if (!voice.blockLoopFlag)
-                return endVoice(number);
+                return false;
             dspRegisterFile[DspRegister::endx] |= 1 << number;
             voice.nextBlockAddress = voice.loopBlockAddress;
         }
-        voice.samplePosition -= blockUsedUp;
+        position -= blockUsedUp;
         fetchBlockSamples(voice, voice.nextBlockAddress);
         voice.nextBlockAddress += brrBlockSize;
 
@@ -43,7 +43,8 @@ void fetchNextBlock(unsigned number) {
         const auto samples = currentBlockSamples(voice);
         std::memcpy(window.data(), window.last<3>().data(), window.last<3>().size_bytes());
         std::memcpy(window.subspan<3>().data(), samples.data(), samples.size_bytes());
-    }
+    } while (position >= blockUsedUp);
+    return true;
 }
 
 // The part of a voice that changes with every frame, held in the host's registers while the loop runs.
@@ -149,8 +150,12 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
 
     for (std::size_t frame = 0; frame < frames;) {
         if (cursor.position >= blockUsedUp) [[unlikely]] {
-            if (!stillPlaysAfter(fetchNextBlock))
+            if (!fetchNextBlock(number, cursor.position)) {
+                cursor.storeIn(voice);
+                endVoice(number);
                 return frame;
+            }
+            cursor.block = currentBlockSamples(voice).data();
         }
         cursor.level += cursor.delta;
         if (--cursor.count == 0) [[unlikely]] {
