@@ -1,11 +1,13 @@
 #include "sound/mixer/echo.h"
 
+#include "base/little_endian.h"
 #include "settings/config.h"
 #include "sound/mixer/time_tables.h"
 #include "sound/mixer/volume.h"
 #include "sound/spc/dsp_registers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -56,6 +58,27 @@ std::size_t framesBeforeWrap(std::size_t position, std::size_t ringLength, std::
     return position < ringLength ? (ringLength - position + channels - 1) / channels : 1;
 }
 
+using WordLanes [[gnu::vector_size(16)]] = i16;
+using HalfLanes [[gnu::vector_size(16)]] = u16;
+using LongLanes [[gnu::vector_size(16)]] = i32;
+using PlaceLanes [[gnu::vector_size(16)]] = u32;
+
+// The wrapping 32-bit products of four values and their volumes, from the values' 16-bit halves. Each volume stands
+// in both halves of its value's lane.
+LongLanes wrappingProducts(LongLanes values, HalfLanes volumes) {
+    const auto halves = std::bit_cast<HalfLanes>(values);
+    HalfLanes high;
+    for (unsigned lane = 0; lane < 8; ++lane)
+        high[lane] = static_cast<u16>(u32{halves[lane]} * volumes[lane] >> 16);
+    return std::bit_cast<LongLanes>(std::bit_cast<PlaceLanes>(halves * volumes) +
+                                    (std::bit_cast<PlaceLanes>(high) << 16));
+}
+
+LongLanes saturated(LongLanes values) {
+    values = values < INT16_MIN ? INT16_MIN : values;
+    return values > INT16_MAX ? INT16_MAX : values;
+}
+
 // Adds the echoes of `count` values from `first` on to the output, and puts them back into the ring, from
 // `position` on, with the sound sent. The volumes are those of the channels of a group's values.
 void feedBack(std::size_t position, std::size_t first, std::size_t count, std::array<i32, groupLength> volumes) {
@@ -67,10 +90,27 @@ void feedBack(std::size_t position, std::size_t first, std::size_t count, std::a
         echoRingBuffer[position + index] =
             static_cast<i16>(saturate(scaleByVolume(echo, feedback) + scaleByVolume(echoSendBuffer[value], volume)));
     };
+    const HalfLanes feedbacks = HalfLanes{} + static_cast<u16>(feedback);
+    std::array<HalfLanes, 2> sendVolumes;
+#pragma GCC unroll 8
+    for (unsigned lane = 0; lane < 8; ++lane)
+        sendVolumes[lane / 4][lane % 4 * 2] = sendVolumes[lane / 4][lane % 4 * 2 + 1] = static_cast<u16>(volumes[lane]);
     std::size_t index = 0;
     for (; index + groupLength <= count; index += groupLength) {
-        for (std::size_t lane = 0; lane < groupLength; ++lane)
-            feed(index + lane, volumes[lane]);
+        std::array<LongLanes, 2> ringValues;
+#pragma GCC unroll 2
+        for (unsigned half = 0; half < 2; ++half) {
+            const std::size_t value = first + index + 4 * half;
+            const auto echo = loadLe<LongLanes>(&echoes[value]);
+            storeLe(&mixBuffer[value], loadLe<LongLanes>(&mixBuffer[value]) + echo);
+            const auto sends = loadLe<LongLanes>(&echoSendBuffer[value]);
+            ringValues[half] =
+                saturated((wrappingProducts(echo, feedbacks) >> 7) + (wrappingProducts(sends, sendVolumes[half]) >> 7));
+        }
+        // The lower halves, which hold the saturated values.
+        const auto lower = std::bit_cast<WordLanes>(ringValues[0]);
+        const auto upper = std::bit_cast<WordLanes>(ringValues[1]);
+        storeLe(&echoRingBuffer[position + index], __builtin_shufflevector(lower, upper, 0, 2, 4, 6, 8, 10, 12, 14));
     }
     for (; index < count; ++index)
         feed(index, volumes[index % groupLength]);
