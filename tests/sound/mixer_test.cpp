@@ -43,7 +43,7 @@ TEST(Interpolation, SmoothsTheStartOfANoteAndCarriesAcrossBlocks) {
 }
 
 // Frames a few at a time, at any pitch and phase, and in the loudest windows too: each is the sum of four samples
-// under the curve's points for its phase, each made one less.
+// under the curve's points for its phase, each made one less. The level beside it moves by its delta at each frame.
 TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
     const auto curve = gaussianCurve();
     const auto weight = [&](unsigned point) { return std::max(curve[point] - 1, 0); };
@@ -56,14 +56,16 @@ TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
         const u32 step = random() % 0x300'0000;
         const u32 inBlock = step == 0 ? 17 : (blockUsedUp - position + step - 1) / step;
         const std::size_t frames = 1 + random() % std::min<u32>(inBlock, 17);
-        std::array<i16, 20> out{};
-        interpolateFrames(window.data(), position, step, frames, out.data());
+        const u32 level = static_cast<u32>(random()), delta = static_cast<u32>(random());
+        std::array<i16, 20> out{}, levels{};
+        interpolateFrames(window.data(), position, step, frames, out.data(), {level, delta, levels.data()});
         for (std::size_t frame = 0; frame < frames; ++frame) {
             const u32 at = position + static_cast<u32>(frame) * step;
             const unsigned sample = at >> 24, phase = at >> 16 & 0xFF;
             const int sum = window[sample] * weight(255 - phase) + window[sample + 1] * weight(511 - phase) +
                             window[sample + 2] * weight(256 + phase) + window[sample + 3] * weight(phase);
             ASSERT_EQ(out[frame], sum >> 11) << trial << ' ' << frame;
+            ASSERT_EQ(levels[frame], static_cast<i16>((level + static_cast<u32>(frame) * delta) >> 16)) << frame;
         }
     }
 }

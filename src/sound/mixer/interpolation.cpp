@@ -89,9 +89,15 @@ u64 lowHalvesInterleaved(LongLanes values) {
 
 } // namespace
 
-void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t frames, i16* out) {
+void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t frames, i16* out, Ramp ramp) {
     PlaceLanes positions{position, position + step, position + 2 * step, position + 3 * step};
+    // In the order that packs the upper halves: frames 0 and 2, then 1 and 3.
+    PlaceLanes ramps{ramp.start, ramp.start + 2 * ramp.step, ramp.start + ramp.step, ramp.start + 3 * ramp.step};
     for (std::size_t frame = 0; frame < frames; frame += 4) {
+        const PlaceLanes upperHalves = ramps >> 16 | (__builtin_shufflevector(ramps, ramps, 2, 3, 2, 3) & 0xFFFF'0000);
+        store64(&ramp.upperHalves[frame], std::bit_cast<HalfLanes>(upperHalves)[0]);
+        ramps += 4 * ramp.step;
+
         // Each frame's phase and sample index side by side in 16-bit lanes.
         const auto places = std::bit_cast<WordLanes>((positions >> 16 & 0xFF) | (positions >> 8 & 0xF'0000));
         positions += 4 * step;

@@ -16,9 +16,17 @@ inline constexpr std::size_t interpolationReach = 4;
 using GaussTable = std::array<std::array<i16, interpolationReach>, 256>;
 extern const GaussTable gaussTable;
 
+// A value that moves by a fixed step from frame to frame beside the position, as a voice's envelope level does. The
+// upper halves of its values are wanted for the same frames.
+struct Ramp {
+    u32 start;
+    u32 step;
+    i16* upperHalves;
+};
+
 // Four frames at a time from `position` on, `step` apart, into `out`: `frames` of them rounded up to a whole four.
-// A position's bits 24-27 pick the newest of its four samples, at window[index + 3], and bits 16-23 the phase. The
-// frames beyond `frames`, which may lie past the end of the window's block, are read within the window.
-void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t frames, i16* out);
+// A position's bits 24-27 pick the oldest of its four samples, window[index] to window[index + 3], and bits 16-23 the
+// phase. The frames beyond `frames`, which may lie past the end of the window's block, are read within the window.
+void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t frames, i16* out, Ramp ramp);
 
 } // namespace tavro

@@ -1,13 +1,11 @@
 #include "sound/mixer/voice_track.h"
 
-#include "base/little_endian.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/brr.h"
 #include "sound/mixer/envelope.h"
 #include "sound/mixer/interpolation.h"
 #include "sound/mixer/noise.h"
 
-#include <bit>
 #include <cstring>
 
 namespace tavro {
@@ -73,20 +71,6 @@ std::size_t framesLeftInBlock(u32 position, u32 step, std::size_t most) {
     return step == 0 ? most : std::min<std::size_t>(most, (blockUsedUp - position + step - 1) / step);
 }
 
-using PlaceLanes [[gnu::vector_size(16)]] = u32;
-using HalfLanes [[gnu::vector_size(16)]] = u64;
-
-// The levels of `frames` frames from `level` on, four at a time, as interpolateFrames() takes its samples.
-void storeLevels(u32 level, u32 delta, std::size_t frames, i16* out) {
-    // Frames 0 and 2 go together, and 1 and 3, so that the upper halves pack in the order of the frames.
-    PlaceLanes levels{level, level + 2 * delta, level + delta, level + 3 * delta};
-    for (std::size_t frame = 0; frame < frames; frame += 4) {
-        const PlaceLanes words = levels >> 16 | (__builtin_shufflevector(levels, levels, 2, 3, 2, 3) & 0xFFFF'0000);
-        store64(&out[frame], std::bit_cast<HalfLanes>(words)[0]);
-        levels += 4 * delta;
-    }
-}
-
 // Returns the number of frames played.
 template <Source source, bool modulated, bool modulatesNext>
 std::size_t playFrames(unsigned number, VoiceTrack& track) {
@@ -125,8 +109,8 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
         cursor.count -= static_cast<u32>(run - 1);
         if constexpr (source == Source::interpolated) {
             // The frames beyond the run that these fill are played again before they are heard.
-            interpolateFrames(voice.voiceSampleWindow.data(), cursor.position, step, run, &track.samples[frame]);
-            storeLevels(cursor.level, cursor.delta, run, &track.levels[frame]);
+            interpolateFrames(voice.voiceSampleWindow.data(), cursor.position, step, run, &track.samples[frame],
+                              {cursor.level, cursor.delta, &track.levels[frame]});
             if constexpr (modulatesNext) {
                 for (const std::size_t end = frame + run;; ++frame) {
                     modulateNext(frame);
