@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 namespace tavro {
@@ -36,7 +37,8 @@ struct Pan {
     }
 };
 
-VoiceTrack track;
+// What each voice played in this block, before its volumes.
+std::array<VoiceTrack, voiceCount> tracks;
 std::array<i32, 2> lowPassCarry{};
 
 i8 curvedVolume(unsigned voice, VoiceRegister side) {
@@ -44,29 +46,37 @@ i8 curvedVolume(unsigned voice, VoiceRegister side) {
     return volume < 0 ? ~voiceVolumeCurve[~volume] : voiceVolumeCurve[volume];
 }
 
+// A voice's part of the block: its track and the volumes with which it goes to the buses.
+struct VoiceMix {
+    const VoiceTrack* track;
+    Pan dry;
+    Pan send;
+    bool feedsEcho;
+};
+
 using WordLanes [[gnu::vector_size(16)]] = i16;
 using LongLanes [[gnu::vector_size(16)]] = i32;
 
-// (sample x gain) >> 7 in each lane, added to the bus's eight values from `values` on.
-[[gnu::always_inline]] inline void addProducts(i32* values, WordLanes samples, WordLanes gains) {
+// (sample x gain) >> 7 in each lane, in 32 bits: the first four lanes, then the last four.
+[[gnu::always_inline]] inline std::array<LongLanes, 2> products(WordLanes samples, WordLanes gains) {
     const WordLanes low = samples * gains;
     WordLanes high;
     for (unsigned lane = 0; lane < 8; ++lane)
         high[lane] = static_cast<i16>(samples[lane] * gains[lane] >> 16);
     const auto first = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
     const auto second = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
-    storeLe(values, loadLe<LongLanes>(values) + (first >> 7));
-    storeLe(values + 4, loadLe<LongLanes>(values + 4) + (second >> 7));
+    return {first >> 7, second >> 7};
 }
 
-// Eight frames of the track, laid out as a bus: in stereo each frame's sample and level stand twice, for its left
+// Eight frames of a track, laid out as a bus: in stereo each frame's sample and level stand twice, for its left
 // and its right value.
 template <bool stereo>
 class TrackGroup {
 public:
     static constexpr std::size_t values = stereo ? 16 : 8;
+    using Sums = std::array<LongLanes, values / 4>;
 
-    explicit TrackGroup(std::size_t frame) {
+    TrackGroup(const VoiceTrack& track, std::size_t frame) {
         const auto samples = loadLe<WordLanes>(&track.samples[frame]);
         auto levels = loadLe<WordLanes>(&track.levels[frame]);
         levels = levels < 0 ? 0 : levels;
@@ -83,10 +93,13 @@ public:
     }
 
     // The level and the volume are multiplied first, in 16 bits.
-    void addTo(i32* bus, WordLanes volumes) const {
+    [[gnu::always_inline]] void addTo(Sums& sums, WordLanes volumes) const {
 #pragma GCC unroll 2
-        for (std::size_t part = 0; part < samples_.size(); ++part)
-            addProducts(bus + 8 * part, samples_[part], levels_[part] * volumes >> 7);
+        for (std::size_t part = 0; part < samples_.size(); ++part) {
+            const auto [first, second] = products(samples_[part], levels_[part] * volumes >> 7);
+            sums[2 * part] += first;
+            sums[2 * part + 1] += second;
+        }
     }
 
 private:
@@ -102,30 +115,62 @@ WordLanes laneVolumes(Pan pan) {
         return WordLanes{} + pan.mono();
 }
 
-// The track goes to each bus with its volumes, in one pass.
-template <bool stereo, std::size_t buses>
-void addTrackIn(std::array<MixBuffer*, buses> targets, std::array<Pan, buses> pans) {
-    std::array<WordLanes, buses> volumes;
-    for (std::size_t bus = 0; bus < buses; ++bus)
-        volumes[bus] = laneVolumes<stereo>(pans[bus]);
+template <bool stereo>
+void storeSums(MixBuffer& bus, std::size_t frame, const typename TrackGroup<stereo>::Sums& sums) {
+#pragma GCC unroll 4
+    for (std::size_t quarter = 0; quarter < sums.size(); ++quarter)
+        storeLe(&bus[frame * TrackGroup<stereo>::values / groupLength + 4 * quarter], sums[quarter]);
+}
+
+// All the voices' tracks go to both buses in one pass, which holds the sums of a group until all have been added.
+template <bool stereo>
+void mixTracksIn(std::span<const VoiceMix> voices) {
+    std::array<std::array<WordLanes, 2>, voiceCount> volumes;
+    for (std::size_t voice = 0; voice < voices.size(); ++voice)
+        volumes[voice] = {laneVolumes<stereo>(voices[voice].dry), laneVolumes<stereo>(voices[voice].send)};
     const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
     for (std::size_t frame = 0; frame < frames; frame += groupLength) {
-        const TrackGroup<stereo> group(frame);
-#pragma GCC unroll 2
-        for (std::size_t bus = 0; bus < buses; ++bus)
-            group.addTo(&(*targets[bus])[frame * TrackGroup<stereo>::values / groupLength], volumes[bus]);
+        typename TrackGroup<stereo>::Sums dry{}, sent{};
+        for (std::size_t voice = 0; voice < voices.size(); ++voice) {
+            const TrackGroup<stereo> group(*voices[voice].track, frame);
+            group.addTo(dry, volumes[voice][0]);
+            if (voices[voice].feedsEcho)
+                group.addTo(sent, volumes[voice][1]);
+        }
+        storeSums<stereo>(mixBuffer, frame, dry);
+        storeSums<stereo>(echoSendBuffer, frame, sent);
     }
 }
 
-template <std::size_t buses>
-void addTrack(std::array<MixBuffer*, buses> targets, std::array<Pan, buses> pans) {
-    if (soundFormat.stereo)
-        addTrackIn<true>(targets, pans);
-    else
-        addTrackIn<false>(targets, pans);
+// One voice's track to one bus.
+template <bool stereo>
+void addTrackIn(MixBuffer& bus, const VoiceTrack& track, Pan pan) {
+    const WordLanes volumes = laneVolumes<stereo>(pan);
+    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
+    for (std::size_t frame = 0; frame < frames; frame += groupLength) {
+        typename TrackGroup<stereo>::Sums sums;
+#pragma GCC unroll 4
+        for (std::size_t quarter = 0; quarter < sums.size(); ++quarter)
+            sums[quarter] = loadLe<LongLanes>(&bus[frame * TrackGroup<stereo>::values / groupLength + 4 * quarter]);
+        TrackGroup<stereo>(track, frame).addTo(sums, volumes);
+        storeSums<stereo>(bus, frame, sums);
+    }
 }
 
-void mixVoice(unsigned number) {
+template <bool stereo>
+void mixTracks(std::span<const VoiceMix> voices) {
+    if (shortcutOn(Shortcut::oneMixerPass))
+        return mixTracksIn<stereo>(voices);
+    mixBuffer.fill(0);
+    echoSendBuffer.fill(0);
+    for (const VoiceMix& voice : voices) {
+        addTrackIn<stereo>(mixBuffer, *voice.track, voice.dry);
+        if (voice.feedsEcho)
+            addTrackIn<stereo>(echoSendBuffer, *voice.track, voice.send);
+    }
+}
+
+VoiceMix playVoiceBlock(unsigned number) {
     Voice& voice = soundMixerState.voices[number];
     const Pan send{curvedVolume(number, VoiceRegister::volumeLeft), curvedVolume(number, VoiceRegister::volumeRight)};
     voice.voiceVolumeLeft = static_cast<i8>(scaleByVolume(send.left, mixerVolumes.master.left));
@@ -133,13 +178,9 @@ void mixVoice(unsigned number) {
     const Pan dry{voice.voiceVolumeLeft, voice.voiceVolumeRight};
     voice.voiceVolumeMono = dry.mono();
 
-    playVoice(number, track);
+    playVoice(number, tracks[number]);
     const bool feedsEcho = isEchoOn() && voice.voiceEchoEnabled && !hasVoiceBit(DspRegister::noiseEnable, number);
-    if (feedsEcho && shortcutOn(Shortcut::oneMixerPass))
-        return addTrack<2>({&mixBuffer, &echoSendBuffer}, {dry, send});
-    addTrack<1>({&mixBuffer}, {dry});
-    if (feedsEcho)
-        addTrack<1>({&echoSendBuffer}, {send});
+    return {&tracks[number], dry, send, feedsEcho};
 }
 
 // The mean of each value and the one before it.
@@ -158,15 +199,17 @@ void mixSoundBlock() {
     // sound program is told nothing of the voices' progress.
     const bool hideProgress = session.mustBeRepeatable();
 
-    mixBuffer.fill(0);
-    echoSendBuffer.fill(0);
+    std::array<VoiceMix, voiceCount> played;
+    std::size_t playing = 0;
     for (unsigned voice = 0; voice < voiceCount; ++voice) {
         if (!isAudible(voice))
             continue;
-        mixVoice(voice);
+        played[playing++] = playVoiceBlock(voice);
         voiceRegister(voice, VoiceRegister::envx) =
             hideProgress ? 0 : levelByte(soundMixerState.voices[voice].envelopeLevel);
     }
+    const auto voices = std::span(played).first(playing);
+    (soundFormat.stereo ? mixTracks<true> : mixTracks<false>)(voices);
     mixEcho();
     if (hideProgress)
         dspRegisterFile[DspRegister::endx] = 0;
