@@ -33,35 +33,20 @@ std::array<i32, mixBufferLength + groupLength> echoes;
 
 [[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
 
-// The filter's outputs for the values of the block from `first` on, in whole groups: what it makes of the values
-// not yet read is overwritten later.
-template <std::size_t channels>
-void filterRingValues(std::size_t first, std::size_t count) {
-    constexpr std::size_t tapSpacing = 2 * channels; // values: the taps lie two frames apart
-    std::array<i16, firTaps> taps;
-    std::ranges::copy(echoSettings.echoFirTaps, taps.begin());
-    for (std::size_t group = first; group < first + count; group += groupLength) {
-        for (std::size_t value = 0; value < groupLength; ++value) {
-            i32 sum = 0;
-#pragma GCC unroll 8
-            for (std::size_t tap = 0; tap < firTaps; ++tap) {
-                const std::size_t earlier = firHistoryLength - tapSpacing * tap; // where the tap's values start
-                sum += ringValuesRead[earlier + group + value] * taps[tap] >> 7;
-            }
-            echoes[group + value] = saturate(sum);
-        }
-    }
-}
-
-// The frames that are left before the ring wraps, at least one: a position beyond a shortened ring is used once.
-std::size_t framesBeforeWrap(std::size_t position, std::size_t ringLength, std::size_t channels) {
-    return position < ringLength ? (ringLength - position + channels - 1) / channels : 1;
-}
-
 using WordLanes [[gnu::vector_size(16)]] = i16;
 using HalfLanes [[gnu::vector_size(16)]] = u16;
 using LongLanes [[gnu::vector_size(16)]] = i32;
 using PlaceLanes [[gnu::vector_size(16)]] = u32;
+
+// The products of 16-bit values in 32 bits, each shifted down by 7: the first four lanes, then the last four.
+std::array<LongLanes, 2> scaledProducts(WordLanes values, WordLanes factors) {
+    const WordLanes low = values * factors;
+    WordLanes high;
+    for (unsigned lane = 0; lane < 8; ++lane)
+        high[lane] = static_cast<i16>(values[lane] * factors[lane] >> 16);
+    return {std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11)) >> 7,
+            std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15)) >> 7};
+}
 
 // The wrapping 32-bit products of four values and their volumes, from the values' 16-bit halves. Each volume stands
 // in both halves of its value's lane.
@@ -77,6 +62,33 @@ LongLanes wrappingProducts(LongLanes values, HalfLanes volumes) {
 LongLanes saturated(LongLanes values) {
     values = values < INT16_MIN ? INT16_MIN : values;
     return values > INT16_MAX ? INT16_MAX : values;
+}
+
+// The filter's outputs for the values of the block from `first` on, in whole groups: what it makes of the values
+// not yet read is overwritten later.
+template <std::size_t channels>
+void filterRingValues(std::size_t first, std::size_t count) {
+    constexpr std::size_t tapSpacing = 2 * channels; // values: the taps lie two frames apart
+    std::array<WordLanes, firTaps> taps;
+    for (std::size_t tap = 0; tap < firTaps; ++tap)
+        taps[tap] = WordLanes{} + static_cast<i16>(echoSettings.echoFirTaps[tap]);
+    for (std::size_t group = first; group < first + count; group += groupLength) {
+        std::array<LongLanes, 2> sums{};
+#pragma GCC unroll 8
+        for (std::size_t tap = 0; tap < firTaps; ++tap) {
+            const std::size_t earlier = firHistoryLength - tapSpacing * tap; // where the tap's values start
+            const auto [low, high] = scaledProducts(loadLe<WordLanes>(&ringValuesRead[earlier + group]), taps[tap]);
+            sums[0] += low;
+            sums[1] += high;
+        }
+        storeLe(&echoes[group], saturated(sums[0]));
+        storeLe(&echoes[group + 4], saturated(sums[1]));
+    }
+}
+
+// The frames that are left before the ring wraps, at least one: a position beyond a shortened ring is used once.
+std::size_t framesBeforeWrap(std::size_t position, std::size_t ringLength, std::size_t channels) {
+    return position < ringLength ? (ringLength - position + channels - 1) / channels : 1;
 }
 
 // Adds the echoes of `count` values from `first` on to the output, and puts them back into the ring, from
