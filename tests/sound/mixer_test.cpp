@@ -48,14 +48,15 @@ TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
     const auto curve = gaussianCurve();
     const auto weight = [&](unsigned point) { return std::max(curve[point] - 1, 0); };
     std::mt19937 random(19);
-    std::array<i16, 19> window; // three samples of the block before, then the block's sixteen
+    // Three samples of the block before, then the block's sixteen and the sixteen of the block after it.
+    std::array<i16, 35> window;
     for (unsigned trial = 0; trial < 300; ++trial) {
         for (i16& sample : window)
             sample = trial % 3 == 0 ? INT16_MIN : trial % 3 == 1 ? INT16_MAX : static_cast<i16>(random());
-        const u32 position = random() % blockUsedUp;
+        const u32 position = random() % (2 * blockUsedUp);
         const u32 step = random() % 0x300'0000;
-        const u32 inBlock = step == 0 ? 17 : (blockUsedUp - position + step - 1) / step;
-        const std::size_t frames = 1 + random() % std::min<u32>(inBlock, 17);
+        const u32 inBlocks = step == 0 ? 17 : (2 * blockUsedUp - position + step - 1) / step;
+        const std::size_t frames = 1 + random() % std::min<u32>(inBlocks, 17);
         const u32 level = static_cast<u32>(random()), delta = static_cast<u32>(random());
         std::array<i16, 20> out{}, levels{};
         interpolateFrames(window.data(), position, step, frames, out.data(), {level, delta, levels.data()});
@@ -68,6 +69,27 @@ TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
             ASSERT_EQ(levels[frame], static_cast<i16>((level + static_cast<u32>(frame) * delta) >> 16)) << frame;
         }
     }
+}
+
+// Interpolating, a voice still stops where its sample ends and goes round its loop: one block of a click, and the
+// two blocks of a square. At pitch $1000 every frame has phase 0, where the weights are 369, 1304, 373 and 0.
+TEST(Interpolation, StopsAndLoopsWhereTheSampleDoes) {
+    switchOnAtUnitRate();
+    guiSettings.soundInterpolation = true;
+    playNote(0, click);
+    playNote(1, square);
+    const Values values = mixBlocks(2);
+    const auto heard = [](auto sample, int frame) {
+        const int sum = 369 * sample(frame - 3) + 1304 * sample(frame - 2) + 373 * sample(frame - 1);
+        return (sum >> 11) * 124 >> 7;
+    };
+    const auto click = [](int at) { return at >= 0 && at < 16 ? 16384 : 0; };
+    const auto square = [](int at) { return at < 0 ? 0 : at % 32 < 16 ? 16384 : -16384; };
+    for (int frame = 0; frame < static_cast<int>(values.size()); ++frame)
+        ASSERT_EQ(values[frame], (frame < 16 ? heard(click, frame) : 0) + heard(square, frame)) << frame;
+    EXPECT_EQ(dspRegisterFile[0x7C], 0b11);
+    EXPECT_EQ(dspRegisterFile[0x08], 0);
+    EXPECT_EQ(dspRegisterFile[0x18], 127);
 }
 
 TEST(Mixer, VolumesSetTheSidesAndTheirSigns) {

@@ -99,7 +99,7 @@ void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t fr
         ramps += 4 * ramp.step;
 
         // Each frame's phase and sample index side by side in 16-bit lanes.
-        const auto places = std::bit_cast<WordLanes>((positions >> 16 & 0xFF) | (positions >> 8 & 0xF'0000));
+        const auto places = std::bit_cast<WordLanes>((positions >> 16 & 0xFF) | (positions >> 8 & 0x1F'0000));
         positions += 4 * step;
         const auto samples = [&](unsigned lane) { return &window[static_cast<u16>(places[2 * lane + 1])]; };
         const auto weights = [&](unsigned lane) { return gaussTable[static_cast<u16>(places[2 * lane])].data(); };

@@ -23,24 +23,40 @@ bool isModulated(unsigned voice) {
            voiceRegister(voice - 1, VoiceRegister::source) != voiceRegister(voice, VoiceRegister::source);
 }
 
+// The window's place for the samples of the block after the current one, once they have been fetched ahead.
+constexpr std::size_t followingBlock = 3 + samplesPerBrrBlock;
+
+// Moves on to the sample's next block and fetches it, unless the current block ends the sample.
+[[gnu::always_inline]] inline bool fetchFollowingBlock(unsigned number, i16* samples) {
+    Voice& voice = soundMixerState.voices[number];
+    if (voice.blockEndFlag) {
+        if (!voice.blockLoopFlag)
+            return false;
+        dspRegisterFile[DspRegister::endx] |= 1 << number;
+        voice.nextBlockAddress = voice.loopBlockAddress;
+    }
+    fetchBlockSamples(voice, voice.nextBlockAddress);
+    voice.nextBlockAddress += brrBlockSize;
+    const auto fetched = currentBlockSamples(voice);
+    std::memcpy(samples, fetched.data(), fetched.size_bytes());
+    return true;
+}
+
+// The last three samples of the current block go before the samples from `samples` on, which become current.
+void shiftWindow(std::span<i16, 3 + 2 * samplesPerBrrBlock> window, const i16* samples) {
+    std::memcpy(window.data(), &window[samplesPerBrrBlock], 3 * sizeof(i16));
+    std::memmove(&window[3], samples, samplesPerBrrBlock * sizeof(i16));
+}
+
 // Brings the position back inside a block. False if the sample ends first, with the position still past its end.
 [[gnu::always_inline]] inline bool fetchNextBlock(unsigned number, u32& position) {
-    Voice& voice = soundMixerState.voices[number];
+    const auto window = std::span(soundMixerState.voices[number].voiceSampleWindow);
     do {
-        if (voice.blockEndFlag) {
-            if (!voice.blockLoopFlag)
-                return false;
-            dspRegisterFile[DspRegister::endx] |= 1 << number;
-            voice.nextBlockAddress = voice.loopBlockAddress;
-        }
+        // The samples go where the block after the current one is kept, whose place is free until a fetch ahead.
+        if (!fetchFollowingBlock(number, &window[followingBlock]))
+            return false;
         position -= blockUsedUp;
-        fetchBlockSamples(voice, voice.nextBlockAddress);
-        voice.nextBlockAddress += brrBlockSize;
-
-        const auto window = std::span(voice.voiceSampleWindow).first<3 + samplesPerBrrBlock>();
-        const auto samples = currentBlockSamples(voice);
-        std::memcpy(window.data(), window.last<3>().data(), window.last<3>().size_bytes());
-        std::memcpy(window.subspan<3>().data(), samples.data(), samples.size_bytes());
+        shiftWindow(window, &window[followingBlock]);
     } while (position >= blockUsedUp);
     return true;
 }
@@ -150,8 +166,25 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
             play(frame++);
         } else {
             // This frame and those after it up to the end of the block and the last frame of the envelope's segment.
-            const std::size_t run = 1 + framesLeftInBlock(cursor.position + step, step,
-                                                          std::min<std::size_t>(frames - frame - 1, cursor.count - 1));
+            const std::size_t most = std::min<std::size_t>(frames - frame - 1, cursor.count - 1);
+            std::size_t run = 1 + framesLeftInBlock(cursor.position + step, step, most);
+            if constexpr (source == Source::interpolated && !modulatesNext) {
+                // When the block ends first, and within this block of output, its end is sure to be met with no
+                // other event: the block after it is fetched now, which it would be there, and the run goes on
+                // through it.
+                const u32 following = cursor.position + static_cast<u32>(run) * step;
+                if (run - 1 < most && following < 2 * blockUsedUp &&
+                    fetchFollowingBlock(number, &voice.voiceSampleWindow[followingBlock])) {
+                    const std::size_t rest = std::min<std::size_t>(frames - frame - run - 1, cursor.count - run - 1);
+                    run += 1 + framesLeftInBlock(following - blockUsedUp + step, step, rest);
+                    playRun(frame, run);
+                    frame += run;
+                    cursor.position -= blockUsedUp;
+                    cursor.block = currentBlockSamples(voice).data();
+                    shiftWindow(voice.voiceSampleWindow, &voice.voiceSampleWindow[followingBlock]);
+                    continue;
+                }
+            }
             playRun(frame, run);
             frame += run;
         }
