@@ -48,14 +48,14 @@ TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
     const auto curve = gaussianCurve();
     const auto weight = [&](unsigned point) { return std::max(curve[point] - 1, 0); };
     std::mt19937 random(19);
-    // Three samples of the block before, then the block's sixteen and the sixteen of the block after it.
-    std::array<i16, 35> window;
+    // Three samples of the block before, then the block's sixteen and the sixteen of each of the three after it.
+    std::array<i16, 67> window;
     for (unsigned trial = 0; trial < 300; ++trial) {
         for (i16& sample : window)
             sample = trial % 3 == 0 ? INT16_MIN : trial % 3 == 1 ? INT16_MAX : static_cast<i16>(random());
-        const u32 position = random() % (2 * blockUsedUp);
+        const u32 position = random() % (4 * blockUsedUp);
         const u32 step = random() % 0x300'0000;
-        const u32 inBlocks = step == 0 ? 17 : (2 * blockUsedUp - position + step - 1) / step;
+        const u32 inBlocks = step == 0 ? 17 : (4 * blockUsedUp - position + step - 1) / step;
         const std::size_t frames = 1 + random() % std::min<u32>(inBlocks, 17);
         const u32 level = static_cast<u32>(random()), delta = static_cast<u32>(random());
         std::array<i16, 20> out{}, levels{};

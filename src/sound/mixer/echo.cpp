@@ -34,13 +34,16 @@ std::array<i32, mixBufferLength + groupLength> echoes;
 [[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
 
 using WordLanes [[gnu::vector_size(16)]] = i16;
+using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
 using HalfLanes [[gnu::vector_size(16)]] = u16;
 using LongLanes [[gnu::vector_size(16)]] = i32;
 using PlaceLanes [[gnu::vector_size(16)]] = u32;
 
 // The products of 16-bit values in 32 bits, each shifted down by 7: the first four lanes, then the last four.
 std::array<LongLanes, 2> scaledProducts(WordLanes values, WordLanes factors) {
-    const WordLanes low = values * factors;
+    // The low halves wrap, which only unsigned lanes may do.
+    const auto low =
+        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(values) * std::bit_cast<UnsignedWordLanes>(factors));
     WordLanes high;
     for (unsigned lane = 0; lane < 8; ++lane)
         high[lane] = static_cast<i16>(values[lane] * factors[lane] >> 16);

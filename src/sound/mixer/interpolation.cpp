@@ -51,6 +51,7 @@ const GaussTable gaussTable = buildGaussTable();
 namespace {
 
 using WordLanes [[gnu::vector_size(16)]] = i16;
+using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
 using LongLanes [[gnu::vector_size(16)]] = i32;
 using PlaceLanes [[gnu::vector_size(16)]] = u32;
 using HalfLanes [[gnu::vector_size(16)]] = u64;
@@ -62,7 +63,9 @@ WordLanes twoFrames(const i16* first, const i16* second) {
 
 // The full products of the lanes: the first frame's four, then the second's.
 std::array<LongLanes, 2> products(WordLanes samples, WordLanes weights) {
-    const WordLanes low = samples * weights;
+    // The low halves wrap, which only unsigned lanes may do.
+    const auto low =
+        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(samples) * std::bit_cast<UnsignedWordLanes>(weights));
     WordLanes high;
     for (unsigned lane = 0; lane < 8; ++lane)
         high[lane] = static_cast<i16>(samples[lane] * weights[lane] >> 16);
@@ -83,8 +86,8 @@ LongLanes sumsOfFour(std::array<LongLanes, 2> firstPair, std::array<LongLanes, 2
 
 // The low halves of lanes 0, 2, 1 and 3, in this order, in the low half of the result.
 u64 lowHalvesInterleaved(LongLanes values) {
-    const LongLanes words = (values & 0xFFFF) | __builtin_shufflevector(values, values, 2, 3, 2, 3) << 16;
-    return std::bit_cast<HalfLanes>(words)[0];
+    const auto lanes = std::bit_cast<PlaceLanes>(values);
+    return std::bit_cast<HalfLanes>((lanes & 0xFFFF) | __builtin_shufflevector(lanes, lanes, 2, 3, 2, 3) << 16)[0];
 }
 
 } // namespace
@@ -99,7 +102,7 @@ void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t fr
         ramps += 4 * ramp.step;
 
         // Each frame's phase and sample index side by side in 16-bit lanes.
-        const auto places = std::bit_cast<WordLanes>((positions >> 16 & 0xFF) | (positions >> 8 & 0x1F'0000));
+        const auto places = std::bit_cast<WordLanes>((positions >> 16 & 0xFF) | (positions >> 8 & 0x3F'0000));
         positions += 4 * step;
         const auto samples = [&](unsigned lane) { return &window[static_cast<u16>(places[2 * lane + 1])]; };
         const auto weights = [&](unsigned lane) { return gaussTable[static_cast<u16>(places[2 * lane])].data(); };

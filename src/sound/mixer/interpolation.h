@@ -25,8 +25,8 @@ struct Ramp {
 };
 
 // Four frames at a time from `position` on, `step` apart, into `out`: `frames` of them rounded up to a whole four.
-// A position's bits 24-28 pick the oldest of its four samples, window[index] to window[index + 3], and bits 16-23 the
-// phase; the window holds 35 samples. The frames beyond `frames`, which may lie past the window's end, are read
+// A position's bits 24-29 pick the oldest of its four samples, window[index] to window[index + 3], and bits 16-23 the
+// phase; the window holds 67 samples. The frames beyond `frames`, which may lie past the window's end, are read
 // within it.
 void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t frames, i16* out, Ramp ramp);
 

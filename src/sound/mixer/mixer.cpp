@@ -55,11 +55,14 @@ struct VoiceMix {
 };
 
 using WordLanes [[gnu::vector_size(16)]] = i16;
+using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
 using LongLanes [[gnu::vector_size(16)]] = i32;
 
 // (sample x gain) >> 7 in each lane, in 32 bits: the first four lanes, then the last four.
 [[gnu::always_inline]] inline std::array<LongLanes, 2> products(WordLanes samples, WordLanes gains) {
-    const WordLanes low = samples * gains;
+    // The low halves wrap, which only unsigned lanes may do.
+    const auto low =
+        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(samples) * std::bit_cast<UnsignedWordLanes>(gains));
     WordLanes high;
     for (unsigned lane = 0; lane < 8; ++lane)
         high[lane] = static_cast<i16>(samples[lane] * gains[lane] >> 16);

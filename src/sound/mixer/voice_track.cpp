@@ -25,6 +25,8 @@ bool isModulated(unsigned voice) {
 
 // The window's place for the samples of the block after the current one, once they have been fetched ahead.
 constexpr std::size_t followingBlock = 3 + samplesPerBrrBlock;
+using SampleWindow = decltype(Voice::voiceSampleWindow);
+constexpr std::size_t blocksAhead = (std::tuple_size_v<SampleWindow> - 3) / samplesPerBrrBlock - 1;
 
 // Moves on to the sample's next block and fetches it, unless the current block ends the sample.
 [[gnu::always_inline]] inline bool fetchFollowingBlock(unsigned number, i16* samples) {
@@ -42,21 +44,20 @@ constexpr std::size_t followingBlock = 3 + samplesPerBrrBlock;
     return true;
 }
 
-// The last three samples of the current block go before the samples from `samples` on, which become current.
-void shiftWindow(std::span<i16, 3 + 2 * samplesPerBrrBlock> window, const i16* samples) {
-    std::memcpy(window.data(), &window[samplesPerBrrBlock], 3 * sizeof(i16));
-    std::memmove(&window[3], samples, samplesPerBrrBlock * sizeof(i16));
+// The block `blocks` after the current one becomes current, with the last three samples of the block before it.
+void shiftWindow(SampleWindow& window, std::size_t blocks) {
+    std::memmove(window.data(), &window[blocks * samplesPerBrrBlock], (3 + samplesPerBrrBlock) * sizeof(i16));
 }
 
 // Brings the position back inside a block. False if the sample ends first, with the position still past its end.
 [[gnu::always_inline]] inline bool fetchNextBlock(unsigned number, u32& position) {
-    const auto window = std::span(soundMixerState.voices[number].voiceSampleWindow);
+    i16* const following = &soundMixerState.voices[number].voiceSampleWindow[followingBlock];
     do {
         // The samples go where the block after the current one is kept, whose place is free until a fetch ahead.
-        if (!fetchFollowingBlock(number, &window[followingBlock]))
+        if (!fetchFollowingBlock(number, following))
             return false;
         position -= blockUsedUp;
-        shiftWindow(window, &window[followingBlock]);
+        shiftWindow(soundMixerState.voices[number].voiceSampleWindow, 1);
     } while (position >= blockUsedUp);
     return true;
 }
@@ -166,22 +167,31 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
             play(frame++);
         } else {
             // This frame and those after it up to the end of the block and the last frame of the envelope's segment.
-            const std::size_t most = std::min<std::size_t>(frames - frame - 1, cursor.count - 1);
-            std::size_t run = 1 + framesLeftInBlock(cursor.position + step, step, most);
+            std::size_t most = std::min<std::size_t>(frames - frame - 1, cursor.count - 1);
+            std::size_t calm = framesLeftInBlock(cursor.position + step, step, most);
+            std::size_t run = 1 + calm;
             if constexpr (source == Source::interpolated && !modulatesNext) {
                 // When the block ends first, and within this block of output, its end is sure to be met with no
                 // other event: the block after it is fetched now, which it would be there, and the run goes on
-                // through it.
-                const u32 following = cursor.position + static_cast<u32>(run) * step;
-                if (run - 1 < most && following < 2 * blockUsedUp &&
-                    fetchFollowingBlock(number, &voice.voiceSampleWindow[followingBlock])) {
-                    const std::size_t rest = std::min<std::size_t>(frames - frame - run - 1, cursor.count - run - 1);
-                    run += 1 + framesLeftInBlock(following - blockUsedUp + step, step, rest);
+                // through it, and so on while the window has room.
+                std::size_t fetched = 0;
+                for (; fetched < blocksAhead && calm < most; ++fetched) {
+                    const u32 following =
+                        cursor.position + static_cast<u32>(run) * step - static_cast<u32>(fetched) * blockUsedUp;
+                    if (following >= 2 * blockUsedUp ||
+                        !fetchFollowingBlock(number, &voice.voiceSampleWindow[3 + (fetched + 1) * samplesPerBrrBlock]))
+                        break;
+                    // The frame at the block's end joins the run, and those after it up to the next end.
+                    most -= calm + 1;
+                    calm = framesLeftInBlock(following - blockUsedUp + step, step, most);
+                    run += 1 + calm;
+                }
+                if (fetched > 0) {
                     playRun(frame, run);
                     frame += run;
-                    cursor.position -= blockUsedUp;
+                    cursor.position -= static_cast<u32>(fetched) * blockUsedUp;
                     cursor.block = currentBlockSamples(voice).data();
-                    shiftWindow(voice.voiceSampleWindow, &voice.voiceSampleWindow[followingBlock]);
+                    shiftWindow(voice.voiceSampleWindow, fetched);
                     continue;
                 }
             }

@@ -71,9 +71,9 @@ struct Voice {
 
     // Not kept in state files.
     bool voiceEchoEnabled = false; // EON as it was at key-on
-    // For interpolation: the last three samples of the block before, the current block and, when it has been
-    // fetched ahead, the block after it.
-    std::array<i16, 3 + 2 * samplesPerBrrBlock> voiceSampleWindow{};
+    // For interpolation: the last three samples of the block before, the current block and, when they have been
+    // fetched ahead, the three blocks after it.
+    std::array<i16, 3 + 4 * samplesPerBrrBlock> voiceSampleWindow{};
     // By the block's address: the blocks of a loop of up to 32 have a place each.
     std::array<DecodedBlock, 32> decodedBlocks{};
 };
