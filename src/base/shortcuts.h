@@ -14,16 +14,17 @@ enum class Shortcut {
     portWait,        // the sound CPU's steps in the boot program's wait for the 65816 are counted, not run
     mode7PlaneSpan,  // mode 7 finds the part of a line that lies on the plane once, not pixel by pixel
     sameSpriteLists, // the sprite lists are kept when nothing they are built from has changed
-    oneMixerPass,    // a voice's track goes to the mix and to the echo in one pass
+    oneMixerPass,    // the voices' tracks go to the mix and to the echo in one pass
     unchangedFrame,  // the deferred renderer puts back the last picture when nothing it draws from has changed
     hiResHalves,     // a 256-colour hi-res line is split in vectors, and its odd half drawn only where it can be seen
     unchangedLines,  // the scanline renderer puts back a 16-bit line when nothing it draws from has changed
+    repeatedBlocks,  // a BRR block is not decoded again from the same bytes and the same history
     count
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
-    "polling-turns",  "port-wait",       "mode7-plane-span", "same-sprite-lists",
-    "one-mixer-pass", "unchanged-frame", "hi-res-halves",    "unchanged-lines",
+    "polling-turns",   "port-wait",     "mode7-plane-span", "same-sprite-lists", "one-mixer-pass",
+    "unchanged-frame", "hi-res-halves", "unchanged-lines",  "repeated-blocks",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

@@ -28,6 +28,36 @@ TEST(Brr, FiltersWeighTheLastTwoSamples) {
     }
 }
 
+// A voice that comes back to a block is given what it decoded there before only for the same bytes and the same
+// history, and never the noise that was put in its place.
+TEST(Brr, RepeatsADecodingOnlyFromTheSameHistory) {
+    poke(0x400, {0x88, 0x1E, 0x00, 0, 0, 0, 0, 0, 0}); // as above, filter 2
+    const std::pair<std::pair<i32, i32>, Samples> histories[] = {
+        {{0, 0}, {256, -512 + 488, -46 - 240}},
+        {{1024, 512}, {256 + 1952 - 480, -512 + 3294 - 960, 3473 - 1620}},
+        {{1024, 0}, {256 + 1952, -512 + 4209 - 960, 5217 - 2070}},
+    };
+    Voice voice;
+    for (const unsigned which : {0, 1, 1, 2, 0, 0, 2, 1}) {
+        const auto& [history, expected] = histories[which];
+        std::tie(voice.brrHistoryNewer, voice.brrHistoryOlder) = history;
+        EXPECT_EQ(fetch(voice, 0x400, 3), expected) << which;
+    }
+    soundCpuRam[0x402] = 0x10;
+    voice.brrHistoryNewer = 1024;
+    voice.brrHistoryOlder = 512;
+    EXPECT_EQ(fetch(voice, 0x400, 4), (Samples{1728, 1822, 256 + 1853, 2311}));
+
+    guiSettings.soundNoiseOff = false;
+    poke(0x500, flatBlock(0xC8, 0x77)); // 7 << 12, then that and 488/256 of it, clipped
+    const Samples decoded{28672, 32767};
+    voice = {.brrBlockClass = 10};
+    EXPECT_NE(fetch(voice, 0x500, 2), decoded);
+    voice.brrHistoryNewer = voice.brrHistoryOlder = 0;
+    voice.brrBlockClass = 0;
+    EXPECT_EQ(fetch(voice, 0x500, 2), decoded);
+}
+
 TEST(Brr, ClipsItsOutputButNotItsHistory) {
     Voice voice;
     poke(0xFFFC, flatBlock(0xF2, 0x78)); // runs round the end of the RAM

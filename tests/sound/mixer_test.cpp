@@ -42,6 +42,56 @@ TEST(Interpolation, SmoothsTheStartOfANoteAndCarriesAcrossBlocks) {
         EXPECT_NEAR(values[frame], weighted(weight), 1) << frame;
 }
 
+// Frames a few at a time, at any pitch and phase, and in the loudest windows too: each is the sum of four samples
+// under the curve's points for its phase, each made one less. The level beside it moves by its delta at each frame.
+TEST(Interpolation, WeighsFourSamplesAtEachFrameOfARun) {
+    const auto curve = gaussianCurve();
+    const auto weight = [&](unsigned point) { return std::max(curve[point] - 1, 0); };
+    std::mt19937 random(19);
+    // Three samples of the block before, then the block's sixteen and the sixteen of each of the three after it.
+    std::array<i16, 67> window;
+    for (unsigned trial = 0; trial < 300; ++trial) {
+        for (i16& sample : window)
+            sample = trial % 3 == 0 ? INT16_MIN : trial % 3 == 1 ? INT16_MAX : static_cast<i16>(random());
+        const u32 position = random() % (4 * blockUsedUp);
+        const u32 step = random() % 0x300'0000;
+        const u32 inBlocks = step == 0 ? 17 : (4 * blockUsedUp - position + step - 1) / step;
+        const std::size_t frames = 1 + random() % std::min<u32>(inBlocks, 17);
+        const u32 level = static_cast<u32>(random()), delta = static_cast<u32>(random());
+        std::array<i16, 20> out{}, levels{};
+        interpolateFrames(window.data(), position, step, frames, out.data(), {level, delta, levels.data()});
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const u32 at = position + static_cast<u32>(frame) * step;
+            const unsigned sample = at >> 24, phase = at >> 16 & 0xFF;
+            const int sum = window[sample] * weight(255 - phase) + window[sample + 1] * weight(511 - phase) +
+                            window[sample + 2] * weight(256 + phase) + window[sample + 3] * weight(phase);
+            ASSERT_EQ(out[frame], sum >> 11) << trial << ' ' << frame;
+            ASSERT_EQ(levels[frame], static_cast<i16>((level + static_cast<u32>(frame) * delta) >> 16)) << frame;
+        }
+    }
+}
+
+// Interpolating, a voice still stops where its sample ends and goes round its loop: one block of a click, and the
+// two blocks of a square. At pitch $1000 every frame has phase 0, where the weights are 369, 1304, 373 and 0.
+TEST(Interpolation, StopsAndLoopsWhereTheSampleDoes) {
+    switchOnAtUnitRate();
+    guiSettings.soundInterpolation = true;
+    playNote(0, click);
+    playNote(1, square);
+    const Values values = mixBlocks(2);
+    const auto heard = [](auto sample, int frame) {
+        const int sum = 369 * sample(frame - 3) + 1304 * sample(frame - 2) + 373 * sample(frame - 1);
+        return (sum >> 11) * 124 >> 7;
+    };
+    const auto click = [](int at) { return at >= 0 && at < 16 ? 16384 : 0; };
+    const auto square = [](int at) { return at < 0 ? 0 : at % 32 < 16 ? 16384 : -16384; };
+    for (int frame = 0; frame < static_cast<int>(values.size()); ++frame)
+        ASSERT_EQ(values[frame], (frame < 16 ? heard(click, frame) : 0) + heard(square, frame)) << frame;
+    EXPECT_EQ(dspRegisterFile[0x7C], 0b11);
+    EXPECT_EQ(dspRegisterFile[0x08], 0);
+    EXPECT_EQ(dspRegisterFile[0x18], 127);
+}
+
 TEST(Mixer, VolumesSetTheSidesAndTheirSigns) {
     switchOnAtUnitRate(true);
     playNote(0, steady, {{0, 0}});

@@ -1,6 +1,7 @@
 #include "sound/mixer/brr.h"
 
 #include "base/little_endian.h"
+#include "base/shortcuts.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/noise.h"
 #include "sound/spc/sound_cpu.h"
@@ -106,6 +107,33 @@ bool decodeWithFilter(const BrrBlock& block, Voice& voice, BlockSamples samples)
 constexpr std::array brrFilters{decodeWithFilter<0, 0>, decodeWithFilter<240, 0>, decodeWithFilter<488, -240>,
                                 decodeWithFilter<460, -208>};
 
+[[gnu::noinline]] bool decodeAndRemember(const BrrBlock& block, Voice& voice, BlockSamples samples,
+                                         DecodedBlock& remembered) {
+    remembered.bytes = block.bytes;
+    remembered.newerBefore = voice.brrHistoryNewer;
+    remembered.olderBefore = voice.brrHistoryOlder;
+    remembered.clipped = brrFilters[block.filter()](block, voice, samples);
+    std::memcpy(remembered.samples.data(), samples.data(), samples.size_bytes());
+    remembered.newerAfter = voice.brrHistoryNewer;
+    remembered.olderAfter = voice.brrHistoryOlder;
+    return remembered.clipped;
+}
+
+// A sample that loops soon comes back to its blocks with the history it had there before. Returns whether a sample
+// had to be clipped.
+[[gnu::always_inline]] inline bool decodeSamples(const BrrBlock& block, u16 address, Voice& voice,
+                                                 BlockSamples samples) {
+    DecodedBlock& remembered = voice.decodedBlocks[address % voice.decodedBlocks.size()];
+    if (remembered.bytes == block.bytes && remembered.newerBefore == voice.brrHistoryNewer &&
+        remembered.olderBefore == voice.brrHistoryOlder && shortcutOn(Shortcut::repeatedBlocks)) {
+        std::memcpy(samples.data(), remembered.samples.data(), samples.size_bytes());
+        voice.brrHistoryNewer = remembered.newerAfter;
+        voice.brrHistoryOlder = remembered.olderAfter;
+        return remembered.clipped;
+    }
+    return decodeAndRemember(block, voice, samples, remembered);
+}
+
 void replaceByNoise(BlockSamples samples) {
     for (unsigned index = 0; index < samplesPerBrrBlock; index += 2) {
         samples[index] = samples[index + 1] = noiseTable[replacementNoiseIndex] >> 1;
@@ -131,7 +159,7 @@ u8 classAfterClipping(u8 blockClass, u16 address) {
     if (block.filter() < 2)
         blockClass =
             block.filter() == 0 && laterHeader(address, 1) == exemptingHeader ? BlockClass::exempt : BlockClass::plain;
-    const bool clipped = brrFilters[block.filter()](block, voice, samples);
+    const bool clipped = decodeSamples(block, address, voice, samples);
     if (blockClass == BlockClass::noise) {
         if (!guiSettings.soundNoiseOff)
             replaceByNoise(samples);

@@ -6,8 +6,6 @@
 
 namespace tavro {
 
-inline constexpr unsigned brrBlockSize = 9;
-
 // A block that starts at the top of the RAM runs on into the spare samples at the end.
 inline constexpr u32 sampleCacheBytes = 0x40000;
 inline std::array<i16, sampleCacheBytes / sizeof(i16) + samplesPerBrrBlock> sampleCache{};

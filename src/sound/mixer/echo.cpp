@@ -1,11 +1,13 @@
 #include "sound/mixer/echo.h"
 
+#include "base/little_endian.h"
 #include "settings/config.h"
 #include "sound/mixer/time_tables.h"
 #include "sound/mixer/volume.h"
 #include "sound/spc/dsp_registers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -31,23 +33,59 @@ std::array<i32, mixBufferLength + groupLength> echoes;
 
 [[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
 
+using WordLanes [[gnu::vector_size(16)]] = i16;
+using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
+using HalfLanes [[gnu::vector_size(16)]] = u16;
+using LongLanes [[gnu::vector_size(16)]] = i32;
+using PlaceLanes [[gnu::vector_size(16)]] = u32;
+
+// The products of 16-bit values in 32 bits, each shifted down by 7: the first four lanes, then the last four.
+std::array<LongLanes, 2> scaledProducts(WordLanes values, WordLanes factors) {
+    // The low halves wrap, which only unsigned lanes may do.
+    const auto low =
+        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(values) * std::bit_cast<UnsignedWordLanes>(factors));
+    WordLanes high;
+    for (unsigned lane = 0; lane < 8; ++lane)
+        high[lane] = static_cast<i16>(values[lane] * factors[lane] >> 16);
+    return {std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11)) >> 7,
+            std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15)) >> 7};
+}
+
+// The wrapping 32-bit products of four values and their volumes, from the values' 16-bit halves. Each volume stands
+// in both halves of its value's lane.
+LongLanes wrappingProducts(LongLanes values, HalfLanes volumes) {
+    const auto halves = std::bit_cast<HalfLanes>(values);
+    HalfLanes high;
+    for (unsigned lane = 0; lane < 8; ++lane)
+        high[lane] = static_cast<u16>(u32{halves[lane]} * volumes[lane] >> 16);
+    return std::bit_cast<LongLanes>(std::bit_cast<PlaceLanes>(halves * volumes) +
+                                    (std::bit_cast<PlaceLanes>(high) << 16));
+}
+
+LongLanes saturated(LongLanes values) {
+    values = values < INT16_MIN ? INT16_MIN : values;
+    return values > INT16_MAX ? INT16_MAX : values;
+}
+
 // The filter's outputs for the values of the block from `first` on, in whole groups: what it makes of the values
 // not yet read is overwritten later.
 template <std::size_t channels>
 void filterRingValues(std::size_t first, std::size_t count) {
     constexpr std::size_t tapSpacing = 2 * channels; // values: the taps lie two frames apart
-    std::array<i16, firTaps> taps;
-    std::ranges::copy(echoSettings.echoFirTaps, taps.begin());
+    std::array<WordLanes, firTaps> taps;
+    for (std::size_t tap = 0; tap < firTaps; ++tap)
+        taps[tap] = WordLanes{} + static_cast<i16>(echoSettings.echoFirTaps[tap]);
     for (std::size_t group = first; group < first + count; group += groupLength) {
-        for (std::size_t value = 0; value < groupLength; ++value) {
-            i32 sum = 0;
+        std::array<LongLanes, 2> sums{};
 #pragma GCC unroll 8
-            for (std::size_t tap = 0; tap < firTaps; ++tap) {
-                const std::size_t earlier = firHistoryLength - tapSpacing * tap; // where the tap's values start
-                sum += ringValuesRead[earlier + group + value] * taps[tap] >> 7;
-            }
-            echoes[group + value] = saturate(sum);
+        for (std::size_t tap = 0; tap < firTaps; ++tap) {
+            const std::size_t earlier = firHistoryLength - tapSpacing * tap; // where the tap's values start
+            const auto [low, high] = scaledProducts(loadLe<WordLanes>(&ringValuesRead[earlier + group]), taps[tap]);
+            sums[0] += low;
+            sums[1] += high;
         }
+        storeLe(&echoes[group], saturated(sums[0]));
+        storeLe(&echoes[group + 4], saturated(sums[1]));
     }
 }
 
@@ -67,10 +105,27 @@ void feedBack(std::size_t position, std::size_t first, std::size_t count, std::a
         echoRingBuffer[position + index] =
             static_cast<i16>(saturate(scaleByVolume(echo, feedback) + scaleByVolume(echoSendBuffer[value], volume)));
     };
+    const HalfLanes feedbacks = HalfLanes{} + static_cast<u16>(feedback);
+    std::array<HalfLanes, 2> sendVolumes;
+#pragma GCC unroll 8
+    for (unsigned lane = 0; lane < 8; ++lane)
+        sendVolumes[lane / 4][lane % 4 * 2] = sendVolumes[lane / 4][lane % 4 * 2 + 1] = static_cast<u16>(volumes[lane]);
     std::size_t index = 0;
     for (; index + groupLength <= count; index += groupLength) {
-        for (std::size_t lane = 0; lane < groupLength; ++lane)
-            feed(index + lane, volumes[lane]);
+        std::array<LongLanes, 2> ringValues;
+#pragma GCC unroll 2
+        for (unsigned half = 0; half < 2; ++half) {
+            const std::size_t value = first + index + 4 * half;
+            const auto echo = loadLe<LongLanes>(&echoes[value]);
+            storeLe(&mixBuffer[value], loadLe<LongLanes>(&mixBuffer[value]) + echo);
+            const auto sends = loadLe<LongLanes>(&echoSendBuffer[value]);
+            ringValues[half] =
+                saturated((wrappingProducts(echo, feedbacks) >> 7) + (wrappingProducts(sends, sendVolumes[half]) >> 7));
+        }
+        // The lower halves, which hold the saturated values.
+        const auto lower = std::bit_cast<WordLanes>(ringValues[0]);
+        const auto upper = std::bit_cast<WordLanes>(ringValues[1]);
+        storeLe(&echoRingBuffer[position + index], __builtin_shufflevector(lower, upper, 0, 2, 4, 6, 8, 10, 12, 14));
     }
     for (; index < count; ++index)
         feed(index, volumes[index % groupLength]);

@@ -10,18 +10,24 @@ namespace tavro {
 // The DSP's bell curve from its foot to its peak. The four points that go with one phase add up to about 2048.
 [[nodiscard]] std::array<i16, 512> gaussianCurve();
 
-// The four weights are followed by zeros: eight products are one vector instruction, and four are not.
-inline constexpr std::size_t interpolationReach = 8;
+inline constexpr std::size_t interpolationReach = 4;
 
 // For each of the 256 phases between two samples, the weights of four samples from the oldest to the newest.
 using GaussTable = std::array<std::array<i16, interpolationReach>, 256>;
 extern const GaussTable gaussTable;
 
-[[nodiscard]] inline i16 interpolate(const i16* samples, u8 phase) {
-    i32 sum = 0;
-    for (std::size_t index = 0; index < interpolationReach; ++index)
-        sum += samples[index] * gaussTable[phase][index];
-    return static_cast<i16>(sum >> 11);
-}
+// A value that moves by a fixed step from frame to frame beside the position, as a voice's envelope level does. The
+// upper halves of its values are wanted for the same frames.
+struct Ramp {
+    u32 start;
+    u32 step;
+    i16* upperHalves;
+};
+
+// Four frames at a time from `position` on, `step` apart, into `out`: `frames` of them rounded up to a whole four.
+// A position's bits 24-29 pick the oldest of its four samples, window[index] to window[index + 3], and bits 16-23 the
+// phase; the window holds 67 samples. The frames beyond `frames`, which may lie past the window's end, are read
+// within it.
+void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t frames, i16* out, Ramp ramp);
 
 } // namespace tavro

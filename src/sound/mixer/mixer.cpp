@@ -1,5 +1,6 @@
 #include "sound/mixer/mixer.h"
 
+#include "base/little_endian.h"
 #include "base/shortcuts.h"
 #include "core/session.h"
 #include "settings/gui_settings.h"
@@ -8,7 +9,9 @@
 #include "sound/mixer/voice_track.h"
 #include "sound/mixer/volume.h"
 
+#include <bit>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 namespace tavro {
@@ -34,7 +37,8 @@ struct Pan {
     }
 };
 
-VoiceTrack track;
+// What each voice played in this block, before its volumes.
+std::array<VoiceTrack, voiceCount> tracks;
 std::array<i32, 2> lowPassCarry{};
 
 i8 curvedVolume(unsigned voice, VoiceRegister side) {
@@ -42,56 +46,134 @@ i8 curvedVolume(unsigned voice, VoiceRegister side) {
     return volume < 0 ? ~voiceVolumeCurve[~volume] : voiceVolumeCurve[volume];
 }
 
-// The level and the volume are multiplied first, in 16 bits.
-i32 scaledByHeldLevel(i16 sample, i16 heldLevel, i16 volume) {
-    const i16 gain = static_cast<i16>(heldLevel * volume) >> 7;
-    return sample * gain >> 7;
+// A voice's part of the block: its track and the volumes with which it goes to the buses.
+struct VoiceMix {
+    const VoiceTrack* track;
+    Pan dry;
+    Pan send;
+    bool feedsEcho;
+};
+
+using WordLanes [[gnu::vector_size(16)]] = i16;
+using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
+using LongLanes [[gnu::vector_size(16)]] = i32;
+
+// (sample x gain) >> 7 in each lane, in 32 bits: the first four lanes, then the last four.
+[[gnu::always_inline]] inline std::array<LongLanes, 2> products(WordLanes samples, WordLanes gains) {
+    // The low halves wrap, which only unsigned lanes may do.
+    const auto low =
+        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(samples) * std::bit_cast<UnsignedWordLanes>(gains));
+    WordLanes high;
+    for (unsigned lane = 0; lane < 8; ++lane)
+        high[lane] = static_cast<i16>(samples[lane] * gains[lane] >> 16);
+    const auto first = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
+    const auto second = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
+    return {first >> 7, second >> 7};
 }
 
-i32 scaled(i16 sample, i16 level, i16 volume) {
-    return scaledByHeldLevel(sample, std::clamp<i16>(level, 0, fullLevel), volume);
-}
+// Eight frames of a track, laid out as a bus: in stereo each frame's sample and level stand twice, for its left
+// and its right value.
+template <bool stereo>
+class TrackGroup {
+public:
+    static constexpr std::size_t values = stereo ? 16 : 8;
+    using Sums = std::array<LongLanes, values / 4>;
 
-template <MixBuffer& bus>
-void addTrack(Pan pan) {
-    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
-    if (soundFormat.stereo) {
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            bus[2 * frame] += scaled(track.samples[frame], track.levels[frame], pan.left);
-            bus[2 * frame + 1] += scaled(track.samples[frame], track.levels[frame], pan.right);
+    TrackGroup(const VoiceTrack& track, std::size_t frame) {
+        const auto samples = loadLe<WordLanes>(&track.samples[frame]);
+        auto levels = loadLe<WordLanes>(&track.levels[frame]);
+        levels = levels < 0 ? 0 : levels;
+        levels = levels > fullLevel ? fullLevel : levels;
+        if constexpr (stereo) {
+            samples_ = {__builtin_shufflevector(samples, samples, 0, 0, 1, 1, 2, 2, 3, 3),
+                        __builtin_shufflevector(samples, samples, 4, 4, 5, 5, 6, 6, 7, 7)};
+            levels_ = {__builtin_shufflevector(levels, levels, 0, 0, 1, 1, 2, 2, 3, 3),
+                       __builtin_shufflevector(levels, levels, 4, 4, 5, 5, 6, 6, 7, 7)};
+        } else {
+            samples_ = {samples};
+            levels_ = {levels};
         }
-    } else {
-        const i8 volume = pan.mono();
-        for (std::size_t frame = 0; frame < frames; ++frame)
-            bus[frame] += scaled(track.samples[frame], track.levels[frame], volume);
+    }
+
+    // The level and the volume are multiplied first, in 16 bits.
+    [[gnu::always_inline]] void addTo(Sums& sums, WordLanes volumes) const {
+#pragma GCC unroll 2
+        for (std::size_t part = 0; part < samples_.size(); ++part) {
+            const auto [first, second] = products(samples_[part], levels_[part] * volumes >> 7);
+            sums[2 * part] += first;
+            sums[2 * part + 1] += second;
+        }
+    }
+
+private:
+    std::array<WordLanes, values / 8> samples_;
+    std::array<WordLanes, values / 8> levels_;
+};
+
+template <bool stereo>
+WordLanes laneVolumes(Pan pan) {
+    if constexpr (stereo)
+        return WordLanes{pan.left, pan.right, pan.left, pan.right, pan.left, pan.right, pan.left, pan.right};
+    else
+        return WordLanes{} + pan.mono();
+}
+
+template <bool stereo>
+void storeSums(MixBuffer& bus, std::size_t frame, const typename TrackGroup<stereo>::Sums& sums) {
+#pragma GCC unroll 4
+    for (std::size_t quarter = 0; quarter < sums.size(); ++quarter)
+        storeLe(&bus[frame * TrackGroup<stereo>::values / groupLength + 4 * quarter], sums[quarter]);
+}
+
+// All the voices' tracks go to both buses in one pass, which holds the sums of a group until all have been added.
+template <bool stereo>
+void mixTracksIn(std::span<const VoiceMix> voices) {
+    std::array<std::array<WordLanes, 2>, voiceCount> volumes;
+    for (std::size_t voice = 0; voice < voices.size(); ++voice)
+        volumes[voice] = {laneVolumes<stereo>(voices[voice].dry), laneVolumes<stereo>(voices[voice].send)};
+    const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
+    for (std::size_t frame = 0; frame < frames; frame += groupLength) {
+        typename TrackGroup<stereo>::Sums dry{}, sent{};
+        for (std::size_t voice = 0; voice < voices.size(); ++voice) {
+            const TrackGroup<stereo> group(*voices[voice].track, frame);
+            group.addTo(dry, volumes[voice][0]);
+            if (voices[voice].feedsEcho)
+                group.addTo(sent, volumes[voice][1]);
+        }
+        storeSums<stereo>(mixBuffer, frame, dry);
+        storeSums<stereo>(echoSendBuffer, frame, sent);
     }
 }
 
-// The same sums as adding the track to both buses, one after the other, in one pass over the track.
-void addTrackWithSend(Pan dry, Pan send) {
+// One voice's track to one bus.
+template <bool stereo>
+void addTrackIn(MixBuffer& bus, const VoiceTrack& track, Pan pan) {
+    const WordLanes volumes = laneVolumes<stereo>(pan);
     const std::size_t frames = wholeGroups(soundFormat.framesPerBlock());
-    if (soundFormat.stereo) {
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            const i16 sample = track.samples[frame];
-            const i16 level = std::clamp<i16>(track.levels[frame], 0, fullLevel);
-            mixBuffer[2 * frame] += scaledByHeldLevel(sample, level, dry.left);
-            mixBuffer[2 * frame + 1] += scaledByHeldLevel(sample, level, dry.right);
-            echoSendBuffer[2 * frame] += scaledByHeldLevel(sample, level, send.left);
-            echoSendBuffer[2 * frame + 1] += scaledByHeldLevel(sample, level, send.right);
-        }
-    } else {
-        const i8 dryVolume = dry.mono();
-        const i8 sendVolume = send.mono();
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            const i16 sample = track.samples[frame];
-            const i16 level = std::clamp<i16>(track.levels[frame], 0, fullLevel);
-            mixBuffer[frame] += scaledByHeldLevel(sample, level, dryVolume);
-            echoSendBuffer[frame] += scaledByHeldLevel(sample, level, sendVolume);
-        }
+    for (std::size_t frame = 0; frame < frames; frame += groupLength) {
+        typename TrackGroup<stereo>::Sums sums;
+#pragma GCC unroll 4
+        for (std::size_t quarter = 0; quarter < sums.size(); ++quarter)
+            sums[quarter] = loadLe<LongLanes>(&bus[frame * TrackGroup<stereo>::values / groupLength + 4 * quarter]);
+        TrackGroup<stereo>(track, frame).addTo(sums, volumes);
+        storeSums<stereo>(bus, frame, sums);
     }
 }
 
-void mixVoice(unsigned number) {
+template <bool stereo>
+void mixTracks(std::span<const VoiceMix> voices) {
+    if (shortcutOn(Shortcut::oneMixerPass))
+        return mixTracksIn<stereo>(voices);
+    mixBuffer.fill(0);
+    echoSendBuffer.fill(0);
+    for (const VoiceMix& voice : voices) {
+        addTrackIn<stereo>(mixBuffer, *voice.track, voice.dry);
+        if (voice.feedsEcho)
+            addTrackIn<stereo>(echoSendBuffer, *voice.track, voice.send);
+    }
+}
+
+VoiceMix playVoiceBlock(unsigned number) {
     Voice& voice = soundMixerState.voices[number];
     const Pan send{curvedVolume(number, VoiceRegister::volumeLeft), curvedVolume(number, VoiceRegister::volumeRight)};
     voice.voiceVolumeLeft = static_cast<i8>(scaleByVolume(send.left, mixerVolumes.master.left));
@@ -99,13 +181,9 @@ void mixVoice(unsigned number) {
     const Pan dry{voice.voiceVolumeLeft, voice.voiceVolumeRight};
     voice.voiceVolumeMono = dry.mono();
 
-    playVoice(number, track);
+    playVoice(number, tracks[number]);
     const bool feedsEcho = isEchoOn() && voice.voiceEchoEnabled && !hasVoiceBit(DspRegister::noiseEnable, number);
-    if (feedsEcho && shortcutOn(Shortcut::oneMixerPass))
-        return addTrackWithSend(dry, send);
-    addTrack<mixBuffer>(dry);
-    if (feedsEcho)
-        addTrack<echoSendBuffer>(send);
+    return {&tracks[number], dry, send, feedsEcho};
 }
 
 // The mean of each value and the one before it.
@@ -124,15 +202,17 @@ void mixSoundBlock() {
     // sound program is told nothing of the voices' progress.
     const bool hideProgress = session.mustBeRepeatable();
 
-    mixBuffer.fill(0);
-    echoSendBuffer.fill(0);
+    std::array<VoiceMix, voiceCount> played;
+    std::size_t playing = 0;
     for (unsigned voice = 0; voice < voiceCount; ++voice) {
         if (!isAudible(voice))
             continue;
-        mixVoice(voice);
+        played[playing++] = playVoiceBlock(voice);
         voiceRegister(voice, VoiceRegister::envx) =
             hideProgress ? 0 : levelByte(soundMixerState.voices[voice].envelopeLevel);
     }
+    const auto voices = std::span(played).first(playing);
+    (soundFormat.stereo ? mixTracks<true> : mixTracks<false>)(voices);
     mixEcho();
     if (hideProgress)
         dspRegisterFile[DspRegister::endx] = 0;

@@ -23,25 +23,43 @@ bool isModulated(unsigned voice) {
            voiceRegister(voice - 1, VoiceRegister::source) != voiceRegister(voice, VoiceRegister::source);
 }
 
-// Brings the position back inside a block, unless the sample ends first.
-void fetchNextBlock(unsigned number) {
-    Voice& voice = soundMixerState.voices[number];
-    while (voice.samplePosition >= blockUsedUp) {
-        if (voice.blockEndFlag) {
-            if (!voice.blockLoopFlag)
-                return endVoice(number);
-            dspRegisterFile[DspRegister::endx] |= 1 << number;
-            voice.nextBlockAddress = voice.loopBlockAddress;
-        }
-        voice.samplePosition -= blockUsedUp;
-        fetchBlockSamples(voice, voice.nextBlockAddress);
-        voice.nextBlockAddress += brrBlockSize;
+// The window's place for the samples of the block after the current one, once they have been fetched ahead.
+constexpr std::size_t followingBlock = 3 + samplesPerBrrBlock;
+using SampleWindow = decltype(Voice::voiceSampleWindow);
+constexpr std::size_t blocksAhead = (std::tuple_size_v<SampleWindow> - 3) / samplesPerBrrBlock - 1;
 
-        const auto window = std::span(voice.voiceSampleWindow).first<3 + samplesPerBrrBlock>();
-        const auto samples = currentBlockSamples(voice);
-        std::memcpy(window.data(), window.last<3>().data(), window.last<3>().size_bytes());
-        std::memcpy(window.subspan<3>().data(), samples.data(), samples.size_bytes());
+// Moves on to the sample's next block and fetches it, unless the current block ends the sample.
+[[gnu::always_inline]] inline bool fetchFollowingBlock(unsigned number, i16* samples) {
+    Voice& voice = soundMixerState.voices[number];
+    if (voice.blockEndFlag) {
+        if (!voice.blockLoopFlag)
+            return false;
+        dspRegisterFile[DspRegister::endx] |= 1 << number;
+        voice.nextBlockAddress = voice.loopBlockAddress;
     }
+    fetchBlockSamples(voice, voice.nextBlockAddress);
+    voice.nextBlockAddress += brrBlockSize;
+    const auto fetched = currentBlockSamples(voice);
+    std::memcpy(samples, fetched.data(), fetched.size_bytes());
+    return true;
+}
+
+// The block `blocks` after the current one becomes current, with the last three samples of the block before it.
+void shiftWindow(SampleWindow& window, std::size_t blocks) {
+    std::memmove(window.data(), &window[blocks * samplesPerBrrBlock], (3 + samplesPerBrrBlock) * sizeof(i16));
+}
+
+// Brings the position back inside a block. False if the sample ends first, with the position still past its end.
+[[gnu::always_inline]] inline bool fetchNextBlock(unsigned number, u32& position) {
+    i16* const following = &soundMixerState.voices[number].voiceSampleWindow[followingBlock];
+    do {
+        // The samples go where the block after the current one is kept, whose place is free until a fetch ahead.
+        if (!fetchFollowingBlock(number, following))
+            return false;
+        position -= blockUsedUp;
+        shiftWindow(soundMixerState.voices[number].voiceSampleWindow, 1);
+    } while (position >= blockUsedUp);
+    return true;
 }
 
 // The part of a voice that changes with every frame, held in the host's registers while the loop runs.
@@ -83,45 +101,102 @@ std::size_t playFrames(unsigned number, VoiceTrack& track) {
         cursor = Cursor(voice);
         return voice.voiceActive;
     };
+    const auto modulateNext = [&](std::size_t frame) {
+        const std::size_t index = cursor.position >> 24;
+        pitchModulationBuffer[frame] = static_cast<i8>(cursor.block[index] * levelByte(cursor.level) >> 15);
+    };
     // All of a frame but the tests and the envelope's step.
     const auto play = [&](std::size_t frame) {
         const std::size_t index = cursor.position >> 24;
         track.levels[frame] = static_cast<i16>(cursor.level >> 16);
         if constexpr (source == Source::noise)
             track.samples[frame] = noiseGenerator.next();
-        else if constexpr (source == Source::interpolated)
-            track.samples[frame] = interpolate(&voice.voiceSampleWindow[index], cursor.position >> 16);
         else
             track.samples[frame] = cursor.block[index];
 
         if constexpr (modulatesNext && source != Source::noise)
-            pitchModulationBuffer[frame] = static_cast<i8>(cursor.block[index] * levelByte(cursor.level) >> 15);
+            modulateNext(frame);
         if constexpr (modulated)
             cursor.position += static_cast<u32>(u64{step} * (pitchModulationBuffer[frame + 1] + 128) >> 7);
         else
             cursor.position += step;
     };
+    // Frames whose envelope has taken its step for the first of them, and in which nothing needs testing.
+    const auto playRun = [&](std::size_t frame, std::size_t run) {
+        cursor.count -= static_cast<u32>(run - 1);
+        if constexpr (source == Source::interpolated) {
+            // The frames beyond the run that these fill are played again before they are heard.
+            interpolateFrames(voice.voiceSampleWindow.data(), cursor.position, step, run, &track.samples[frame],
+                              {cursor.level, cursor.delta, &track.levels[frame]});
+            if constexpr (modulatesNext) {
+                for (const std::size_t end = frame + run;; ++frame) {
+                    modulateNext(frame);
+                    cursor.position += step;
+                    if (frame + 1 == end)
+                        break;
+                    cursor.level += cursor.delta;
+                }
+            } else {
+                cursor.position += static_cast<u32>(run) * step;
+                cursor.level += static_cast<u32>(run - 1) * cursor.delta;
+            }
+        } else {
+            play(frame);
+            for (const std::size_t end = frame + run; ++frame < end;) {
+                cursor.level += cursor.delta;
+                play(frame);
+            }
+        }
+    };
 
     for (std::size_t frame = 0; frame < frames;) {
         if (cursor.position >= blockUsedUp) [[unlikely]] {
-            if (!stillPlaysAfter(fetchNextBlock))
+            if (!fetchNextBlock(number, cursor.position)) {
+                cursor.storeIn(voice);
+                endVoice(number);
                 return frame;
+            }
+            cursor.block = currentBlockSamples(voice).data();
         }
         cursor.level += cursor.delta;
         if (--cursor.count == 0) [[unlikely]] {
             if (!stillPlaysAfter(nextEnvelopeSegment))
                 return frame;
         }
-        play(frame++);
-        if constexpr (!modulated) {
-            // Up to the end of the block and the last frame of the envelope's segment, nothing needs testing.
-            const std::size_t calm =
-                framesLeftInBlock(cursor.position, step, std::min<std::size_t>(frames - frame, cursor.count - 1));
-            cursor.count -= static_cast<u32>(calm);
-            for (const std::size_t end = frame + calm; frame < end; ++frame) {
-                cursor.level += cursor.delta;
-                play(frame);
+        if constexpr (modulated) {
+            play(frame++);
+        } else {
+            // This frame and those after it up to the end of the block and the last frame of the envelope's segment.
+            std::size_t most = std::min<std::size_t>(frames - frame - 1, cursor.count - 1);
+            std::size_t calm = framesLeftInBlock(cursor.position + step, step, most);
+            std::size_t run = 1 + calm;
+            if constexpr (source == Source::interpolated && !modulatesNext) {
+                // When the block ends first, and within this block of output, its end is sure to be met with no
+                // other event: the block after it is fetched now, which it would be there, and the run goes on
+                // through it, and so on while the window has room.
+                std::size_t fetched = 0;
+                for (; fetched < blocksAhead && calm < most; ++fetched) {
+                    const u32 following =
+                        cursor.position + static_cast<u32>(run) * step - static_cast<u32>(fetched) * blockUsedUp;
+                    if (following >= 2 * blockUsedUp ||
+                        !fetchFollowingBlock(number, &voice.voiceSampleWindow[3 + (fetched + 1) * samplesPerBrrBlock]))
+                        break;
+                    // The frame at the block's end joins the run, and those after it up to the next end.
+                    most -= calm + 1;
+                    calm = framesLeftInBlock(following - blockUsedUp + step, step, most);
+                    run += 1 + calm;
+                }
+                if (fetched > 0) {
+                    playRun(frame, run);
+                    frame += run;
+                    cursor.position -= static_cast<u32>(fetched) * blockUsedUp;
+                    cursor.block = currentBlockSamples(voice).data();
+                    shiftWindow(voice.voiceSampleWindow, fetched);
+                    continue;
+                }
             }
+            playRun(frame, run);
+            frame += run;
         }
     }
     cursor.storeIn(voice);

@@ -25,6 +25,19 @@ enum class EnvelopeState : u8 {
     release = 200,
 };
 
+inline constexpr unsigned brrBlockSize = 9;
+
+// A block as the voice last decoded it at one place. The same bytes from the same history decode the same again.
+struct DecodedBlock {
+    std::array<i16, samplesPerBrrBlock> samples{};
+    i32 newerBefore = 0;
+    i32 olderBefore = 0;
+    i32 newerAfter = 0;
+    i32 olderAfter = 0;
+    std::array<u8, brrBlockSize> bytes{};
+    bool clipped = false;
+};
+
 struct Voice {
     bool voiceActive = false;
     u32 samplePosition = 0;
@@ -58,8 +71,11 @@ struct Voice {
 
     // Not kept in state files.
     bool voiceEchoEnabled = false; // EON as it was at key-on
-    // For interpolation: the last three samples of the block before, then the current block.
-    std::array<i16, samplesPerBrrBlock - 1 + interpolationReach> voiceSampleWindow{};
+    // For interpolation: the last three samples of the block before, the current block and, when they have been
+    // fetched ahead, the three blocks after it.
+    std::array<i16, 3 + 4 * samplesPerBrrBlock> voiceSampleWindow{};
+    // By the block's address: the blocks of a loop of up to 32 have a place each.
+    std::array<DecodedBlock, 32> decodedBlocks{};
 };
 
 struct SoundMixerState {
