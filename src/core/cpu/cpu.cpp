@@ -3,8 +3,11 @@
 #include "chips/sa1/sa1_state.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
+#include "core/io/dma.h"
 #include "core/io/io_state.h"
 #include "sound/spc/port_wait.h"
+
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -27,23 +30,29 @@ bool takeSoundCredit() {
     return true;
 }
 
-// Each of the two loops starts with an instruction that has paid. It returns false when the slice is over, and
-// true when the next instruction, which has paid too, belongs to the other set. They read each opcode once: taking
-// its cost writes a byte that the compiler cannot tell from the code.
+// Each of the two loops starts with an instruction that has paid, and returns when the next one has not: the slice
+// is over. They read each opcode once: taking its cost writes a byte that the compiler cannot tell from the code.
 
-bool runThreaded() {
+// The threaded set does not look for a wake after every instruction: one in the middle of a slice holds the budget
+// back instead, so that the next charge borrows. The slice then goes on, with its own budget, in the other set.
+struct HeldBudget {
+    bool held = false;
+    u8 cycles = 0;
+};
+
+HeldBudget heldBudget;
+
+void runThreaded() {
     const u8* code = cpuContext.hostPc();
     u8 opcode = *code;
     do {
         Main::execute(opcode, code);
         code = cpuContext.hostPc();
         opcode = *code;
-        if (cpu::charge(opcode))
-            return false;
-    } while (!soundInterleaved());
-    return true;
+    } while (!cpu::charge(opcode));
 }
 
+// True as well when the next instruction, which has paid, belongs to the threaded set.
 bool runSoundInterleaved() {
     const u8* code = cpuContext.hostPc();
     u8 opcode = *code;
@@ -58,6 +67,22 @@ bool runSoundInterleaved() {
         opcode = *code;
     } while (!cpu::charge(opcode));
     return false;
+}
+
+// True when the slice goes on in the other set.
+bool runEitherSet() {
+    if (soundInterleaved())
+        return runSoundInterleaved();
+    runThreaded();
+    return false;
+}
+
+// True when the budget borrowed only because it was held back, and the instruction has now paid from the real one.
+bool budgetWasHeldBack() {
+    if (!heldBudget.held)
+        return false;
+    lineBudget = std::exchange(heldBudget, {}).cycles;
+    return !chargeOpcode();
 }
 
 } // namespace
@@ -96,9 +121,16 @@ void chargeAndDispatchOpcode() {
 
 void dispatchOpcode() {
     mainCpuExecuting = mainCpuDispatching = true;
-    while (soundInterleaved() ? runSoundInterleaved() : runThreaded()) {
+    while (runEitherSet() || budgetWasHeldBack()) {
     }
     mainCpuExecuting = mainCpuDispatching = false;
+}
+
+// A transfer holds the budget back only when it is over, since the bytes after a write to the sound ports may read
+// it: it asks again then.
+void changeSetAtNextInstruction() {
+    if (mainCpuDispatching && !dmaRunning() && !heldBudget.held)
+        heldBudget = {true, std::exchange(lineBudget, 0)};
 }
 
 void spendSoundCredit() {

@@ -125,10 +125,14 @@ void runDmaChannel(unsigned number) {
     stayResponsive(count);
 }
 
-// A transfer that writes this register would start itself without end.
+// A transfer that writes this register would start itself without end. One that wakes the sound CPU changes the
+// main CPU's set only after its last byte.
 void startDma(u16, u8 channels) {
-    if (!transferRunning)
-        forEachChannel(channels, runDmaChannel);
+    if (transferRunning)
+        return;
+    forEachChannel(channels, runDmaChannel);
+    if (soundInterleaved())
+        changeSetAtNextInstruction();
 }
 
 void refreshHdmaChannelHandlers(unsigned number) {

@@ -1,5 +1,6 @@
 #include "core/cpu/cpu.h"
 #include "core/cpu/main_cpu.h"
+#include "core/io/dma.h"
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
 #include "sound/spc/sound_cpu.h"
@@ -183,6 +184,44 @@ TEST(SoundInterleave, AWakeTakesEffectAfterTheNextInstruction) {
     chargeAndDispatchOpcode();
     EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x201);
     EXPECT_EQ(soundCpuStepCounter, 110u - 55);
+}
+
+// The wake holds the budget back until the next charge, which must then find the slice's end where it was.
+TEST(SoundInterleave, AWakeInTheLastInstructionOfASliceLeavesItsEndAsItWas) {
+    startNative({0x8D, 0x40, 0x21});
+    ioWriteTable[0x2140] = [](u16, u8) { wakeSoundCpu(); };
+    soundCpuRegisters.soundCpuPc = 0x200;
+    parkSoundCpu();
+    lineBudget = 4 + 1; // too little for the NOP after the store
+    chargeAndDispatchOpcode();
+    EXPECT_EQ(cpuContext.pc, 0x8003);
+    EXPECT_EQ(lineBudget, 0xFF);
+    EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x200);
+    EXPECT_TRUE(soundInterleaved());
+}
+
+// A transfer's later bytes may read the budget, as the H counter does.
+TEST(SoundInterleave, ATransferThatWakesTheSoundCpuChangesTheSetAfterItsLastByte) {
+    startNative({0x8D, 0x0B, 0x42}); // STA MDMAEN
+    installDmaWriteHandlers();
+    ioWriteTable[0x2140] = [](u16, u8) { wakeSoundCpu(); };
+    static int budgetSeen = -1;
+    ioReadTable[0x21F0] = [](u16) -> u8 {
+        budgetSeen = lineBudget;
+        return 0;
+    };
+    // Channel 0 sends a byte of work RAM to $2140; channel 1 then fetches one from $21F0.
+    place(dmaRegisters, 0x00, {0x00, 0x40, 0x00, 0x00, 0x7E, 0x01, 0x00});
+    place(dmaRegisters, 0x10, {0x80, 0xF0, 0x10, 0x00, 0x7E, 0x01, 0x00});
+    r.a = 0b11;
+    soundCpuRegisters.soundCpuPc = 0x200;
+    parkSoundCpu();
+    lineBudget = 4 + 2 + 1; // the store, one NOP, and too little for the next
+    chargeAndDispatchOpcode();
+    EXPECT_EQ(budgetSeen, 2 + 1);
+    EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x201); // after the NOP
+    EXPECT_EQ(cpuContext.pc, 0x8004);
+    EXPECT_EQ(lineBudget, 0xFF);
 }
 
 TEST(SoundInterleave, StopsInMidSliceWhenTheSoundCpuParks) {
