@@ -93,6 +93,21 @@ void stayResponsive(u32 bytesMoved) {
     }
 }
 
+// Byte i goes to register i mod 4 of the mode. Each byte is read just before it goes, as a register that writes to
+// memory may have changed it.
+void sendPlainBytes(const std::array<IoWriteHandler, 4>& write, const std::array<u16, 4>& ports, const u8* bytes,
+                    int step, u32 count) {
+    u32 index = 0;
+    for (; count - index >= 4; index += 4, bytes += 4 * step) {
+        write[0](ports[0], bytes[0]);
+        write[1](ports[1], bytes[step]);
+        write[2](ports[2], bytes[2 * step]);
+        write[3](ports[3], bytes[3 * step]);
+    }
+    for (; index < count; ++index, bytes += step)
+        write[index % 4](ports[index % 4], *bytes);
+}
+
 // Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
 void runDmaChannel(unsigned number) {
     DmaChannelRegisters channel(number);
@@ -112,8 +127,7 @@ void runDmaChannel(unsigned number) {
         const auto write = portHandlers(ioWriteTable, channel);
         io.fixedSourceDmaFlag = step == 0;
         if (const u8* bytes = step >= 0 ? plainBytes(bank, address, step ? count : 1) : nullptr) {
-            for (u32 index = 0; index < count; ++index, bytes += step)
-                write[index % 4](ports[index % 4], *bytes);
+            sendPlainBytes(write, ports, bytes, step, count);
             address += count * step;
         } else {
             for (u32 index = 0; index < count; ++index, address += step)
@@ -257,7 +271,7 @@ u16 sendFirstUnit(const HdmaChannelState& state, u8 bank, u16 address) {
 }
 
 // Most lines go on with an entry: those that repeat send a unit, the others nothing.
-[[gnu::noinline]] void runHdmaChannelLine(unsigned number) {
+[[gnu::always_inline]] inline void runHdmaChannelLine(unsigned number) {
     DmaChannelRegisters channel(number);
     const u8 lines = channel.lineCounter();
     if (!(lines & ~repeatBit))
