@@ -77,13 +77,14 @@ bool runEitherSet() {
     return false;
 }
 
-// True when the budget borrowed only because it was held back, and the instruction has now paid from the real one.
-bool budgetWasHeldBack() {
-    if (!heldBudget.held)
-        return false;
+// Out of line, so that the loops need not keep the PC for it.
+[[gnu::noinline]] bool payFromHeldBudget() {
     lineBudget = std::exchange(heldBudget, {}).cycles;
     return !chargeOpcode();
 }
+
+// True when the budget borrowed only because it was held back, and the instruction has now paid from the real one.
+bool budgetWasHeldBack() { return heldBudget.held && payFromHeldBudget(); }
 
 } // namespace
 

@@ -140,8 +140,9 @@ unsigned takePollingTurns(u16 address, u8 value, SteadyReads steady) {
     return takeTurns(turnCost, instructions, steady.turns, steady.lowestBudget);
 }
 
+// Mostly the turn that has just run has used up the line, and no other fits.
 void takeIdleTurns(u8 opcode) {
-    if (mayTakeTurns())
+    if (lineBudget >= cycleTable[opcode] && mayTakeTurns())
         static_cast<void>(takeTurns(cycleTable[opcode], 1, ~0u, 0));
 }
 
