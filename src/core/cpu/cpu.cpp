@@ -1,5 +1,6 @@
 #include "core/cpu/cpu.h"
 
+#include "base/shortcuts.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
@@ -86,6 +87,14 @@ bool runEitherSet() {
 // True when the budget borrowed only because it was held back, and the instruction has now paid from the real one.
 bool budgetWasHeldBack() { return heldBudget.held && payFromHeldBudget(); }
 
+// An idle line leaves a game that waits in WAI one instruction: the WAI goes on waiting, finds no room for another
+// turn, and the next one's charge borrows. Only that charge is left to do.
+bool onlyWaitsOutTheLine() {
+    constexpr u8 wai = 0xCB;
+    return waiState == WaiState::waiting && lineBudget < cpu::cycleTable[wai] && *cpuContext.hostPc() == wai &&
+           !soundInterleaved() && shortcutOn(Shortcut::pollingTurns);
+}
+
 } // namespace
 
 void resetCpu() {
@@ -121,6 +130,10 @@ void chargeAndDispatchOpcode() {
 }
 
 void dispatchOpcode() {
+    if (onlyWaitsOutTheLine()) {
+        static_cast<void>(chargeOpcode());
+        return;
+    }
     mainCpuExecuting = mainCpuDispatching = true;
     while (runEitherSet() || budgetWasHeldBack()) {
     }
