@@ -206,22 +206,41 @@ template <unsigned size>
 // A unit in ROM cannot be the channel's own registers, and no register of the B bus reads them or the channel's
 // state: the channel can move on before the unit goes out, which makes the last byte's handler the last call.
 template <unsigned size>
-[[gnu::noinline]] void sendRepeatedUnit(DmaChannelRegisters channel, HdmaChannelState& state, u8 lines) {
-    const bool indirect = channel.control() & Control::indirect;
-    const u16 address = indirect ? channel.dataAddress() : state.tableAddress;
-    const u8* bytes = systemBankRomBytes(indirect ? channel.dataBank() : channel.bank(), address, size);
-    if (!bytes) [[unlikely]]
-        return sendRepeatedUnitFromElsewhere(channel, state, lines);
-    if (indirect)
-        channel.setDataAddress(address + size);
-    else
-        state.tableAddress = address + size;
-    channel.lineCounter() = lines - 1;
-    channel.setTableAddress(state.tableAddress);
+[[gnu::always_inline]] inline void sendUnitFrom(const u8* bytes, const HdmaChannelState& state) {
 #pragma GCC unroll 4
     for (unsigned byte = 0; byte < size; ++byte)
         state.handlers[byte](state.ports[byte], bytes[byte]);
 }
+
+template <unsigned size>
+[[gnu::noinline]] void sendRepeatedUnit(DmaChannelRegisters channel, HdmaChannelState& state, u8 lines) {
+    const u16 table = state.tableAddress;
+    if (channel.control() & Control::indirect) {
+        const u16 address = channel.dataAddress();
+        const u8* bytes = systemBankRomBytes(channel.dataBank(), address, size);
+        if (!bytes) [[unlikely]]
+            return sendRepeatedUnitFromElsewhere(channel, state, lines);
+        channel.setDataAddress(address + size);
+        channel.lineCounter() = lines - 1;
+        channel.setTableAddress(table);
+        return sendUnitFrom<size>(bytes, state);
+    }
+    const u8* bytes = systemBankRomBytes(channel.bank(), table, size);
+    if (!bytes) [[unlikely]]
+        return sendRepeatedUnitFromElsewhere(channel, state, lines);
+    state.tableAddress = table + size;
+    channel.lineCounter() = lines - 1;
+    channel.setTableAddress(table + size);
+    sendUnitFrom<size>(bytes, state);
+}
+
+using RepeatedUnitSender = void (*)(DmaChannelRegisters, HdmaChannelState&, u8);
+
+// By unit size, which is only ever 1, 2 or 4.
+constexpr RepeatedUnitSender repeatedUnitSenders[] = {
+    sendRepeatedUnit<4>, sendRepeatedUnit<1>, sendRepeatedUnit<2>, sendRepeatedUnit<4>,
+    sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>,
+};
 
 // The first unit of an entry, whether it repeats or not.
 u16 sendFirstUnit(const HdmaChannelState& state, u8 bank, u16 address) {
@@ -277,13 +296,8 @@ u16 sendFirstUnit(const HdmaChannelState& state, u8 bank, u16 address) {
     if (!(lines & ~repeatBit))
         return startHdmaEntry(number);
     HdmaChannelState& state = io.hdmaChannels[number];
-    if (lines & repeatBit) {
-        switch (state.unitSize) {
-        case 1: return sendRepeatedUnit<1>(channel, state, lines);
-        case 2: return sendRepeatedUnit<2>(channel, state, lines);
-        default: return sendRepeatedUnit<4>(channel, state, lines);
-        }
-    }
+    if (lines & repeatBit)
+        return repeatedUnitSenders[state.unitSize % std::size(repeatedUnitSenders)](channel, state, lines);
     channel.lineCounter() = lines - 1;
     channel.setTableAddress(state.tableAddress);
 }

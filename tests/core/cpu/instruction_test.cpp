@@ -1,3 +1,4 @@
+#include "base/shortcuts.h"
 #include "core/cpu/cpu.h"
 #include "core/cpu/main_cpu.h"
 #include "core/io/dma.h"
@@ -159,6 +160,22 @@ TEST(Slice, CanInterruptABlockMove) {
     dispatchOpcode();
     EXPECT_EQ(cpuContext.pc, 0x8003);
     EXPECT_EQ(Bytes(&workRam[0x4002], &workRam[0x400B]), (Bytes{0, nop, nop, nop, nop, nop, nop, nop, 0}));
+}
+
+// On an idle line the game has one instruction, a WAI that goes on waiting and has no room for another turn; the
+// next turn's charge ends the slice. With the shortcut or without, that is all that happens.
+TEST(Slice, GivesAWaitingWaiOnAnIdleLineItsChargeAndNothingElse) {
+    for (const bool plain : {false, true}) {
+        shortcutsOff[static_cast<std::size_t>(Shortcut::pollingTurns)] = plain;
+        startNative({0xCB}, 0);
+        waiState = WaiState::waiting;
+        lineBudget = 2; // after the WAI's own charge
+        dispatchOpcode();
+        EXPECT_EQ(lineBudget, 0xFF) << plain; // 2 less WAI's 3
+        EXPECT_EQ(cpuContext.pc, 0x8000) << plain;
+        EXPECT_EQ(waiState, WaiState::waiting) << plain;
+    }
+    shortcutsOff = {};
 }
 
 // The sound CPU's RAM is all NOPs here, so its PC counts its instructions.
