@@ -144,8 +144,9 @@ void runDmaChannel(unsigned number) {
 void startDma(u16, u8 channels) {
     if (transferRunning)
         return;
+    const bool wasInterleaved = soundInterleaved();
     forEachChannel(channels, runDmaChannel);
-    if (soundInterleaved())
+    if (!wasInterleaved && soundInterleaved())
         changeSetAtNextInstruction();
 }
 
@@ -203,8 +204,6 @@ template <unsigned size>
     channel.setTableAddress(state.tableAddress);
 }
 
-// A unit in ROM cannot be the channel's own registers, and no register of the B bus reads them or the channel's
-// state: the channel can move on before the unit goes out, which makes the last byte's handler the last call.
 template <unsigned size>
 [[gnu::always_inline]] inline void sendUnitFrom(const u8* bytes, const HdmaChannelState& state) {
 #pragma GCC unroll 4
@@ -212,6 +211,8 @@ template <unsigned size>
         state.handlers[byte](state.ports[byte], bytes[byte]);
 }
 
+// A unit in ROM cannot be the channel's own registers, and no register of the B bus reads them or the channel's
+// state: the channel can move on before the unit goes out, which makes the last byte's handler the last call.
 template <unsigned size>
 [[gnu::noinline]] void sendRepeatedUnit(DmaChannelRegisters channel, HdmaChannelState& state, u8 lines) {
     const u16 table = state.tableAddress;
