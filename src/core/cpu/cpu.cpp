@@ -15,9 +15,6 @@ namespace {
 
 using Main = cpu::Processor<cpu::MainCpu>;
 
-// Cheats and the debugger use the bus too, between instructions.
-bool mainCpuExecuting = false;
-
 // Where the table would lie if every set's eight, of 1 KB each, stood in a row.
 u32 opcodeTableOffset(InstructionSet set, u8 status) {
     return (8 * static_cast<u32>(set) + cpu::opcodeTableIndex(status)) * 1024;
@@ -134,16 +131,16 @@ void dispatchOpcode() {
         static_cast<void>(chargeOpcode());
         return;
     }
-    mainCpuExecuting = mainCpuDispatching = true;
+    mainCpuActivity = MainCpuActivity::dispatching | MainCpuActivity::executing;
     while (runEitherSet() || budgetWasHeldBack()) {
     }
-    mainCpuExecuting = mainCpuDispatching = false;
+    mainCpuActivity = 0;
 }
 
 // A transfer holds the budget back only when it is over, since the bytes after a write to the sound ports may read
 // it: it asks again then.
 void changeSetAtNextInstruction() {
-    if (mainCpuDispatching && !dmaRunning() && !heldBudget.held)
+    if (mainCpuDispatching() && !dmaRunning() && !heldBudget.held)
         heldBudget = {true, std::exchange(lineBudget, 0)};
 }
 
@@ -155,9 +152,9 @@ void spendSoundCredit() {
 bool chargeOpcode() { return cpu::charge(*cpuContext.hostPc()); }
 
 void stepOpcode() {
-    mainCpuExecuting = true;
+    mainCpuActivity |= MainCpuActivity::executing;
     Main::execute(cpuContext.hostPc());
-    mainCpuExecuting = false;
+    mainCpuActivity &= ~MainCpuActivity::executing;
 }
 
 void enterNmi() {
@@ -173,7 +170,7 @@ void enterIrq() {
 u8* runningHostPc() {
     if (sa1Running)
         return sa1Context.hostPc();
-    return mainCpuExecuting ? cpuContext.hostPc() : nullptr;
+    return mainCpuActivity & MainCpuActivity::executing ? cpuContext.hostPc() : nullptr;
 }
 
 } // namespace tavro

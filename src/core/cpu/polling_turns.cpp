@@ -30,7 +30,7 @@ inline constexpr u8 orIndirect = 0x12;
 } // namespace Opcode
 
 bool mayTakeTurns() {
-    return mainCpuDispatching && !sa1Running && !dmaRunning() && shortcutOn(Shortcut::pollingTurns) &&
+    return mainCpuDispatching() && !sa1Running && !dmaRunning() && shortcutOn(Shortcut::pollingTurns) &&
            (!soundInterleaved() || soundCpuAwaitsPort());
 }
 
