@@ -65,8 +65,8 @@ u8 readByteRomBank(u8 bank, u16 address);
 
 // The part of the rule for the ROM half of a system bank, where tables and blocks mostly lie.
 [[nodiscard]] inline const u8* systemBankRomBytes(u8 bank, u16 address, u32 length) {
-    const bool plain =
-        bankReadByteTable[bank] == readByteSystemBank && address >= 0x8000 && address + length <= 0x10000;
+    const bool plain = bankReadByteTable[bank] == readByteSystemBank && length <= 0x8000 && address >= 0x8000 &&
+                       address <= 0x10000 - length;
     return plain ? bankBaseHigh[bank] + address : nullptr;
 }
 

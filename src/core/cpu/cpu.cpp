@@ -1,18 +1,19 @@
 #include "core/cpu/cpu.h"
 
+#include "base/shortcuts.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
+#include "core/io/dma.h"
 #include "core/io/io_state.h"
 #include "sound/spc/port_wait.h"
+
+#include <utility>
 
 namespace tavro {
 namespace {
 
 using Main = cpu::Processor<cpu::MainCpu>;
-
-// Cheats and the debugger use the bus too, between instructions.
-bool mainCpuExecuting = false;
 
 // Where the table would lie if every set's eight, of 1 KB each, stood in a row.
 u32 opcodeTableOffset(InstructionSet set, u8 status) {
@@ -27,23 +28,29 @@ bool takeSoundCredit() {
     return true;
 }
 
-// Each of the two loops starts with an instruction that has paid. It returns false when the slice is over, and
-// true when the next instruction, which has paid too, belongs to the other set. They read each opcode once: taking
-// its cost writes a byte that the compiler cannot tell from the code.
+// Each of the two loops starts with an instruction that has paid, and returns when the next one has not: the slice
+// is over. They read each opcode once: taking its cost writes a byte that the compiler cannot tell from the code.
 
-bool runThreaded() {
+// The threaded set does not look for a wake after every instruction: one in the middle of a slice holds the budget
+// back instead, so that the next charge borrows. The slice then goes on, with its own budget, in the other set.
+struct HeldBudget {
+    bool held = false;
+    u8 cycles = 0;
+};
+
+HeldBudget heldBudget;
+
+void runThreaded() {
     const u8* code = cpuContext.hostPc();
     u8 opcode = *code;
     do {
         Main::execute(opcode, code);
         code = cpuContext.hostPc();
         opcode = *code;
-        if (cpu::charge(opcode))
-            return false;
-    } while (!soundInterleaved());
-    return true;
+    } while (!cpu::charge(opcode));
 }
 
+// True as well when the next instruction, which has paid, belongs to the threaded set.
 bool runSoundInterleaved() {
     const u8* code = cpuContext.hostPc();
     u8 opcode = *code;
@@ -58,6 +65,31 @@ bool runSoundInterleaved() {
         opcode = *code;
     } while (!cpu::charge(opcode));
     return false;
+}
+
+// True when the slice goes on in the other set.
+bool runEitherSet() {
+    if (soundInterleaved())
+        return runSoundInterleaved();
+    runThreaded();
+    return false;
+}
+
+// Out of line, so that the loops need not keep the PC for it.
+[[gnu::noinline]] bool payFromHeldBudget() {
+    lineBudget = std::exchange(heldBudget, {}).cycles;
+    return !chargeOpcode();
+}
+
+// True when the budget borrowed only because it was held back, and the instruction has now paid from the real one.
+bool budgetWasHeldBack() { return heldBudget.held && payFromHeldBudget(); }
+
+// An idle line leaves a game that waits in WAI one instruction: the WAI goes on waiting, finds no room for another
+// turn, and the next one's charge borrows. Only that charge is left to do.
+bool onlyWaitsOutTheLine() {
+    constexpr u8 wai = 0xCB;
+    return waiState == WaiState::waiting && lineBudget < cpu::cycleTable[wai] && *cpuContext.hostPc() == wai &&
+           !soundInterleaved() && shortcutOn(Shortcut::pollingTurns);
 }
 
 } // namespace
@@ -95,10 +127,21 @@ void chargeAndDispatchOpcode() {
 }
 
 void dispatchOpcode() {
-    mainCpuExecuting = mainCpuDispatching = true;
-    while (soundInterleaved() ? runSoundInterleaved() : runThreaded()) {
+    if (onlyWaitsOutTheLine()) {
+        static_cast<void>(chargeOpcode());
+        return;
     }
-    mainCpuExecuting = mainCpuDispatching = false;
+    mainCpuActivity = MainCpuActivity::dispatching | MainCpuActivity::executing;
+    while (runEitherSet() || budgetWasHeldBack()) {
+    }
+    mainCpuActivity = 0;
+}
+
+// A transfer holds the budget back only when it is over, since the bytes after a write to the sound ports may read
+// it: it asks again then.
+void changeSetAtNextInstruction() {
+    if (mainCpuDispatching() && !dmaRunning() && !heldBudget.held)
+        heldBudget = {true, std::exchange(lineBudget, 0)};
 }
 
 void spendSoundCredit() {
@@ -109,9 +152,9 @@ void spendSoundCredit() {
 bool chargeOpcode() { return cpu::charge(*cpuContext.hostPc()); }
 
 void stepOpcode() {
-    mainCpuExecuting = true;
+    mainCpuActivity |= MainCpuActivity::executing;
     Main::execute(cpuContext.hostPc());
-    mainCpuExecuting = false;
+    mainCpuActivity &= ~MainCpuActivity::executing;
 }
 
 void enterNmi() {
@@ -127,7 +170,7 @@ void enterIrq() {
 u8* runningHostPc() {
     if (sa1Running)
         return sa1Context.hostPc();
-    return mainCpuExecuting ? cpuContext.hostPc() : nullptr;
+    return mainCpuActivity & MainCpuActivity::executing ? cpuContext.hostPc() : nullptr;
 }
 
 } // namespace tavro

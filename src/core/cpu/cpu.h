@@ -28,8 +28,15 @@ void chargeAndDispatchOpcode();
 // Runs a slice whose first instruction has paid: after a line end.
 void dispatchOpcode();
 
-// True while dispatchOpcode() runs the main CPU, and not a single step.
-inline bool mainCpuDispatching = false;
+// What the main CPU is about, in one byte that each slice sets and clears at once.
+namespace MainCpuActivity {
+inline constexpr u8 dispatching = 0x01; // dispatchOpcode() runs it, and not a single step
+inline constexpr u8 executing = 0x02;   // one of its instructions runs; cheats and the debugger use the bus between them
+} // namespace MainCpuActivity
+
+inline u8 mainCpuActivity = 0;
+
+[[nodiscard]] inline bool mainCpuDispatching() { return mainCpuActivity & MainCpuActivity::dispatching; }
 
 // The pieces of a single step.
 void spendSoundCredit();           // does nothing unless the sound CPU is interleaved

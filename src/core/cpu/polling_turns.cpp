@@ -30,7 +30,7 @@ inline constexpr u8 orIndirect = 0x12;
 } // namespace Opcode
 
 bool mayTakeTurns() {
-    return mainCpuDispatching && !sa1Running && !dmaRunning() && shortcutOn(Shortcut::pollingTurns) &&
+    return mainCpuDispatching() && !sa1Running && !dmaRunning() && shortcutOn(Shortcut::pollingTurns) &&
            (!soundInterleaved() || soundCpuAwaitsPort());
 }
 
@@ -140,8 +140,9 @@ unsigned takePollingTurns(u16 address, u8 value, SteadyReads steady) {
     return takeTurns(turnCost, instructions, steady.turns, steady.lowestBudget);
 }
 
+// Mostly the turn that has just run has used up the line, and no other fits.
 void takeIdleTurns(u8 opcode) {
-    if (mayTakeTurns())
+    if (lineBudget >= cycleTable[opcode] && mayTakeTurns())
         static_cast<void>(takeTurns(cycleTable[opcode], 1, ~0u, 0));
 }
 

@@ -26,12 +26,16 @@ inline void parkSoundCpu() {
     schedulerFlags &= ~SchedulerFlag::soundInterleaved;
 }
 
+// For a change of set in the middle of the main CPU's slice: the instruction after the one running takes the other.
+void changeSetAtNextInstruction();
+
 // Does nothing unless it is parked.
 inline void wakeSoundCpu() {
     if (!soundCpuParked())
         return;
     soundCpuStepCounter = 0;
     schedulerFlags |= SchedulerFlag::soundInterleaved;
+    changeSetAtNextInstruction();
 }
 
 } // namespace tavro

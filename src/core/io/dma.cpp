@@ -93,6 +93,21 @@ void stayResponsive(u32 bytesMoved) {
     }
 }
 
+// Byte i goes to register i mod 4 of the mode. Each byte is read just before it goes, as a register that writes to
+// memory may have changed it.
+void sendPlainBytes(const std::array<IoWriteHandler, 4>& write, const std::array<u16, 4>& ports, const u8* bytes,
+                    int step, u32 count) {
+    u32 index = 0;
+    for (; count - index >= 4; index += 4, bytes += 4 * step) {
+        write[0](ports[0], bytes[0]);
+        write[1](ports[1], bytes[step]);
+        write[2](ports[2], bytes[2 * step]);
+        write[3](ports[3], bytes[3 * step]);
+    }
+    for (; index < count; ++index, bytes += step)
+        write[index % 4](ports[index % 4], *bytes);
+}
+
 // Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
 void runDmaChannel(unsigned number) {
     DmaChannelRegisters channel(number);
@@ -112,8 +127,7 @@ void runDmaChannel(unsigned number) {
         const auto write = portHandlers(ioWriteTable, channel);
         io.fixedSourceDmaFlag = step == 0;
         if (const u8* bytes = step >= 0 ? plainBytes(bank, address, step ? count : 1) : nullptr) {
-            for (u32 index = 0; index < count; ++index, bytes += step)
-                write[index % 4](ports[index % 4], *bytes);
+            sendPlainBytes(write, ports, bytes, step, count);
             address += count * step;
         } else {
             for (u32 index = 0; index < count; ++index, address += step)
@@ -125,10 +139,15 @@ void runDmaChannel(unsigned number) {
     stayResponsive(count);
 }
 
-// A transfer that writes this register would start itself without end.
+// A transfer that writes this register would start itself without end. One that wakes the sound CPU changes the
+// main CPU's set only after its last byte.
 void startDma(u16, u8 channels) {
-    if (!transferRunning)
-        forEachChannel(channels, runDmaChannel);
+    if (transferRunning)
+        return;
+    const bool wasInterleaved = soundInterleaved();
+    forEachChannel(channels, runDmaChannel);
+    if (!wasInterleaved && soundInterleaved())
+        changeSetAtNextInstruction();
 }
 
 void refreshHdmaChannelHandlers(unsigned number) {
@@ -153,34 +172,6 @@ void initHdmaChannel(unsigned number) {
 // it, one unit for the first. A counter of exactly $80 is 128 lines of the second kind.
 constexpr u8 repeatBit = 0x80;
 
-// Moves on to the table's next entry. The table address stays on an entry's data, or on its pointer, until here.
-void fetchHdmaEntry(unsigned number, bool indirect) {
-    DmaChannelRegisters channel(number);
-    HdmaChannelState& state = io.hdmaChannels[number];
-    if (!(io.hdmaFirstFetchMask & 1 << number)) {
-        if (indirect)
-            state.tableAddress += 2;
-        else if (!(channel.lineCounter() & repeatBit))
-            state.tableAddress += state.unitSize;
-    }
-    io.hdmaFirstFetchMask &= ~(1 << number);
-    channel.lineCounter() = readBusByte(channel.bank(), state.tableAddress++);
-    if (indirect)
-        channel.setDataAddress(readBusWord(channel.bank(), state.tableAddress));
-}
-
-// A unit is one, two or four bytes: see `transferModes`.
-void sendUnitBytes(const HdmaChannelState& state, const u8* bytes) {
-    state.handlers[0](state.ports[0], bytes[0]);
-    if (state.unitSize == 1)
-        return;
-    state.handlers[1](state.ports[1], bytes[1]);
-    if (state.unitSize == 2)
-        return;
-    state.handlers[2](state.ports[2], bytes[2]);
-    state.handlers[3](state.ports[3], bytes[3]);
-}
-
 // A unit from other plain memory, or a byte at a time through the bus.
 [[gnu::noinline]] u16 sendHdmaUnitFromElsewhere(const HdmaChannelState& state, u8 bank, u16 address) {
     const u8* bytes = plainBytesOutOfLine(bank, address, state.unitSize);
@@ -189,41 +180,125 @@ void sendUnitBytes(const HdmaChannelState& state, const u8* bytes) {
     return address + state.unitSize;
 }
 
-// Returns the address behind the unit.
-[[gnu::noinline]] u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
-    const u8* bytes = systemBankRomBytes(bank, address, state.unitSize);
-    if (!bytes)
+// Returns the address behind the unit, which is `size` bytes: one, two or four, as `transferModes` says. Most tables
+// lie in ROM.
+template <unsigned size>
+[[gnu::always_inline]] inline u16 sendHdmaUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+    const u8* bytes = systemBankRomBytes(bank, address, size);
+    if (!bytes) [[unlikely]]
         return sendHdmaUnitFromElsewhere(state, bank, address);
-    sendUnitBytes(state, bytes);
-    return address + state.unitSize;
+#pragma GCC unroll 4
+    for (unsigned byte = 0; byte < size; ++byte)
+        state.handlers[byte](state.ports[byte], bytes[byte]);
+    return address + size;
 }
 
-void runHdmaChannelLine(unsigned number) {
+// A unit comes from the table itself, or from the data address of an indirect one. An entry that repeats has one for
+// each line, and moves on past it. This is the order in which things happen, whatever memory holds the unit.
+[[gnu::noinline]] void sendRepeatedUnitFromElsewhere(DmaChannelRegisters channel, HdmaChannelState& state, u8 lines) {
+    if (channel.control() & Control::indirect)
+        channel.setDataAddress(sendHdmaUnitFromElsewhere(state, channel.dataBank(), channel.dataAddress()));
+    else
+        state.tableAddress = sendHdmaUnitFromElsewhere(state, channel.bank(), state.tableAddress);
+    channel.lineCounter() = lines - 1;
+    channel.setTableAddress(state.tableAddress);
+}
+
+template <unsigned size>
+[[gnu::always_inline]] inline void sendUnitFrom(const u8* bytes, const HdmaChannelState& state) {
+#pragma GCC unroll 4
+    for (unsigned byte = 0; byte < size; ++byte)
+        state.handlers[byte](state.ports[byte], bytes[byte]);
+}
+
+// A unit in ROM cannot be the channel's own registers, and no register of the B bus reads them or the channel's
+// state: the channel can move on before the unit goes out, which makes the last byte's handler the last call.
+template <unsigned size>
+[[gnu::noinline]] void sendRepeatedUnit(DmaChannelRegisters channel, HdmaChannelState& state, u8 lines) {
+    const u16 table = state.tableAddress;
+    if (channel.control() & Control::indirect) {
+        const u16 address = channel.dataAddress();
+        const u8* bytes = systemBankRomBytes(channel.dataBank(), address, size);
+        if (!bytes) [[unlikely]]
+            return sendRepeatedUnitFromElsewhere(channel, state, lines);
+        channel.setDataAddress(address + size);
+        channel.lineCounter() = lines - 1;
+        channel.setTableAddress(table);
+        return sendUnitFrom<size>(bytes, state);
+    }
+    const u8* bytes = systemBankRomBytes(channel.bank(), table, size);
+    if (!bytes) [[unlikely]]
+        return sendRepeatedUnitFromElsewhere(channel, state, lines);
+    state.tableAddress = table + size;
+    channel.lineCounter() = lines - 1;
+    channel.setTableAddress(table + size);
+    sendUnitFrom<size>(bytes, state);
+}
+
+using RepeatedUnitSender = void (*)(DmaChannelRegisters, HdmaChannelState&, u8);
+
+// By unit size, which is only ever 1, 2 or 4.
+constexpr RepeatedUnitSender repeatedUnitSenders[] = {
+    sendRepeatedUnit<4>, sendRepeatedUnit<1>, sendRepeatedUnit<2>, sendRepeatedUnit<4>,
+    sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>,
+};
+
+// The first unit of an entry, whether it repeats or not.
+u16 sendFirstUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+    switch (state.unitSize) {
+    case 1: return sendHdmaUnit<1>(state, bank, address);
+    case 2: return sendHdmaUnit<2>(state, bank, address);
+    default: return sendHdmaUnit<4>(state, bank, address);
+    }
+}
+
+// Moves on to the table's next entry, and sends the entry's first unit. The table address stays on an entry's data,
+// or on its pointer, until here.
+[[gnu::noinline]] void startHdmaEntry(unsigned number) {
     DmaChannelRegisters channel(number);
     HdmaChannelState& state = io.hdmaChannels[number];
     const bool indirect = channel.control() & Control::indirect;
-    const bool newEntry = !(channel.lineCounter() & ~repeatBit);
-    if (newEntry) {
-        fetchHdmaEntry(number, indirect);
-        if (channel.lineCounter() == 0) {
-            io.hdmaActiveMask &= ~(1 << number);
-            channel.setTableAddress(state.tableAddress);
-            return;
-        }
+    if (!(io.hdmaFirstFetchMask & 1 << number)) {
+        if (indirect)
+            state.tableAddress += 2;
+        else if (!(channel.lineCounter() & repeatBit))
+            state.tableAddress += state.unitSize;
+    }
+    io.hdmaFirstFetchMask &= ~(1 << number);
+    const u8 lines = readBusByte(channel.bank(), state.tableAddress++);
+    channel.lineCounter() = lines;
+    if (indirect)
+        channel.setDataAddress(readBusWord(channel.bank(), state.tableAddress));
+    if (lines == 0) {
+        io.hdmaActiveMask &= ~(1 << number);
+        channel.setTableAddress(state.tableAddress);
+        return;
     }
 
-    // A unit comes from the table itself, or from the data address of an indirect one. Only an entry that repeats
-    // moves on past it.
-    const u8 lines = channel.lineCounter();
+    // Only an entry that repeats moves on past its unit.
     const bool repeats = lines > repeatBit;
-    if (repeats || newEntry) {
-        const u8 bank = indirect ? channel.dataBank() : channel.bank();
-        const u16 next = sendHdmaUnit(state, bank, indirect ? channel.dataAddress() : state.tableAddress);
-        if (repeats && indirect)
+    if (indirect) {
+        const u16 next = sendFirstUnit(state, channel.dataBank(), channel.dataAddress());
+        if (repeats)
             channel.setDataAddress(next);
-        else if (repeats)
+    } else {
+        const u16 next = sendFirstUnit(state, channel.bank(), state.tableAddress);
+        if (repeats)
             state.tableAddress = next;
     }
+    channel.lineCounter() = lines - 1;
+    channel.setTableAddress(state.tableAddress);
+}
+
+// Most lines go on with an entry: those that repeat send a unit, the others nothing.
+[[gnu::always_inline]] inline void runHdmaChannelLine(unsigned number) {
+    DmaChannelRegisters channel(number);
+    const u8 lines = channel.lineCounter();
+    if (!(lines & ~repeatBit))
+        return startHdmaEntry(number);
+    HdmaChannelState& state = io.hdmaChannels[number];
+    if (lines & repeatBit)
+        return repeatedUnitSenders[state.unitSize % std::size(repeatedUnitSenders)](channel, state, lines);
     channel.lineCounter() = lines - 1;
     channel.setTableAddress(state.tableAddress);
 }

@@ -10,7 +10,6 @@
 namespace tavro {
 namespace {
 
-constexpr u8 samplesWhenArmed = 10;
 constexpr std::uintptr_t widestWaitLoop = 10; // bytes
 constexpr u8 thresholdStep = 10;              // lines
 
@@ -54,8 +53,7 @@ void sampleIdleWait(const u8* pc) {
 
 // Each hit moves the next frame's test up the picture, until it finds the game still at work.
 void testIdleWait(const u8* pc) {
-    if (scheduler.currentScanline < detector.idleThresholdLine || detector.idleNmiSamples != samplesWhenArmed ||
-        detector.idleState == IdleState::idle)
+    if (!idleWaitTestDue(scheduler.currentScanline))
         return;
 
     if (!inWindow(pc)) {

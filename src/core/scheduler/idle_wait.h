@@ -25,4 +25,15 @@ void sampleIdleWait(const u8* pc);
 // The test of a visible line: takes the main CPU off the lines if it is in its wait loop.
 void testIdleWait(const u8* pc);
 
+// The NMIs that it takes to learn where the loop is.
+inline constexpr u8 samplesWhenArmed = 10;
+
+// Whether the test has anything to do on this line: not before the line it starts at, and not once it has found the
+// game waiting in this frame.
+[[nodiscard]] inline bool idleWaitTestDue(u16 line) {
+    const IdleWaitDetector& detector = idleWaitDetector;
+    return line >= detector.idleThresholdLine && detector.idleNmiSamples == samplesWhenArmed &&
+           detector.idleState != IdleState::idle;
+}
+
 } // namespace tavro

@@ -17,8 +17,11 @@ inline constexpr u8 sa1CartridgeLineCycles = 150;
 // What an IRQ from the SA-1 adds to the budget.
 inline constexpr u8 sa1IrqCycles = 10;
 
-// Voices start a line after the line of their KON write, which leaves time for the writes that follow it.
+// Voices start a line after the line of their KON write, which leaves time for the writes that follow it. Most lines
+// have none to start.
 inline void runDeferredKeyOn() {
+    if (!(io.latchedKeyOnMask | io.pendingKeyOnMask))
+        return;
     if (io.latchedKeyOnMask)
         processPendingKeyOn(io.latchedKeyOnMask);
     io.latchedKeyOnMask = std::exchange(io.pendingKeyOnMask, 0);

@@ -71,8 +71,8 @@ bool timerMatchesLine() {
     return scheduler.currentScanline == target;
 }
 
-// True when the IRQ is to be taken now. One that the I flag holds off waits in `irqPending`.
-bool timerIrqLineTest() {
+// True when the IRQ is to be taken now. One that the I flag holds off waits in `irqPending`. It runs on every line.
+[[gnu::always_inline]] inline bool timerIrqLineTest() {
     if (timerMatchesLine()) {
         endWai();
         io.timeUpFlag = timeUpFlagSet;
@@ -135,7 +135,8 @@ void soundBurstOnIdleLine() {
 }
 
 void visibleLineWork() {
-    testIdleWait(cpuContext.hostPc());
+    if (idleWaitTestDue(scheduler.currentScanline))
+        testIdleWait(cpuContext.hostPc());
     runHdmaUnlessSkipped();
     drawLine();
     if (!(schedulerFlags & SchedulerFlag::mainCpuRuns)) {

@@ -58,7 +58,7 @@ void copyLines(RowWriter screen) {
     if (!cardTakesStoredPixels<Pixel>())
         return blitLines(screen, shownLine<Pixel>);
     for (int line = firstShownLine, last = lastShownLine(); line <= last; ++line)
-        screen.putPixels(storedLine<Pixel>(line), lineWidth);
+        screen.putPixels<lineWidth>(storedLine<Pixel>(line));
 }
 
 template <class Pixel>

@@ -17,11 +17,18 @@ public:
             std::memcpy(out, row.data(), count * sizeof(Pixel));
     }
 
-    // Pixels as they stand, with no row made of them first.
-    template <class Pixel>
-    void putPixels(const Pixel* pixels, std::size_t count) {
-        if (u8* out = nextRow(count * sizeof(Pixel)))
-            std::memcpy(out, pixels, count * sizeof(Pixel));
+    // Pixels as they stand, with no row made of them first. They go sixteen bytes at a time, as a copy of a length
+    // that is not known would have to find its way first.
+    template <std::size_t count, class Pixel>
+    void putPixels(const Pixel* pixels) {
+        constexpr std::size_t size = count * sizeof(Pixel);
+        static_assert(size % sizeof(ByteVector) == 0);
+        if (u8* out = nextRow(size)) {
+            const u8* in = reinterpret_cast<const u8*>(pixels);
+#pragma GCC unroll 32
+            for (std::size_t offset = 0; offset < size; offset += sizeof(ByteVector))
+                storeLe(out + offset, loadLe<ByteVector>(in + offset));
+        }
     }
 
     // The columns in between keep what they show.

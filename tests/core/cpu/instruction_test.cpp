@@ -1,5 +1,7 @@
+#include "base/shortcuts.h"
 #include "core/cpu/cpu.h"
 #include "core/cpu/main_cpu.h"
+#include "core/io/dma.h"
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
 #include "sound/spc/sound_cpu.h"
@@ -160,6 +162,22 @@ TEST(Slice, CanInterruptABlockMove) {
     EXPECT_EQ(Bytes(&workRam[0x4002], &workRam[0x400B]), (Bytes{0, nop, nop, nop, nop, nop, nop, nop, 0}));
 }
 
+// On an idle line the game has one instruction, a WAI that goes on waiting and has no room for another turn; the
+// next turn's charge ends the slice. With the shortcut or without, that is all that happens.
+TEST(Slice, GivesAWaitingWaiOnAnIdleLineItsChargeAndNothingElse) {
+    for (const bool plain : {false, true}) {
+        shortcutsOff[static_cast<std::size_t>(Shortcut::pollingTurns)] = plain;
+        startNative({0xCB}, 0);
+        waiState = WaiState::waiting;
+        lineBudget = 2; // after the WAI's own charge
+        dispatchOpcode();
+        EXPECT_EQ(lineBudget, 0xFF) << plain; // 2 less WAI's 3
+        EXPECT_EQ(cpuContext.pc, 0x8000) << plain;
+        EXPECT_EQ(waiState, WaiState::waiting) << plain;
+    }
+    shortcutsOff = {};
+}
+
 // The sound CPU's RAM is all NOPs here, so its PC counts its instructions.
 TEST(SoundInterleave, RunsOneSoundInstructionPerRatio) {
     for (const auto& [ratio, wanted] : {std::pair{110, 50}, {125, 44}, {240, 23}}) {
@@ -183,6 +201,44 @@ TEST(SoundInterleave, AWakeTakesEffectAfterTheNextInstruction) {
     chargeAndDispatchOpcode();
     EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x201);
     EXPECT_EQ(soundCpuStepCounter, 110u - 55);
+}
+
+// The wake holds the budget back until the next charge, which must then find the slice's end where it was.
+TEST(SoundInterleave, AWakeInTheLastInstructionOfASliceLeavesItsEndAsItWas) {
+    startNative({0x8D, 0x40, 0x21});
+    ioWriteTable[0x2140] = [](u16, u8) { wakeSoundCpu(); };
+    soundCpuRegisters.soundCpuPc = 0x200;
+    parkSoundCpu();
+    lineBudget = 4 + 1; // too little for the NOP after the store
+    chargeAndDispatchOpcode();
+    EXPECT_EQ(cpuContext.pc, 0x8003);
+    EXPECT_EQ(lineBudget, 0xFF);
+    EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x200);
+    EXPECT_TRUE(soundInterleaved());
+}
+
+// A transfer's later bytes may read the budget, as the H counter does.
+TEST(SoundInterleave, ATransferThatWakesTheSoundCpuChangesTheSetAfterItsLastByte) {
+    startNative({0x8D, 0x0B, 0x42}); // STA MDMAEN
+    installDmaWriteHandlers();
+    ioWriteTable[0x2140] = [](u16, u8) { wakeSoundCpu(); };
+    static int budgetSeen = -1;
+    ioReadTable[0x21F0] = [](u16) -> u8 {
+        budgetSeen = lineBudget;
+        return 0;
+    };
+    // Channel 0 sends a byte of work RAM to $2140; channel 1 then fetches one from $21F0.
+    place(dmaRegisters, 0x00, {0x00, 0x40, 0x00, 0x00, 0x7E, 0x01, 0x00});
+    place(dmaRegisters, 0x10, {0x80, 0xF0, 0x10, 0x00, 0x7E, 0x01, 0x00});
+    r.a = 0b11;
+    soundCpuRegisters.soundCpuPc = 0x200;
+    parkSoundCpu();
+    lineBudget = 4 + 2 + 1; // the store, one NOP, and too little for the next
+    chargeAndDispatchOpcode();
+    EXPECT_EQ(budgetSeen, 2 + 1);
+    EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x201); // after the NOP
+    EXPECT_EQ(cpuContext.pc, 0x8004);
+    EXPECT_EQ(lineBudget, 0xFF);
 }
 
 TEST(SoundInterleave, StopsInMidSliceWhenTheSoundCpuParks) {

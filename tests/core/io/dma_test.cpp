@@ -45,10 +45,12 @@ protected:
         writeRegister(base + 7, {0x7F});
     }
 
-    // The traffic of the lines of one frame, with a bar after each.
-    static std::string runTable(u8 control, const Bytes& table, int lines) {
-        std::ranges::copy(table, &workRam[0x1000]);
-        setChannel(3, control, spyPort, 0x1000);
+    // The traffic of the lines of one frame, with a bar after each. The table lies at $7E:1000, or at $00:9000 in ROM.
+    static std::string runTable(u8 control, const Bytes& table, int lines, bool inRom = false) {
+        std::ranges::copy(table, inRom ? &romBuffer[0x1000] : &workRam[0x1000]);
+        setChannel(3, control, spyPort, inRom ? 0x9000 : 0x1000);
+        if (inRom)
+            writeRegister(0x4334, {0x00});
         io.hdmaEnable = 1 << 3;
         initHdmaFrame();
         for (int line = 0; line < lines; ++line, traffic += '|')
@@ -137,6 +139,32 @@ TEST_F(Dma, WalksIndirectHdmaTables) {
     workRam[0x10030] = 0x99; // in the data bank only
     EXPECT_EQ(runTable(0x41, {0x02, 0x30, 0x00, 0x82, 0x50, 0x00, 0x01, 0x70, 0x00, 0x00}, 7),
               "0:99 1:31 ||0:50 1:51 |0:52 1:53 |0:70 1:71 |||");
+}
+
+// Units in ROM take a way of their own, which must come to what the bus gives.
+TEST_F(Dma, SendsTheSameUnitsFromRomAsFromWorkRam) {
+    std::ranges::copy(Bytes{0xD1, 0xD2, 0xD3, 0xD4}, &romBuffer[0x1100]); // $00:9100
+    std::ranges::copy(Bytes{0xD1, 0xD2, 0xD3, 0xD4}, &workRam[0x19100]);  // $7F:9100
+    for (const bool inRom : {false, true}) {
+        EXPECT_EQ(runTable(3, {0x82, 1, 2, 3, 4, 5, 6, 7, 8, 0x01, 9, 10, 11, 12, 0x00}, 4, inRom),
+                  "0:01 0:02 1:03 1:04 |0:05 0:06 1:07 1:08 |0:09 0:0a 1:0b 1:0c ||")
+            << inRom;
+        EXPECT_EQ(runTable(0, {0x83, 0xA1, 0xA2, 0xA3, 0x00}, 4, inRom), "0:a1 |0:a2 |0:a3 ||") << inRom;
+        EXPECT_EQ(readRegisterPair(0x4338), inRom ? 0x9005 : 0x1005);
+
+        // The data of an indirect table in the bank of the table: ROM, or the second bank of work RAM.
+        std::ranges::copy(Bytes{0x82, 0x00, 0x91, 0x00}, inRom ? &romBuffer[0x1000] : &workRam[0x1000]);
+        setChannel(3, 0x41, spyPort, inRom ? 0x9000 : 0x1000);
+        writeRegister(0x4337, {inRom ? u8{0x00} : u8{0x7F}});
+        if (inRom)
+            writeRegister(0x4334, {0x00});
+        io.hdmaEnable = 1 << 3;
+        initHdmaFrame();
+        for (int line = 0; line < 2; ++line, traffic += '|')
+            runHdmaLine();
+        EXPECT_EQ(std::exchange(traffic, ""), "0:d1 1:d2 |0:d3 1:d4 |") << inRom;
+        EXPECT_EQ(readRegisterPair(0x4335), 0x9104) << inRom;
+    }
 }
 
 // At $FFFF the address wraps to $0000 of the same bank, which in bank $00 is work RAM: a unit or a block may begin in
