@@ -4,6 +4,7 @@
 #include "base/shortcuts.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/noise.h"
+#include "sound/mixer/sample_lanes.h"
 #include "sound/spc/sound_cpu.h"
 
 #include <algorithm>
@@ -58,8 +59,6 @@ constexpr i32 weigh(i32 sample, i32 coefficient) {
 }
 
 using ByteLanes [[gnu::vector_size(8)]] = i8;
-using WordLanes [[gnu::vector_size(16)]] = i16;
-using LongLanes [[gnu::vector_size(16)]] = i32;
 using ShiftedNibbles = std::array<i32, samplesPerBrrBlock>;
 
 // The words sign-extended to 32 bits: each word goes into the upper half of a lane, and back down.

@@ -2,6 +2,7 @@
 
 #include "base/little_endian.h"
 #include "settings/config.h"
+#include "sound/mixer/sample_lanes.h"
 #include "sound/mixer/time_tables.h"
 #include "sound/mixer/volume.h"
 #include "sound/spc/dsp_registers.h"
@@ -33,23 +34,7 @@ std::array<i32, mixBufferLength + groupLength> echoes;
 
 [[nodiscard]] i32 saturate(i32 value) { return std::clamp(value, INT16_MIN, INT16_MAX); }
 
-using WordLanes [[gnu::vector_size(16)]] = i16;
-using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
 using HalfLanes [[gnu::vector_size(16)]] = u16;
-using LongLanes [[gnu::vector_size(16)]] = i32;
-using PlaceLanes [[gnu::vector_size(16)]] = u32;
-
-// The products of 16-bit values in 32 bits, each shifted down by 7: the first four lanes, then the last four.
-std::array<LongLanes, 2> scaledProducts(WordLanes values, WordLanes factors) {
-    // The low halves wrap, which only unsigned lanes may do.
-    const auto low =
-        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(values) * std::bit_cast<UnsignedWordLanes>(factors));
-    WordLanes high;
-    for (unsigned lane = 0; lane < 8; ++lane)
-        high[lane] = static_cast<i16>(values[lane] * factors[lane] >> 16);
-    return {std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11)) >> 7,
-            std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15)) >> 7};
-}
 
 // The wrapping 32-bit products of four values and their volumes, from the values' 16-bit halves. Each volume stands
 // in both halves of its value's lane.

@@ -1,6 +1,7 @@
 #include "sound/mixer/interpolation.h"
 
 #include "base/little_endian.h"
+#include "sound/mixer/sample_lanes.h"
 
 #include <algorithm>
 #include <bit>
@@ -50,27 +51,11 @@ const GaussTable gaussTable = buildGaussTable();
 
 namespace {
 
-using WordLanes [[gnu::vector_size(16)]] = i16;
-using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
-using LongLanes [[gnu::vector_size(16)]] = i32;
-using PlaceLanes [[gnu::vector_size(16)]] = u32;
-using HalfLanes [[gnu::vector_size(16)]] = u64;
+using FramePairLanes [[gnu::vector_size(16)]] = u64;
 
 // The four samples or weights of one frame beside those of another.
 WordLanes twoFrames(const i16* first, const i16* second) {
-    return std::bit_cast<WordLanes>(HalfLanes{load64(first), load64(second)});
-}
-
-// The full products of the lanes: the first frame's four, then the second's.
-std::array<LongLanes, 2> products(WordLanes samples, WordLanes weights) {
-    // The low halves wrap, which only unsigned lanes may do.
-    const auto low =
-        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(samples) * std::bit_cast<UnsignedWordLanes>(weights));
-    WordLanes high;
-    for (unsigned lane = 0; lane < 8; ++lane)
-        high[lane] = static_cast<i16>(samples[lane] * weights[lane] >> 16);
-    return {std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11)),
-            std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15))};
+    return std::bit_cast<WordLanes>(FramePairLanes{load64(first), load64(second)});
 }
 
 // The sums of the products of two pairs of frames, a frame to a lane.
@@ -87,7 +72,7 @@ LongLanes sumsOfFour(std::array<LongLanes, 2> firstPair, std::array<LongLanes, 2
 // The low halves of lanes 0, 2, 1 and 3, in this order, in the low half of the result.
 u64 lowHalvesInterleaved(LongLanes values) {
     const auto lanes = std::bit_cast<PlaceLanes>(values);
-    return std::bit_cast<HalfLanes>((lanes & 0xFFFF) | __builtin_shufflevector(lanes, lanes, 2, 3, 2, 3) << 16)[0];
+    return std::bit_cast<FramePairLanes>((lanes & 0xFFFF) | __builtin_shufflevector(lanes, lanes, 2, 3, 2, 3) << 16)[0];
 }
 
 } // namespace
@@ -98,7 +83,7 @@ void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t fr
     PlaceLanes ramps{ramp.start, ramp.start + 2 * ramp.step, ramp.start + ramp.step, ramp.start + 3 * ramp.step};
     for (std::size_t frame = 0; frame < frames; frame += 4) {
         const PlaceLanes upperHalves = ramps >> 16 | (__builtin_shufflevector(ramps, ramps, 2, 3, 2, 3) & 0xFFFF'0000);
-        store64(&ramp.upperHalves[frame], std::bit_cast<HalfLanes>(upperHalves)[0]);
+        store64(&ramp.upperHalves[frame], std::bit_cast<FramePairLanes>(upperHalves)[0]);
         ramps += 4 * ramp.step;
 
         // Each frame's phase and sample index side by side in 16-bit lanes.
@@ -108,8 +93,8 @@ void interpolateFrames(const i16* window, u32 position, u32 step, std::size_t fr
         const auto weights = [&](unsigned lane) { return gaussTable[static_cast<u16>(places[2 * lane])].data(); };
         // Frames 0 and 2 go together, and 1 and 3, so that the sums come out in the order that packs them.
         const LongLanes sums =
-            sumsOfFour(products(twoFrames(samples(0), samples(2)), twoFrames(weights(0), weights(2))),
-                       products(twoFrames(samples(1), samples(3)), twoFrames(weights(1), weights(3))));
+            sumsOfFour(fullProducts(twoFrames(samples(0), samples(2)), twoFrames(weights(0), weights(2))),
+                       fullProducts(twoFrames(samples(1), samples(3)), twoFrames(weights(1), weights(3))));
         // The weights of a phase add up to less than 2048, so a sum never leaves 16 bits.
         store64(&out[frame], lowHalvesInterleaved(sums >> 11));
     }

@@ -6,6 +6,7 @@
 #include "settings/gui_settings.h"
 #include "sound/mixer/echo.h"
 #include "sound/mixer/envelope.h"
+#include "sound/mixer/sample_lanes.h"
 #include "sound/mixer/voice_track.h"
 #include "sound/mixer/volume.h"
 
@@ -54,23 +55,6 @@ struct VoiceMix {
     bool feedsEcho;
 };
 
-using WordLanes [[gnu::vector_size(16)]] = i16;
-using UnsignedWordLanes [[gnu::vector_size(16)]] = u16;
-using LongLanes [[gnu::vector_size(16)]] = i32;
-
-// (sample x gain) >> 7 in each lane, in 32 bits: the first four lanes, then the last four.
-[[gnu::always_inline]] inline std::array<LongLanes, 2> products(WordLanes samples, WordLanes gains) {
-    // The low halves wrap, which only unsigned lanes may do.
-    const auto low =
-        std::bit_cast<WordLanes>(std::bit_cast<UnsignedWordLanes>(samples) * std::bit_cast<UnsignedWordLanes>(gains));
-    WordLanes high;
-    for (unsigned lane = 0; lane < 8; ++lane)
-        high[lane] = static_cast<i16>(samples[lane] * gains[lane] >> 16);
-    const auto first = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
-    const auto second = std::bit_cast<LongLanes>(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
-    return {first >> 7, second >> 7};
-}
-
 // Eight frames of a track, laid out as a bus: in stereo each frame's sample and level stand twice, for its left
 // and its right value.
 template <bool stereo>
@@ -99,7 +83,7 @@ public:
     [[gnu::always_inline]] void addTo(Sums& sums, WordLanes volumes) const {
 #pragma GCC unroll 2
         for (std::size_t part = 0; part < samples_.size(); ++part) {
-            const auto [first, second] = products(samples_[part], levels_[part] * volumes >> 7);
+            const auto [first, second] = scaledProducts(samples_[part], levels_[part] * volumes >> 7);
             sums[2 * part] += first;
             sums[2 * part + 1] += second;
         }
