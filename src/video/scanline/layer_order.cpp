@@ -33,6 +33,7 @@ struct CurrentLine {
     Road road = Road::indexed;
     u8 presentLayers = 0; // those that the mode has, and that are neither switched off nor wholly hidden sprites
     u8 walkedLayers = 0;
+    u8 shownSpritePriorities = 0; // bit p: the line has sprites of priority p, and they are present
     PerBackground<Background> backgrounds;
     SpriteLine sprites;
     const IndexLine* objWindowMask = nullptr;
@@ -43,10 +44,15 @@ CurrentLine current;
 
 u8 mosaicRepeatOf(u8 bit) { return tavro::mosaicRepeatOf(bit, io.mosaicEnable, io.mosaicSize); }
 
-void drawSprites(unsigned priority, Pass pass) {
-    if (pass.layers & current.presentLayers & obj && current.sprites.hasPriority(priority))
-        pass.sink({current.sprites.layer(priority), pass.windowLayers & obj ? current.objWindowMask : nullptr,
-                   LayerKind::sprites, obj});
+[[gnu::noinline]] void drawSpriteLayer(unsigned priority, Pass pass) {
+    pass.sink({current.sprites.layer(priority), pass.windowLayers & obj ? current.objWindowMask : nullptr,
+               LayerKind::sprites, obj});
+}
+
+// Most lines lack most priorities, so the test stays in the caller.
+[[gnu::always_inline]] inline void drawSprites(unsigned priority, Pass pass) {
+    if (pass.layers & obj && current.shownSpritePriorities >> priority & 1)
+        drawSpriteLayer(priority, pass);
 }
 
 // In 8 bits a window cancels mode 2's offsets, and mode 6 is hi-res as well as mode 5.
@@ -156,11 +162,9 @@ void drawMode7Layers(Pass pass) {
 
 } // namespace
 
-const IndexLine& Layer::visiblePixels() const {
+const IndexLine& Layer::cutOutWindow() const {
     static IndexLine visible;
-    if (!window)
-        return pixels;
-    cutOutWindow(visible, pixels, *window);
+    tavro::cutOutWindow(visible, pixels, *window);
     return visible;
 }
 
@@ -172,6 +176,7 @@ void beginLineLayers(Road road) {
     current.presentLayers = objWindow.hidesAll ? 0 : shown & obj;
     current.objWindowMask = objWindow.mask;
     current.sprites.loadLineObjPriorities(lowByte(scheduler.currentScanline));
+    current.shownSpritePriorities = current.presentLayers & obj ? current.sprites.priorities() : 0;
 
     for (unsigned bg = 0; bg < backgroundCount && bgDepthTable[io.bgMode][bg] != TileDepth::none; ++bg) {
         if (shown & bgLayerBit(bg)) {
@@ -181,6 +186,11 @@ void beginLineLayers(Road road) {
     }
 }
 
-void drawLayers(Pass pass) { io.bgMode == 7 ? drawMode7Layers(pass) : drawTiledLayers(pass); }
+void drawLayers(Pass pass) {
+    // A pass often has nothing to draw: the sub screen's layers are mostly on the main screen too.
+    if (!pass.layers)
+        return;
+    io.bgMode == 7 ? drawMode7Layers(pass) : drawTiledLayers(pass);
+}
 
 } // namespace tavro::scanline

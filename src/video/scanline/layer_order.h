@@ -25,7 +25,10 @@ struct Layer {
     MapWalk walk = MapWalk::plain;
 
     // The pixels without those that the window hides. They last until the next call.
-    [[nodiscard]] const IndexLine& visiblePixels() const;
+    [[nodiscard]] const IndexLine& visiblePixels() const { return window ? cutOutWindow() : pixels; }
+
+private:
+    [[nodiscard]] const IndexLine& cutOutWindow() const;
 };
 
 // The three ways in which a line is drawn. They disagree on some of the rarer layers.

@@ -40,7 +40,7 @@ void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
     }
 }
 
-void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
+[[gnu::always_inline]] inline void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
     if (ink.blend != Blend::none)
         subScreen.flush();
     if (layer.mosaicRepeat == 1)
@@ -71,41 +71,51 @@ Blend chooseBlend(bool mayHalve) {
 
 Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0); }
 
-bool usesDirectColour(const Layer& layer) {
-    return layer.kind == LayerKind::mode7 && io.colourMathControl & Cgwsel::directColour;
+// What the sinks read of the registers, taken once a line before its passes: the sinks run for every layer.
+struct LineChoices {
+    Blend blend;      // of the line's blended layers
+    Blend mode7Blend; // of the plane, which the direct colours and an empty sub screen leave unblended
+    u8 selected;      // the layers that colour math takes
+    u8 onBothScreens; // the layers of the sub screen that reach it when the main pass draws them
+    bool tilesOnBothScreens;
+    bool directColour;
+};
+
+LineChoices choices{};
+
+void takeLineChoices() {
+    choices.blend = lineBlend();
+    choices.directColour = io.colourMathControl & Cgwsel::directColour;
+    choices.mode7Blend = choices.directColour || colourMathLineEmpty ? Blend::none : choices.blend;
+    choices.selected = io.colourMathSelect;
+    choices.onBothScreens = addsSubScreen() ? io.subScreenLayers : 0;
+    choices.tilesOnBothScreens = !quirks.altColourMathPath;
 }
 
 Ink plainInk(const Layer& layer) {
     if (layer.kind == LayerKind::extbgHigh)
         return {.palette = &extbgHighPalette()};
-    return {.palette = usesDirectColour(layer) ? &directColourTable() : &hostPalette16};
+    return {.palette = layer.kind == LayerKind::mode7 && choices.directColour ? &directColourTable() : &hostPalette16};
 }
 
 Ink blendingInk(const Layer& layer) {
-    Ink ink = plainInk(layer);
     switch (layer.kind) {
-    case LayerKind::tilesLow:
-    case LayerKind::tilesHigh: ink.blend = lineBlend(); break;
-    case LayerKind::sprites: ink = {lineBlend(), firstBlendedSpriteColour}; break;
-    case LayerKind::mode7:
-        ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : lineBlend();
-        break;
-    case LayerKind::extbgLow:
-    case LayerKind::extbgLowLate: ink.blend = lineBlend(); break;
-    case LayerKind::extbgHigh: ink.blend = chooseBlend(true); break;
+    case LayerKind::sprites: return {choices.blend, firstBlendedSpriteColour};
+    case LayerKind::mode7: return {choices.mode7Blend, 1, plainInk(layer).palette};
+    case LayerKind::extbgHigh: return {chooseBlend(true), 1, &extbgHighPalette()};
+    default: return {.blend = choices.blend};
     }
-    return ink;
 }
 
 // Such a layer is left out of the sub pass, and reaches the sub screen when the main pass draws it. Without the sub
 // screen's addition nothing reaches it: the fixed colour alone is added.
 bool isOnBothScreens(const Layer& layer) {
-    if (!(io.subScreenLayers & layer.bit) || !addsSubScreen())
+    if (!(choices.onBothScreens & layer.bit))
         return false;
     switch (layer.kind) {
     case LayerKind::tilesLow:
     case LayerKind::tilesHigh:
-    case LayerKind::sprites: return !quirks.altColourMathPath;
+    case LayerKind::sprites: return choices.tilesOnBothScreens;
     case LayerKind::mode7: return true;
     default: return false;
     }
@@ -122,13 +132,13 @@ void drawInSubPass(const Layer& layer) {
 }
 
 void drawInMainPass(const Layer& layer) {
-    const bool selected = io.colourMathSelect & layer.bit;
+    const bool selected = choices.selected & layer.bit;
     if (!isOnBothScreens(layer))
         return drawLayer(mainScreen, layer, selected ? blendingInk(layer) : plainInk(layer));
 
     // Of what is on both screens only low-priority tiles are blended. Hi-res and offset-per-tile lines never reach
     // the sub screen.
-    const Blend rule = selected && layer.kind == LayerKind::tilesLow ? lineBlend() : Blend::none;
+    const Blend rule = selected && layer.kind == LayerKind::tilesLow ? choices.blend : Blend::none;
     if (layer.walk == MapWalk::plain)
         drawOnBothScreens(layer, rule);
     else
@@ -144,14 +154,14 @@ void fillColourMathBaseLine(u16* line) {
         return mainScreen.fill(backdrop);
     const u16* sub = subScreen.flush();
     const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
-    if (lineBlend() == Blend::add && (backdrop & hostHalfMask) == 0) {
+    if (choices.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
         if (subScreenOneColour)
             return mainScreen.fill(*subScreenBackdrop);
         std::memcpy(line, sub, sizeof subScreenLine);
     } else if (subScreenOneColour) {
-        mainScreen.fill(blendWithBackdrop(backdrop, lineBlend()));
+        mainScreen.fill(blendWithBackdrop(backdrop, choices.blend));
     } else {
-        fillColourLine(line, backdrop, lineBlend());
+        fillColourLine(line, backdrop, choices.blend);
     }
 }
 
@@ -219,6 +229,7 @@ void renderLine16(u16* line) {
     if (restoreUnchangedLine(line))
         return;
 
+    takeLineChoices();
     mainScreen.begin(line);
     if (hasColourMath)
         drawColourMathLine16(line);
