@@ -51,7 +51,7 @@ void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
 
 // The layer also becomes the sub screen for those in front of it. The blended pixels that are still waiting on the
 // main screen do not mind, as the sub screen changes only where this layer has covered them.
-void drawOnBothScreens(const Layer& layer, Blend rule) {
+[[gnu::always_inline]] inline void drawOnBothScreens(const Layer& layer, Blend rule) {
     drawLayer(mainScreen, layer, {rule});
     if (rule != Blend::none)
         mainScreen.flush();
@@ -92,13 +92,13 @@ void takeLineChoices() {
     choices.tilesOnBothScreens = !quirks.altColourMathPath;
 }
 
-Ink plainInk(const Layer& layer) {
+[[gnu::always_inline]] inline Ink plainInk(const Layer& layer) {
     if (layer.kind == LayerKind::extbgHigh)
         return {.palette = &extbgHighPalette()};
     return {.palette = layer.kind == LayerKind::mode7 && choices.directColour ? &directColourTable() : &hostPalette16};
 }
 
-Ink blendingInk(const Layer& layer) {
+[[gnu::always_inline]] inline Ink blendingInk(const Layer& layer) {
     switch (layer.kind) {
     case LayerKind::sprites: return {choices.blend, firstBlendedSpriteColour};
     case LayerKind::mode7: return {choices.mode7Blend, 1, plainInk(layer).palette};
@@ -123,15 +123,15 @@ bool isOnBothScreens(const Layer& layer) {
 
 // ---- The three sinks ----
 
-void drawPlain(const Layer& layer) { drawLayer(mainScreen, layer, plainInk(layer)); }
+[[gnu::always_inline]] inline void drawPlain(const Layer& layer) { drawLayer(mainScreen, layer, plainInk(layer)); }
 
 // In BG1's place the plane is blended with the sub screen that it is drawn on.
-void drawInSubPass(const Layer& layer) {
+[[gnu::always_inline]] inline void drawInSubPass(const Layer& layer) {
     const bool blends = layer.kind == LayerKind::mode7 || layer.kind == LayerKind::extbgLowLate;
     drawLayer(subScreen, layer, blends ? blendingInk(layer) : plainInk(layer));
 }
 
-void drawInMainPass(const Layer& layer) {
+[[gnu::always_inline]] inline void drawInMainPass(const Layer& layer) {
     const bool selected = choices.selected & layer.bit;
     if (!isOnBothScreens(layer))
         return drawLayer(mainScreen, layer, selected ? blendingInk(layer) : plainInk(layer));
@@ -181,9 +181,13 @@ void beginColourMathLine16() {
 void drawColourMathLine16(u16* line) {
     subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
     if (addsSubScreen())
-        drawLayers({subPassLayers(), io.subWindowLayers, drawInSubPass});
+        drawLayers(
+            {subPassLayers(), io.subWindowLayers},
+            [](const Layer& layer) __attribute__((always_inline)) { drawInSubPass(layer); });
     fillColourMathBaseLine(line);
-    drawLayers({io.mainScreenLayers, io.mainWindowLayers, drawInMainPass});
+    drawLayers(
+        {io.mainScreenLayers, io.mainWindowLayers},
+        [](const Layer& layer) __attribute__((always_inline)) { drawInMainPass(layer); });
 }
 
 // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
@@ -195,7 +199,8 @@ void fillBackdropLine16() {
 void drawPlainLine16() {
     fillBackdropLine16();
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
-    drawLayers({layers, io.mainWindowLayers, drawPlain});
+    drawLayers(
+        {layers, io.mainWindowLayers}, [](const Layer& layer) __attribute__((always_inline)) { drawPlain(layer); });
 }
 
 // Two settings that particular games use, and that come out wrong as they are.
