@@ -19,6 +19,38 @@ constexpr u8 firstBlendedSpriteColour = 0xC0; // palettes 4 to 7
 ColourLine mainScreen;
 ColourLine subScreen;
 
+// What the main pass draws on both screens reaches the sub screen only when that is next used: most of it comes
+// after the last layer blended with the sub screen, and never needs to. A layer waits only if its pixels last the
+// line, and only while what the sub screen holds waiting is of the plain palette too, so that adding it later makes
+// no difference: an add of another palette would paint the sub screen first.
+struct SubScreenWaiting {
+    std::array<const IndexLine*, 16> layers;
+    unsigned count = 0;
+    bool plainPalette = true; // nothing of another palette waits on the sub screen
+};
+
+SubScreenWaiting subScreenWaiting;
+
+void beginSubScreen() {
+    subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
+    subScreenWaiting.count = 0;
+    subScreenWaiting.plainPalette = true;
+}
+
+// The sub screen, with the layers that wait for it added.
+ColourLine& subScreenNow() {
+    for (unsigned n = 0; n < subScreenWaiting.count; ++n)
+        subScreen.add(*subScreenWaiting.layers[n], {});
+    subScreenWaiting.count = 0;
+    return subScreen;
+}
+
+const u16* flushSubScreen() {
+    const u16* const colours = subScreenNow().flush();
+    subScreenWaiting.plainPalette = true;
+    return colours;
+}
+
 // Neither the fixed colour nor a sprite can be on this line's sub screen.
 bool colourMathLineEmpty = false;
 
@@ -42,7 +74,7 @@ void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
 
 [[gnu::always_inline]] inline void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
     if (ink.blend != Blend::none)
-        subScreen.flush();
+        flushSubScreen();
     if (layer.mosaicRepeat == 1)
         screen.add(layer.visiblePixels(), ink);
     else
@@ -55,7 +87,15 @@ void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
     drawLayer(mainScreen, layer, {rule});
     if (rule != Blend::none)
         mainScreen.flush();
-    subScreen.add(layer.mosaicRepeat == 1 ? layer.visiblePixels() : layer.pixels, {});
+    const bool lastsTheLine = layer.mosaicRepeat != 1 || !layer.window;
+    const IndexLine& pixels = layer.mosaicRepeat == 1 ? layer.visiblePixels() : layer.pixels;
+    SubScreenWaiting& waiting = subScreenWaiting;
+    if (lastsTheLine && waiting.plainPalette && waiting.count < waiting.layers.size()) {
+        waiting.layers[waiting.count++] = &pixels;
+    } else {
+        subScreenNow().add(pixels, {});
+        waiting.plainPalette = true;
+    }
 }
 
 // ---- Choosing how ----
@@ -128,7 +168,9 @@ bool isOnBothScreens(const Layer& layer) {
 // In BG1's place the plane is blended with the sub screen that it is drawn on.
 [[gnu::always_inline]] inline void drawInSubPass(const Layer& layer) {
     const bool blends = layer.kind == LayerKind::mode7 || layer.kind == LayerKind::extbgLowLate;
-    drawLayer(subScreen, layer, blends ? blendingInk(layer) : plainInk(layer));
+    const Ink ink = blends ? blendingInk(layer) : plainInk(layer);
+    drawLayer(subScreenNow(), layer, ink);
+    subScreenWaiting.plainPalette = subScreenWaiting.plainPalette && ink.palette == &hostPalette16;
 }
 
 [[gnu::always_inline]] inline void drawInMainPass(const Layer& layer) {
@@ -152,7 +194,7 @@ void fillColourMathBaseLine(u16* line) {
     const u16 backdrop = hostPalette16[0];
     if (!(io.colourMathSelect & LayerBit::backdrop))
         return mainScreen.fill(backdrop);
-    const u16* sub = subScreen.flush();
+    const u16* sub = flushSubScreen();
     const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
     if (choices.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
         if (subScreenOneColour)
@@ -179,7 +221,7 @@ void beginColourMathLine16() {
 }
 
 void drawColourMathLine16(u16* line) {
-    subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
+    beginSubScreen();
     if (addsSubScreen())
         drawLayers(
             {subPassLayers(), io.subWindowLayers},
