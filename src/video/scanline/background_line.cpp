@@ -147,7 +147,8 @@ void BgLine::drawColumns(const ColumnList& fineRows, const BgLineSetup& setup) {
     u8* const lowLine = layers[0].pixels() - setup.fineX;
     u8* const highLine = layers[1].pixels() - setup.fineX;
     ByteVector anyLow{}, anyHigh{};
-#pragma GCC unroll 17
+    // Unrolled in halves: whole, the two running ORs are regrouped into a tree that runs out of registers.
+#pragma GCC unroll 9
     for (unsigned column = 0; column < columnCount; column += 2) {
         const ByteVector pixels = joinRows(readColumn(rows[column]), readColumn(rows[column + 1]));
         const ByteVector indices = (pixels + loadLe<ByteVector>(&colourBase[column])) & ~isZero(pixels);

@@ -64,6 +64,19 @@ std::span<const Step> orderOfMode() {
 
 using layer_walk::current;
 
+namespace {
+
+// The backgrounds that each BG mode has: the first few.
+constexpr auto backgroundsOfMode = [] {
+    std::array<u8, bgDepthTable.size()> modes{};
+    for (std::size_t mode = 0; mode < modes.size(); ++mode)
+        for (unsigned bg = 0; bg < backgroundCount && bgDepthTable[mode][bg] != TileDepth::none; ++bg)
+            modes[mode] |= bgLayerBit(bg);
+    return modes;
+}();
+
+} // namespace
+
 const IndexLine& Layer::cutOutWindow() const {
     static IndexLine visible;
     tavro::cutOutWindow(visible, pixels, *window);
@@ -81,11 +94,11 @@ void beginLineLayers(Road road) {
     current.sprites.loadLineObjPriorities(lowByte(scheduler.currentScanline));
     current.shownSpritePriorities = current.presentLayers & obj ? current.sprites.priorities() : 0;
 
-    for (unsigned bg = 0; bg < backgroundCount && bgDepthTable[io.bgMode][bg] != TileDepth::none; ++bg) {
-        if (shown & bgLayerBit(bg)) {
-            current.presentLayers |= bgLayerBit(bg);
-            setupBgLine(current.backgrounds[bg].setup, bg, scheduler.currentScanline);
-        }
+    const u8 backgrounds = shown & backgroundsOfMode[io.bgMode];
+    current.presentLayers |= backgrounds;
+    for (u8 left = backgrounds; left; left &= left - 1) {
+        const unsigned bg = std::countr_zero(left);
+        setupBgLine(current.backgrounds[bg].setup, bg, scheduler.currentScanline);
     }
 }
 
