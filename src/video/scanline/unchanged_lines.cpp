@@ -96,8 +96,7 @@ constexpr u8 recordEvery = 8;
 
 bool recordWorthComparing(const DrawnLine& drawn) { return drawn.changesInARow % recordEvery <= 1; }
 
-// Out of the way of the many lines that neither compare nor take a record.
-[[gnu::noinline]] bool inputsMatch(const DrawnLine& drawn) { return drawn.inputs.matches(lineInputs()); }
+// Out of the way of the many lines that do not take a record.
 [[gnu::noinline]] void takeInputs(DrawnLine& drawn) { drawn.inputs.take(lineInputs()); }
 
 } // namespace
@@ -123,7 +122,7 @@ bool restoreUnchangedLine(u16* line) {
     const bool drawnLastFrame = drawn->lastFrame + 1 == framesBegun[field];
     drawn->lastFrame = framesBegun[field];
     inputsStill = drawnLastFrame && vramStill && frameStill && !vramStoredInFrame && recordWorthComparing(*drawn) &&
-                  inputsMatch(*drawn);
+                  drawn->inputs.matches(lineInputs());
     // The mark is taken off while the line is drawn, to see whether the drawing sets it.
     bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
     hiResHalfBefore = std::exchange(hiResHalf, false);
