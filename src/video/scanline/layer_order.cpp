@@ -19,6 +19,15 @@ MapWalk chooseMapWalk(const BgLineSetup& setup, bool cutByWindow) {
     return io.bgMode == 5 || (io.bgMode == 6 && indexed) ? MapWalk::hiRes : MapWalk::plain;
 }
 
+} // namespace
+
+void walkBackground(unsigned bg, bool cutByWindow) {
+    Background& background = current.backgrounds[bg];
+    current.walkedLayers |= bgLayerBit(bg);
+    background.walk = chooseMapWalk(background.setup, cutByWindow);
+    background.line.draw(bg, background.setup, background.walk);
+}
+
 // A mosaic block of lines is flipped as the line it shows. The 16-bit roads flip the picture about another line.
 const IndexLine& mode7Pixels() {
     if (!(current.walkedLayers & bg1)) {
@@ -34,22 +43,10 @@ const IndexLine& mode7Pixels() {
     return current.mode7Pixels;
 }
 
-} // namespace
-
-void walkBackground(unsigned bg, bool cutByWindow) {
-    Background& background = current.backgrounds[bg];
-    current.walkedLayers |= bgLayerBit(bg);
-    background.walk = chooseMapWalk(background.setup, cutByWindow);
-    background.line.draw(bg, background.setup, background.walk);
-}
-
-const IndexLine& planePixels(LayerKind kind) {
-    static IndexLine extbgPixels;
-    const IndexLine& raw = mode7Pixels();
-    if (kind == LayerKind::mode7)
-        return raw;
-    selectExtbgPixels(extbgPixels.pixels(), raw.pixels(), kind == LayerKind::extbgHigh);
-    return extbgPixels;
+const IndexLine& extbgPixels(LayerKind kind) {
+    static IndexLine pixels;
+    selectExtbgPixels(pixels.pixels(), mode7Pixels().pixels(), kind == LayerKind::extbgHigh);
+    return pixels;
 }
 
 std::span<const Step> orderOfMode() {

@@ -97,8 +97,9 @@ inline CurrentLine current;
 // Draws the background's line, once a line, the first time that a pass asks for one of its layers.
 void walkBackground(unsigned bg, bool cutByWindow);
 
-// The plane's pixels, as `kind` takes them; they last until the next call.
-[[nodiscard]] const IndexLine& planePixels(LayerKind kind);
+// The plane's pixels, sampled once a line, and EXTBG's share of them, which lasts until the next call.
+[[nodiscard]] const IndexLine& mode7Pixels();
+[[nodiscard]] const IndexLine& extbgPixels(LayerKind kind);
 
 [[nodiscard]] std::span<const Step> orderOfMode();
 
@@ -152,7 +153,8 @@ template <class Sink>
     const LayerWindow window = windowed ? prepareBgWindow(0) : LayerWindow{};
     if (window.hidesAll)
         return false;
-    sink(Layer{planePixels(kind), window.mask, kind, bg1, mosaicRepeatOf(bg1)});
+    sink(Layer{kind == LayerKind::mode7 ? mode7Pixels() : extbgPixels(kind), window.mask, kind, bg1,
+               mosaicRepeatOf(bg1)});
     return true;
 }
 

@@ -123,7 +123,14 @@ struct LineChoices {
 
 LineChoices choices{};
 
+// The registers that they come from change seldom between lines.
 void takeLineChoices() {
+    static u32 takenFrom = ~0u;
+    const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |
+                          u32{colourMathLineEmpty} << 24 | u32{quirks.altColourMathPath} << 25;
+    if (registers == takenFrom)
+        return;
+    takenFrom = registers;
     choices.blend = lineBlend();
     choices.directColour = io.colourMathControl & Cgwsel::directColour;
     choices.mode7Blend = choices.directColour || colourMathLineEmpty ? Blend::none : choices.blend;
