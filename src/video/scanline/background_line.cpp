@@ -90,6 +90,17 @@ u64 alternatePixels(u64 pixels, bool odd) {
     return (pixels | pixels >> 16) & 0xFFFFFFFF;
 }
 
+// Each of eight columns' words, whose two bytes are alike, through the eight pixels of its column.
+void spreadOverColumns(WordVector words, u64* columns) {
+    using DwordVector [[gnu::vector_size(16)]] = u32;
+    const auto left = reinterpret_cast<DwordVector>(__builtin_shufflevector(words, words, 0, 0, 1, 1, 2, 2, 3, 3));
+    const auto right = reinterpret_cast<DwordVector>(__builtin_shufflevector(words, words, 4, 4, 5, 5, 6, 6, 7, 7));
+    storeLe(columns, __builtin_shufflevector(left, left, 0, 0, 1, 1));
+    storeLe(columns + 2, __builtin_shufflevector(left, left, 2, 2, 3, 3));
+    storeLe(columns + 4, __builtin_shufflevector(right, right, 0, 0, 1, 1));
+    storeLe(columns + 6, __builtin_shufflevector(right, right, 2, 2, 3, 3));
+}
+
 bool sameEntries(const ColumnList& a, const ColumnList& b) {
     WordVector differences{};
 #pragma GCC unroll 5
@@ -108,18 +119,14 @@ void BgLine::prepareColumns(const ColumnList& entries, const BgLineSetup& setup)
     const u16 rowMask = rowsInCache - 1;
     const u16 paletteSize = depth == TileDepth::bpp2 ? 4 : depth == TileDepth::bpp4 ? 16 : 0;
 
-    alignas(16) ColumnList bases;
     for (unsigned column = 0; column < listLength; column += wordLanes) {
         const auto entry = loadLe<WordVector>(&entries[column]);
         const WordVector mirrored = ~isZero(entry & MapEntry::flipX) & rowsInCache;
         const WordVector upsideDown = ~isZero(entry & MapEntry::flipY) & 7;
         storeLe(&topRow[column], ((((entry & MapEntry::tile) + firstTile) * 8) & rowMask) + mirrored + upsideDown);
-        storeLe(&bases[column], ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase);
-    }
-#pragma GCC unroll 3
-    for (std::size_t column = 0; column < columnCount; ++column) {
-        colourBase[column] = bases[column] * eachByte;
-        highPriority[column] = entries[column] & MapEntry::priority ? ~u64{0} : 0;
+        const WordVector base = ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase;
+        spreadOverColumns(base | base << 8, &colourBase[column]);
+        spreadOverColumns(~isZero(entry & MapEntry::priority), &highPriority[column]);
     }
 }
 

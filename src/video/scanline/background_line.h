@@ -32,9 +32,9 @@ private:
     // What the columns' map entries say, ready for drawing. The eight lines of a row of tiles can share it.
     TileSet preparedTiles{};
     alignas(16) ColumnList preparedEntries{};
-    alignas(16) ColumnList topRow{};                           // counted in rows of the tile cache, after both flips
-    alignas(16) std::array<u64, columnCount + 1> colourBase{}; // these two hold a byte for each pixel
-    alignas(16) std::array<u64, columnCount + 1> highPriority{};
+    alignas(16) ColumnList topRow{}; // counted in rows of the tile cache, after both flips
+    alignas(16) std::array<u64, ColumnList{}.size()> colourBase{}; // these two hold a byte for each pixel
+    alignas(16) std::array<u64, ColumnList{}.size()> highPriority{};
 };
 
 } // namespace tavro::scanline
