@@ -26,12 +26,6 @@ void readMapRows(MapRows& rows, const BgLineSetup& setup) {
     std::memset(&rows[2 * mapWidth], 0, (listLength - mapWidth) * sizeof(u16));
 }
 
-void listSmallTiles(Columns& columns, const BgLineSetup& setup) {
-    MapRows rows;
-    readMapRows(rows, setup);
-    std::memcpy(&columns.entry, &rows[setup.startColumn], sizeof columns.entry);
-}
-
 // Each entry becomes two, naming the left and the right one of the tiles t, t + 1, t + 16 and t + 17 on this line.
 void listLargeTiles(Columns& columns, const BgLineSetup& setup) {
     MapRows rows;
@@ -101,7 +95,7 @@ void spreadOverColumns(WordVector words, u64* columns) {
     storeLe(columns + 6, __builtin_shufflevector(right, right, 2, 2, 3, 3));
 }
 
-bool sameEntries(const ColumnList& a, const ColumnList& b) {
+bool sameEntries(const u16* a, const ColumnList& b) {
     WordVector differences{};
 #pragma GCC unroll 5
     for (unsigned column = 0; column < listLength; column += wordLanes)
@@ -111,8 +105,8 @@ bool sameEntries(const ColumnList& a, const ColumnList& b) {
 
 } // namespace
 
-void BgLine::prepareColumns(const ColumnList& entries, const BgLineSetup& setup) {
-    preparedEntries = entries;
+void BgLine::prepareColumns(const u16* entries, const BgLineSetup& setup) {
+    std::memcpy(preparedEntries.data(), entries, sizeof preparedEntries);
     preparedTiles = setup.tiles;
     const auto [firstTile, paletteBase, depth] = setup.tiles;
     const u16 rowsInCache = tileCount(depth) * 8;
@@ -173,15 +167,20 @@ void BgLine::draw(unsigned bg, const BgLineSetup& setup, MapWalk walk) {
 #pragma GCC unroll 5
     for (unsigned column = 0; column < listLength; column += wordLanes)
         storeLe(&columns.fineRow[column], WordVector{} + static_cast<u16>(setup.y % 8));
-    if (setup.largeTiles)
+    // The list of 8x8 tiles is the map row itself, from the first column on.
+    MapRows rows;
+    const u16* entries = columns.entry.data();
+    if (setup.largeTiles) {
         listLargeTiles(columns, setup);
-    else if (walk == MapWalk::offsetPerTile)
+    } else if (walk == MapWalk::offsetPerTile) {
         listOffsetTiles(columns, bg, setup);
-    else
-        listSmallTiles(columns, setup);
+    } else {
+        readMapRows(rows, setup);
+        entries = &rows[setup.startColumn];
+    }
 
-    if (setup.tiles != preparedTiles || !sameEntries(columns.entry, preparedEntries))
-        prepareColumns(columns.entry, setup);
+    if (setup.tiles != preparedTiles || !sameEntries(entries, preparedEntries))
+        prepareColumns(entries, setup);
     if (walk == MapWalk::hiRes) {
         hiResHalfLine[lowByte(scheduler.currentScanline)] = true;
         drawColumns<true>(columns.fineRow, setup);

@@ -22,7 +22,7 @@ public:
     [[nodiscard]] bool hasPixels(unsigned priority) const { return used[priority]; }
 
 private:
-    void prepareColumns(const ColumnList& entries, const BgLineSetup& setup);
+    void prepareColumns(const u16* entries, const BgLineSetup& setup); // a whole list of them
     template <bool hiRes>
     void drawColumns(const ColumnList& fineRows, const BgLineSetup& setup);
 
