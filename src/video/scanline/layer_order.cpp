@@ -74,9 +74,9 @@ constexpr auto backgroundsOfMode = [] {
 
 } // namespace
 
-const IndexLine& Layer::cutOutWindow() const {
+const IndexLine& Layer::windowedPixels(const IndexLine& pixels, const IndexLine& window) {
     static IndexLine visible;
-    tavro::cutOutWindow(visible, pixels, *window);
+    cutOutWindow(visible, pixels, window);
     return visible;
 }
 

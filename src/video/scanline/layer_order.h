@@ -33,10 +33,11 @@ struct Layer {
     MapWalk walk = MapWalk::plain;
 
     // The pixels without those that the window hides. They last until the next call.
-    [[nodiscard]] const IndexLine& visiblePixels() const { return window ? cutOutWindow() : pixels; }
+    [[nodiscard]] const IndexLine& visiblePixels() const { return window ? windowedPixels(pixels, *window) : pixels; }
 
 private:
-    [[nodiscard]] const IndexLine& cutOutWindow() const;
+    // Apart from the layer, which can then stay in registers.
+    [[nodiscard]] static const IndexLine& windowedPixels(const IndexLine& pixels, const IndexLine& window);
 };
 
 // The three ways in which a line is drawn. They disagree on some of the rarer layers.

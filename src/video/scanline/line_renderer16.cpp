@@ -56,19 +56,21 @@ bool colourMathLineEmpty = false;
 
 // ---- Drawing a layer ----
 
-// A block repeats the finished colour of its first pixel, blended with the sub screen there.
-void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
+// A block repeats the finished colour of its first pixel, blended with the sub screen there. It takes the layer's
+// parts, so that the layer can stay in registers wherever it is drawn.
+void drawWithMosaic(ColourLine& screen, const IndexLine& pixels, const IndexLine* window, unsigned mosaicRepeat,
+                    const Ink& ink) {
     static ColourLine work;
     std::array<u16, lineWidth> mosaicWorkLine16{};
     work.begin(mosaicWorkLine16.data());
-    work.add(layer.pixels, ink);
-    copyMosaicLine16(screen.flush(), work.flush(), layer.mosaicRepeat, layer.window);
+    work.add(pixels, ink);
+    copyMosaicLine16(screen.flush(), work.flush(), mosaicRepeat, window);
 
     // The marks go as the colours went.
     if (u16* const drawn = screen.drawnMarks()) {
         std::array<u16, lineWidth> blockMarks;
         std::ranges::transform(mosaicWorkLine16, blockMarks.begin(), [](u16 colour) { return colour ? 0xFFFF : 0; });
-        copyMosaicLine16(drawn, blockMarks.data(), layer.mosaicRepeat, layer.window);
+        copyMosaicLine16(drawn, blockMarks.data(), mosaicRepeat, window);
     }
 }
 
@@ -78,7 +80,7 @@ void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
     if (layer.mosaicRepeat == 1)
         screen.add(layer.visiblePixels(), ink);
     else
-        drawWithMosaic(screen, layer, ink);
+        drawWithMosaic(screen, layer.pixels, layer.window, layer.mosaicRepeat, ink);
 }
 
 // The layer also becomes the sub screen for those in front of it. The blended pixels that are still waiting on the
