@@ -16,10 +16,21 @@ void storeRow(u8* at, ByteVector pixels) { store64(at, reinterpret_cast<RowPairV
 
 // The coloured pixels of an entry that no earlier one covers. Every sprite colour is non-zero, so whatever has been
 // drawn so far serves as the mask.
+inline ByteVector uncoveredPixels(ByteVector pixels, ByteVector colourBases, ByteVector drawn) {
+    return (pixels | colourBases) & isZero(drawn) & ~isZero(pixels);
+}
+
+u64 rowOf(const SpriteLineEntry& entry) { return load64(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]); }
+
 inline ByteVector uncoveredPixels(const SpriteLineEntry& entry, ByteVector drawn) {
-    const ByteVector pixels = loadRow(&tileCache<TileDepth::bpp4>.pixels[entry.rowOffset]);
-    const ByteVector colours = pixels | joinRows(colourBaseRows[entry.colourBase], 0);
-    return colours & isZero(drawn) & ~isZero(pixels);
+    return uncoveredPixels(joinRows(rowOf(entry), 0), joinRows(colourBaseRows[entry.colourBase], 0), drawn);
+}
+
+// The columns of a sprite wider than a tile follow each other in the list, eight pixels apart. Side by side, two
+// entries cannot cover each other, and they are drawn as one.
+inline ByteVector uncoveredPair(const SpriteLineEntry* pair, ByteVector drawn) {
+    return uncoveredPixels(joinRows(rowOf(pair[0]), rowOf(pair[1])),
+                           joinRows(colourBaseRows[pair[0].colourBase], colourBaseRows[pair[1].colourBase]), drawn);
 }
 
 } // namespace
@@ -31,10 +42,24 @@ void SpriteLine::compose() {
     drawnLine.clear();
     u8* const drawnPixels = drawnLine.pixels();
 
+    const SpriteLineEntry* entry = spritesOfLine(line).data();
+    const SpriteLineEntry* const end = entry + spritesOfLine(line).size();
+    const auto pairedWithNext = [end](const SpriteLineEntry* left) {
+        return left + 1 != end && left[1].x == left->x + 8;
+    };
+
     if (lineSingleObjPriority) {
-        for (const SpriteLineEntry& entry : spritesOfLine(line)) {
-            const ByteVector drawn = loadRow(drawnPixels + entry.x);
-            storeRow(drawnPixels + entry.x, drawn | uncoveredPixels(entry, drawn));
+        while (entry != end) {
+            u8* const at = drawnPixels + entry->x;
+            if (pairedWithNext(entry)) {
+                const ByteVector drawn = loadBytes(at);
+                storeLe(at, drawn | uncoveredPair(entry, drawn));
+                entry += 2;
+            } else {
+                const ByteVector drawn = loadRow(at);
+                storeRow(at, drawn | uncoveredPixels(*entry, drawn));
+                ++entry;
+            }
         }
         return;
     }
@@ -46,13 +71,22 @@ void SpriteLine::compose() {
         if (hasPriority(priority))
             layers[priority].clear();
     }
-    for (const SpriteLineEntry& entry : spritesOfLine(line)) {
-        u8* const mask = drawnPixels + entry.x;
-        u8* const target = targets[entry.priority] + entry.x;
-        const ByteVector drawn = loadRow(mask);
-        const ByteVector pixels = uncoveredPixels(entry, drawn);
-        storeRow(mask, drawn | pixels);
-        storeRow(target, loadRow(target) | pixels);
+    while (entry != end) {
+        u8* const mask = drawnPixels + entry->x;
+        u8* const target = targets[entry->priority] + entry->x;
+        if (pairedWithNext(entry) && entry[1].priority == entry->priority) {
+            const ByteVector drawn = loadBytes(mask);
+            const ByteVector pixels = uncoveredPair(entry, drawn);
+            storeLe(mask, drawn | pixels);
+            storeLe(target, loadBytes(target) | pixels);
+            entry += 2;
+        } else {
+            const ByteVector drawn = loadRow(mask);
+            const ByteVector pixels = uncoveredPixels(*entry, drawn);
+            storeRow(mask, drawn | pixels);
+            storeRow(target, loadRow(target) | pixels);
+            ++entry;
+        }
     }
 }
 

@@ -19,6 +19,7 @@ public:
     }
 
     [[nodiscard]] bool hasPriority(unsigned priority) const { return lineObjPriorityPresence >> priority & 1; }
+    [[nodiscard]] u8 priorities() const { return lineObjPriorityPresence; } // bit p: priority p
 
     // Only for a priority that the line has.
     [[nodiscard]] const IndexLine& layer(unsigned priority) {

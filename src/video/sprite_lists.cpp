@@ -73,7 +73,7 @@ struct LineRange {
     }
 };
 
-// For a tile that is cut by the edge of the range, or meets a full list.
+// For a tile that is cut by the edge of the range.
 [[gnu::noinline]] void appendRowByRow(SpriteLineEntry entry, u32 rowStep, u8 line, LineRange range) {
     for (unsigned row = 0; row < 8; ++row, ++line, entry.rowOffset += rowStep) {
         if (range.holds(line) && spriteLineCounts[line] < maxSpriteColumnsPerLine) {
@@ -83,21 +83,21 @@ struct LineRange {
     }
 }
 
-// Adds the eight rows of one tile, whose top is on `line`, from the record of its first row. The eight lines'
-// counts are handled as one word.
+// Adds the eight rows of one tile, whose top is on `line`, from the record of its first row. The eight lines' counts
+// are handled as one word, and a row that meets a full list goes into its spare slot, which no count reaches.
 void appendTile(u64 record, i32 rowStep, u8 line, LineRange range, u64 priorityBits) {
-    const auto anyFull = [](u64 counts) {
-        return (counts + (0x80 - maxSpriteColumnsPerLine) * eachByte) & 0x80 * eachByte;
-    };
     u8* const counts = &spriteLineCounts[line];
-    if (range.holds(line, 8) && !anyFull(load64(counts))) [[likely]] {
+    if (range.holds(line, 8)) [[likely]] {
+        const u64 before = load64(counts);
+        // 1 in each byte whose list has room.
+        const u64 taken = ((before + (0x80 - maxSpriteColumnsPerLine) * eachByte) >> 7 & eachByte) ^ eachByte;
         u8* const priorities = &spriteLinePriorities[line];
         auto* const lists = &spriteLineLists[line];
 #pragma GCC unroll 8
         for (std::size_t row = 0; row < 8; ++row, record += rowStep)
             store64(&lists[row][counts[row]], record);
-        store64(counts, load64(counts) + eachByte);
-        store64(priorities, load64(priorities) | priorityBits);
+        store64(counts, before + taken);
+        store64(priorities, load64(priorities) | (priorityBits & taken * 0xFF));
     } else if (range.holds(line) || range.holds(line + 7) || range.count < 8) {
         appendRowByRow(std::bit_cast<SpriteLineEntry>(record), rowStep, line, range);
     }

@@ -26,12 +26,6 @@ void readMapRows(MapRows& rows, const BgLineSetup& setup) {
     std::memset(&rows[2 * mapWidth], 0, (listLength - mapWidth) * sizeof(u16));
 }
 
-void listSmallTiles(Columns& columns, const BgLineSetup& setup) {
-    MapRows rows;
-    readMapRows(rows, setup);
-    std::memcpy(&columns.entry, &rows[setup.startColumn], sizeof columns.entry);
-}
-
 // Each entry becomes two, naming the left and the right one of the tiles t, t + 1, t + 16 and t + 17 on this line.
 void listLargeTiles(Columns& columns, const BgLineSetup& setup) {
     MapRows rows;
@@ -90,7 +84,18 @@ u64 alternatePixels(u64 pixels, bool odd) {
     return (pixels | pixels >> 16) & 0xFFFFFFFF;
 }
 
-bool sameEntries(const ColumnList& a, const ColumnList& b) {
+// Each of eight columns' words, whose two bytes are alike, through the eight pixels of its column.
+void spreadOverColumns(WordVector words, u64* columns) {
+    using DwordVector [[gnu::vector_size(16)]] = u32;
+    const auto left = reinterpret_cast<DwordVector>(__builtin_shufflevector(words, words, 0, 0, 1, 1, 2, 2, 3, 3));
+    const auto right = reinterpret_cast<DwordVector>(__builtin_shufflevector(words, words, 4, 4, 5, 5, 6, 6, 7, 7));
+    storeLe(columns, __builtin_shufflevector(left, left, 0, 0, 1, 1));
+    storeLe(columns + 2, __builtin_shufflevector(left, left, 2, 2, 3, 3));
+    storeLe(columns + 4, __builtin_shufflevector(right, right, 0, 0, 1, 1));
+    storeLe(columns + 6, __builtin_shufflevector(right, right, 2, 2, 3, 3));
+}
+
+bool sameEntries(const u16* a, const ColumnList& b) {
     WordVector differences{};
 #pragma GCC unroll 5
     for (unsigned column = 0; column < listLength; column += wordLanes)
@@ -100,26 +105,22 @@ bool sameEntries(const ColumnList& a, const ColumnList& b) {
 
 } // namespace
 
-void BgLine::prepareColumns(const ColumnList& entries, const BgLineSetup& setup) {
-    preparedEntries = entries;
+void BgLine::prepareColumns(const u16* entries, const BgLineSetup& setup) {
+    std::memcpy(preparedEntries.data(), entries, sizeof preparedEntries);
     preparedTiles = setup.tiles;
     const auto [firstTile, paletteBase, depth] = setup.tiles;
     const u16 rowsInCache = tileCount(depth) * 8;
     const u16 rowMask = rowsInCache - 1;
     const u16 paletteSize = depth == TileDepth::bpp2 ? 4 : depth == TileDepth::bpp4 ? 16 : 0;
 
-    alignas(16) ColumnList bases;
     for (unsigned column = 0; column < listLength; column += wordLanes) {
         const auto entry = loadLe<WordVector>(&entries[column]);
         const WordVector mirrored = ~isZero(entry & MapEntry::flipX) & rowsInCache;
         const WordVector upsideDown = ~isZero(entry & MapEntry::flipY) & 7;
         storeLe(&topRow[column], ((((entry & MapEntry::tile) + firstTile) * 8) & rowMask) + mirrored + upsideDown);
-        storeLe(&bases[column], ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase);
-    }
-#pragma GCC unroll 3
-    for (std::size_t column = 0; column < columnCount; ++column) {
-        colourBase[column] = bases[column] * eachByte;
-        highPriority[column] = entries[column] & MapEntry::priority ? ~u64{0} : 0;
+        const WordVector base = ((entry & MapEntry::palette) >> MapEntry::paletteShift) * paletteSize + paletteBase;
+        spreadOverColumns(base | base << 8, &colourBase[column]);
+        spreadOverColumns(~isZero(entry & MapEntry::priority), &highPriority[column]);
     }
 }
 
@@ -147,7 +148,8 @@ void BgLine::drawColumns(const ColumnList& fineRows, const BgLineSetup& setup) {
     u8* const lowLine = layers[0].pixels() - setup.fineX;
     u8* const highLine = layers[1].pixels() - setup.fineX;
     ByteVector anyLow{}, anyHigh{};
-#pragma GCC unroll 17
+    // Unrolled in halves: whole, the two running ORs are regrouped into a tree that runs out of registers.
+#pragma GCC unroll 9
     for (unsigned column = 0; column < columnCount; column += 2) {
         const ByteVector pixels = joinRows(readColumn(rows[column]), readColumn(rows[column + 1]));
         const ByteVector indices = (pixels + loadLe<ByteVector>(&colourBase[column])) & ~isZero(pixels);
@@ -165,15 +167,20 @@ void BgLine::draw(unsigned bg, const BgLineSetup& setup, MapWalk walk) {
 #pragma GCC unroll 5
     for (unsigned column = 0; column < listLength; column += wordLanes)
         storeLe(&columns.fineRow[column], WordVector{} + static_cast<u16>(setup.y % 8));
-    if (setup.largeTiles)
+    // The list of 8x8 tiles is the map row itself, from the first column on.
+    MapRows rows;
+    const u16* entries = columns.entry.data();
+    if (setup.largeTiles) {
         listLargeTiles(columns, setup);
-    else if (walk == MapWalk::offsetPerTile)
+    } else if (walk == MapWalk::offsetPerTile) {
         listOffsetTiles(columns, bg, setup);
-    else
-        listSmallTiles(columns, setup);
+    } else {
+        readMapRows(rows, setup);
+        entries = &rows[setup.startColumn];
+    }
 
-    if (setup.tiles != preparedTiles || !sameEntries(columns.entry, preparedEntries))
-        prepareColumns(columns.entry, setup);
+    if (setup.tiles != preparedTiles || !sameEntries(entries, preparedEntries))
+        prepareColumns(entries, setup);
     if (walk == MapWalk::hiRes) {
         hiResHalfLine[lowByte(scheduler.currentScanline)] = true;
         drawColumns<true>(columns.fineRow, setup);

@@ -22,7 +22,7 @@ public:
     [[nodiscard]] bool hasPixels(unsigned priority) const { return used[priority]; }
 
 private:
-    void prepareColumns(const ColumnList& entries, const BgLineSetup& setup);
+    void prepareColumns(const u16* entries, const BgLineSetup& setup); // a whole list of them
     template <bool hiRes>
     void drawColumns(const ColumnList& fineRows, const BgLineSetup& setup);
 
@@ -32,9 +32,9 @@ private:
     // What the columns' map entries say, ready for drawing. The eight lines of a row of tiles can share it.
     TileSet preparedTiles{};
     alignas(16) ColumnList preparedEntries{};
-    alignas(16) ColumnList topRow{};                           // counted in rows of the tile cache, after both flips
-    alignas(16) std::array<u64, columnCount + 1> colourBase{}; // these two hold a byte for each pixel
-    alignas(16) std::array<u64, columnCount + 1> highPriority{};
+    alignas(16) ColumnList topRow{}; // counted in rows of the tile cache, after both flips
+    alignas(16) std::array<u64, ColumnList{}.size()> colourBase{}; // these two hold a byte for each pixel
+    alignas(16) std::array<u64, ColumnList{}.size()> highPriority{};
 };
 
 } // namespace tavro::scanline

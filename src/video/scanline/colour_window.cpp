@@ -37,24 +37,41 @@ bool fillThroughSpan(WindowSpan span, bool inside, u16 colour) {
     return fillThroughMask(mask, inside != span.inverted, colour) && colour != 0;
 }
 
+// The fixed colour as the host shows it. Games change it every few lines at most.
+[[gnu::always_inline]] inline u16 hostFixedColour() {
+    static u64 convertedFrom = ~u64{0}; // which no four bytes give
+    static u16 converted = 0;
+    const FixedColour colour = io.fixedColour;
+    const u64 from = colour.red | colour.green << 8 | colour.blue << 16 | u32{io.screenBrightness} << 24;
+    if (from != convertedFrom) {
+        convertedFrom = from;
+        converted = hostColour(colour);
+    }
+    return converted;
+}
+
+// Where the colour window limits the fixed colour.
+[[gnu::noinline]] bool fillThroughColourWindow(MathRegion region, u8 select) {
+    subScreenBackdrop.reset();
+    const bool inside = region == MathRegion::inside;
+    const u16 fixedColour = hostFixedColour();
+    return (select & WindowSelect::enableBoth) == WindowSelect::enableBoth
+               ? fillThroughMask(buildColourWindowMask(), inside, fixedColour)
+               : fillThroughSpan(singleWindow(select), inside, fixedColour);
+}
+
 } // namespace
 
 bool setupColourWindowLine(bool lineKept) {
     const auto region = static_cast<MathRegion>(io.colourMathControl >> 4 & 3);
     const u8 select = io.windowSelect[colourWindowIndex];
-    const u8 enabled = select & WindowSelect::enableBoth;
-    const u16 hostFixedColour = region == MathRegion::nowhere ? 0 : hostColour(io.fixedColour);
-
-    if (region == MathRegion::everywhere || region == MathRegion::nowhere || !enabled) {
-        if (!lineKept || subScreenBackdrop != hostFixedColour)
-            fillColourLine(subScreenLine.data(), hostFixedColour);
-        subScreenBackdrop = hostFixedColour;
-        return hostFixedColour != 0;
-    }
-    subScreenBackdrop.reset();
-    const bool inside = region == MathRegion::inside;
-    return enabled == WindowSelect::enableBoth ? fillThroughMask(buildColourWindowMask(), inside, hostFixedColour)
-                                               : fillThroughSpan(singleWindow(select), inside, hostFixedColour);
+    if ((region == MathRegion::inside || region == MathRegion::outside) && select & WindowSelect::enableBoth)
+        return fillThroughColourWindow(region, select);
+    const u16 fixedColour = region == MathRegion::nowhere ? 0 : hostFixedColour();
+    if (!lineKept || subScreenBackdrop != fixedColour)
+        fillColourLine(subScreenLine.data(), fixedColour);
+    subScreenBackdrop = fixedColour;
+    return fixedColour != 0;
 }
 
 } // namespace tavro::scanline

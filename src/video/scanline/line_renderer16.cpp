@@ -19,43 +19,85 @@ constexpr u8 firstBlendedSpriteColour = 0xC0; // palettes 4 to 7
 ColourLine mainScreen;
 ColourLine subScreen;
 
+// What the main pass draws on both screens reaches the sub screen only when that is next used: most of it comes
+// after the last layer blended with the sub screen, and never needs to. A layer waits only if its pixels last the
+// line, and only while what the sub screen holds waiting is of the plain palette too, so that adding it later makes
+// no difference: an add of another palette would paint the sub screen first.
+struct SubScreenWaiting {
+    std::array<const IndexLine*, 16> layers;
+    unsigned count = 0;
+    bool plainPalette = true; // nothing of another palette waits on the sub screen
+};
+
+SubScreenWaiting subScreenWaiting;
+
+void beginSubScreen() {
+    subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
+    subScreenWaiting.count = 0;
+    subScreenWaiting.plainPalette = true;
+}
+
+// The sub screen, with the layers that wait for it added.
+ColourLine& subScreenNow() {
+    for (unsigned n = 0; n < subScreenWaiting.count; ++n)
+        subScreen.add(*subScreenWaiting.layers[n], {});
+    subScreenWaiting.count = 0;
+    return subScreen;
+}
+
+const u16* flushSubScreen() {
+    const u16* const colours = subScreenNow().flush();
+    subScreenWaiting.plainPalette = true;
+    return colours;
+}
+
 // Neither the fixed colour nor a sprite can be on this line's sub screen.
 bool colourMathLineEmpty = false;
 
 // ---- Drawing a layer ----
 
-// A block repeats the finished colour of its first pixel, blended with the sub screen there.
-void drawWithMosaic(ColourLine& screen, const Layer& layer, const Ink& ink) {
+// A block repeats the finished colour of its first pixel, blended with the sub screen there. It takes the layer's
+// parts, so that the layer can stay in registers wherever it is drawn.
+void drawWithMosaic(ColourLine& screen, const IndexLine& pixels, const IndexLine* window, unsigned mosaicRepeat,
+                    const Ink& ink) {
     static ColourLine work;
     std::array<u16, lineWidth> mosaicWorkLine16{};
     work.begin(mosaicWorkLine16.data());
-    work.add(layer.pixels, ink);
-    copyMosaicLine16(screen.flush(), work.flush(), layer.mosaicRepeat, layer.window);
+    work.add(pixels, ink);
+    copyMosaicLine16(screen.flush(), work.flush(), mosaicRepeat, window);
 
     // The marks go as the colours went.
     if (u16* const drawn = screen.drawnMarks()) {
         std::array<u16, lineWidth> blockMarks;
         std::ranges::transform(mosaicWorkLine16, blockMarks.begin(), [](u16 colour) { return colour ? 0xFFFF : 0; });
-        copyMosaicLine16(drawn, blockMarks.data(), layer.mosaicRepeat, layer.window);
+        copyMosaicLine16(drawn, blockMarks.data(), mosaicRepeat, window);
     }
 }
 
-void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
+[[gnu::always_inline]] inline void drawLayer(ColourLine& screen, const Layer& layer, const Ink& ink) {
     if (ink.blend != Blend::none)
-        subScreen.flush();
+        flushSubScreen();
     if (layer.mosaicRepeat == 1)
         screen.add(layer.visiblePixels(), ink);
     else
-        drawWithMosaic(screen, layer, ink);
+        drawWithMosaic(screen, layer.pixels, layer.window, layer.mosaicRepeat, ink);
 }
 
 // The layer also becomes the sub screen for those in front of it. The blended pixels that are still waiting on the
 // main screen do not mind, as the sub screen changes only where this layer has covered them.
-void drawOnBothScreens(const Layer& layer, Blend rule) {
+[[gnu::always_inline]] inline void drawOnBothScreens(const Layer& layer, Blend rule) {
     drawLayer(mainScreen, layer, {rule});
     if (rule != Blend::none)
         mainScreen.flush();
-    subScreen.add(layer.mosaicRepeat == 1 ? layer.visiblePixels() : layer.pixels, {});
+    const bool lastsTheLine = layer.mosaicRepeat != 1 || !layer.window;
+    const IndexLine& pixels = layer.mosaicRepeat == 1 ? layer.visiblePixels() : layer.pixels;
+    SubScreenWaiting& waiting = subScreenWaiting;
+    if (lastsTheLine && waiting.plainPalette && waiting.count < waiting.layers.size()) {
+        waiting.layers[waiting.count++] = &pixels;
+    } else {
+        subScreenNow().add(pixels, {});
+        waiting.plainPalette = true;
+    }
 }
 
 // ---- Choosing how ----
@@ -71,41 +113,58 @@ Blend chooseBlend(bool mayHalve) {
 
 Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0); }
 
-bool usesDirectColour(const Layer& layer) {
-    return layer.kind == LayerKind::mode7 && io.colourMathControl & Cgwsel::directColour;
+// What the sinks read of the registers, taken once a line before its passes: the sinks run for every layer.
+struct LineChoices {
+    Blend blend;      // of the line's blended layers
+    Blend mode7Blend; // of the plane, which the direct colours and an empty sub screen leave unblended
+    u8 selected;      // the layers that colour math takes
+    u8 onBothScreens; // the layers of the sub screen that reach it when the main pass draws them
+    bool tilesOnBothScreens;
+    bool directColour;
+};
+
+LineChoices choices{};
+
+// The registers that they come from change seldom between lines.
+void takeLineChoices() {
+    static u32 takenFrom = ~0u;
+    const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |
+                          u32{colourMathLineEmpty} << 24 | u32{quirks.altColourMathPath} << 25;
+    if (registers == takenFrom)
+        return;
+    takenFrom = registers;
+    choices.blend = lineBlend();
+    choices.directColour = io.colourMathControl & Cgwsel::directColour;
+    choices.mode7Blend = choices.directColour || colourMathLineEmpty ? Blend::none : choices.blend;
+    choices.selected = io.colourMathSelect;
+    choices.onBothScreens = addsSubScreen() ? io.subScreenLayers : 0;
+    choices.tilesOnBothScreens = !quirks.altColourMathPath;
 }
 
-Ink plainInk(const Layer& layer) {
+[[gnu::always_inline]] inline Ink plainInk(const Layer& layer) {
     if (layer.kind == LayerKind::extbgHigh)
         return {.palette = &extbgHighPalette()};
-    return {.palette = usesDirectColour(layer) ? &directColourTable() : &hostPalette16};
+    return {.palette = layer.kind == LayerKind::mode7 && choices.directColour ? &directColourTable() : &hostPalette16};
 }
 
-Ink blendingInk(const Layer& layer) {
-    Ink ink = plainInk(layer);
+[[gnu::always_inline]] inline Ink blendingInk(const Layer& layer) {
     switch (layer.kind) {
-    case LayerKind::tilesLow:
-    case LayerKind::tilesHigh: ink.blend = lineBlend(); break;
-    case LayerKind::sprites: ink = {lineBlend(), firstBlendedSpriteColour}; break;
-    case LayerKind::mode7:
-        ink.blend = usesDirectColour(layer) || colourMathLineEmpty ? Blend::none : lineBlend();
-        break;
-    case LayerKind::extbgLow:
-    case LayerKind::extbgLowLate: ink.blend = lineBlend(); break;
-    case LayerKind::extbgHigh: ink.blend = chooseBlend(true); break;
+    case LayerKind::sprites: return {choices.blend, firstBlendedSpriteColour};
+    case LayerKind::mode7: return {choices.mode7Blend, 1, plainInk(layer).palette};
+    case LayerKind::extbgHigh: return {chooseBlend(true), 1, &extbgHighPalette()};
+    default: return {.blend = choices.blend};
     }
-    return ink;
 }
 
 // Such a layer is left out of the sub pass, and reaches the sub screen when the main pass draws it. Without the sub
 // screen's addition nothing reaches it: the fixed colour alone is added.
 bool isOnBothScreens(const Layer& layer) {
-    if (!(io.subScreenLayers & layer.bit) || !addsSubScreen())
+    if (!(choices.onBothScreens & layer.bit))
         return false;
     switch (layer.kind) {
     case LayerKind::tilesLow:
     case LayerKind::tilesHigh:
-    case LayerKind::sprites: return !quirks.altColourMathPath;
+    case LayerKind::sprites: return choices.tilesOnBothScreens;
     case LayerKind::mode7: return true;
     default: return false;
     }
@@ -113,22 +172,24 @@ bool isOnBothScreens(const Layer& layer) {
 
 // ---- The three sinks ----
 
-void drawPlain(const Layer& layer) { drawLayer(mainScreen, layer, plainInk(layer)); }
+[[gnu::always_inline]] inline void drawPlain(const Layer& layer) { drawLayer(mainScreen, layer, plainInk(layer)); }
 
 // In BG1's place the plane is blended with the sub screen that it is drawn on.
-void drawInSubPass(const Layer& layer) {
+[[gnu::always_inline]] inline void drawInSubPass(const Layer& layer) {
     const bool blends = layer.kind == LayerKind::mode7 || layer.kind == LayerKind::extbgLowLate;
-    drawLayer(subScreen, layer, blends ? blendingInk(layer) : plainInk(layer));
+    const Ink ink = blends ? blendingInk(layer) : plainInk(layer);
+    drawLayer(subScreenNow(), layer, ink);
+    subScreenWaiting.plainPalette = subScreenWaiting.plainPalette && ink.palette == &hostPalette16;
 }
 
-void drawInMainPass(const Layer& layer) {
-    const bool selected = io.colourMathSelect & layer.bit;
+[[gnu::always_inline]] inline void drawInMainPass(const Layer& layer) {
+    const bool selected = choices.selected & layer.bit;
     if (!isOnBothScreens(layer))
         return drawLayer(mainScreen, layer, selected ? blendingInk(layer) : plainInk(layer));
 
     // Of what is on both screens only low-priority tiles are blended. Hi-res and offset-per-tile lines never reach
     // the sub screen.
-    const Blend rule = selected && layer.kind == LayerKind::tilesLow ? lineBlend() : Blend::none;
+    const Blend rule = selected && layer.kind == LayerKind::tilesLow ? choices.blend : Blend::none;
     if (layer.walk == MapWalk::plain)
         drawOnBothScreens(layer, rule);
     else
@@ -142,16 +203,16 @@ void fillColourMathBaseLine(u16* line) {
     const u16 backdrop = hostPalette16[0];
     if (!(io.colourMathSelect & LayerBit::backdrop))
         return mainScreen.fill(backdrop);
-    const u16* sub = subScreen.flush();
+    const u16* sub = flushSubScreen();
     const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
-    if (lineBlend() == Blend::add && (backdrop & hostHalfMask) == 0) {
+    if (choices.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
         if (subScreenOneColour)
             return mainScreen.fill(*subScreenBackdrop);
         std::memcpy(line, sub, sizeof subScreenLine);
     } else if (subScreenOneColour) {
-        mainScreen.fill(blendWithBackdrop(backdrop, lineBlend()));
+        mainScreen.fill(blendWithBackdrop(backdrop, choices.blend));
     } else {
-        fillColourLine(line, backdrop, lineBlend());
+        fillColourLine(line, backdrop, choices.blend);
     }
 }
 
@@ -169,11 +230,15 @@ void beginColourMathLine16() {
 }
 
 void drawColourMathLine16(u16* line) {
-    subScreen.begin(subScreenLine.data(), subScreenDrawn.data());
+    beginSubScreen();
     if (addsSubScreen())
-        drawLayers({subPassLayers(), io.subWindowLayers, drawInSubPass});
+        drawLayers(
+            {subPassLayers(), io.subWindowLayers},
+            [](const Layer& layer) __attribute__((always_inline)) { drawInSubPass(layer); });
     fillColourMathBaseLine(line);
-    drawLayers({io.mainScreenLayers, io.mainWindowLayers, drawInMainPass});
+    drawLayers(
+        {io.mainScreenLayers, io.mainWindowLayers},
+        [](const Layer& layer) __attribute__((always_inline)) { drawInMainPass(layer); });
 }
 
 // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
@@ -185,7 +250,8 @@ void fillBackdropLine16() {
 void drawPlainLine16() {
     fillBackdropLine16();
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
-    drawLayers({layers, io.mainWindowLayers, drawPlain});
+    drawLayers(
+        {layers, io.mainWindowLayers}, [](const Layer& layer) __attribute__((always_inline)) { drawPlain(layer); });
 }
 
 // Two settings that particular games use, and that come out wrong as they are.
@@ -219,6 +285,7 @@ void renderLine16(u16* line) {
     if (restoreUnchangedLine(line))
         return;
 
+    takeLineChoices();
     mainScreen.begin(line);
     if (hasColourMath)
         drawColourMathLine16(line);

@@ -51,8 +51,8 @@ void renderLine8(u8* line) {
     const u8 subScreenOnly = io.subScreenLayers & ~io.mainScreenLayers;
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? subScreenOnly : 0);
     if (io.bgMode != 7 && io.colourMathControl & Cgwsel::addSubScreen)
-        drawLayers({subScreenOnly, io.subWindowLayers, drawIndices});
-    drawLayers({layers, io.mainWindowLayers, drawIndices});
+        drawLayers({subScreenOnly, io.subWindowLayers}, [](const Layer& layer) { drawIndices(layer); });
+    drawLayers({layers, io.mainWindowLayers}, [](const Layer& layer) { drawIndices(layer); });
 }
 
 } // namespace tavro::scanline

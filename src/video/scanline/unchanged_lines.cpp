@@ -74,7 +74,8 @@ std::array<u32, 2> framesBegun{}; // by interlace field
 bool vramStill = false;           // VRAM is as it was when the last frame of the field began
 bool frameStill = false;          // and so are the settings
 bool inputsStill = false;
-bool hiResHalfBefore = false; // the line's mark as the blitter left it
+bool hiResHalfBefore = false;        // the line's mark as the blitter left it
+DrawnLine* lineBeingDrawn = nullptr; // the record that `restoreUnchangedLine` found, for `rememberDrawnLine`
 
 [[gnu::noinline, gnu::cold]] void takeLines(std::vector<DrawnLine>& lines) { lines.resize(lineCount); }
 
@@ -95,6 +96,9 @@ constexpr u8 recordEvery = 8;
 
 bool recordWorthComparing(const DrawnLine& drawn) { return drawn.changesInARow % recordEvery <= 1; }
 
+// Out of the way of the many lines that do not take a record.
+[[gnu::noinline]] void takeInputs(DrawnLine& drawn) { drawn.inputs.take(lineInputs()); }
+
 } // namespace
 
 void beginUnchangedLines() {
@@ -110,6 +114,7 @@ void beginUnchangedLines() {
 
 bool restoreUnchangedLine(u16* line) {
     DrawnLine* const drawn = shortcutOn(Shortcut::unchangedLines) ? drawnLine() : nullptr;
+    lineBeingDrawn = drawn;
     if (!drawn)
         return inputsStill = false;
     // The marks tell of VRAM since the last frame of the field began: a line that was not drawn then, being blank
@@ -129,7 +134,7 @@ bool restoreUnchangedLine(u16* line) {
 }
 
 void rememberDrawnLine(const u16* line) {
-    DrawnLine* const drawn = shortcutOn(Shortcut::unchangedLines) ? drawnLine() : nullptr;
+    DrawnLine* const drawn = lineBeingDrawn;
     if (!drawn)
         return;
     bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
@@ -138,7 +143,7 @@ void rememberDrawnLine(const u16* line) {
     drawn->pictureKept = inputsStill;
     if (!inputsStill) {
         if (drawn->changesInARow++ % recordEvery == 0 || drawn->inputs.outdated())
-            drawn->inputs.take(lineInputs());
+            takeInputs(*drawn);
         return;
     }
     drawn->changesInARow = 0;

@@ -14,7 +14,7 @@ void beginUnchangedLines();
 // line back instead.
 [[nodiscard]] bool restoreUnchangedLine(u16* line);
 
-// Called by renderLine16 after it has drawn.
+// Called by renderLine16 after it has drawn the line that it last asked `restoreUnchangedLine` about.
 void rememberDrawnLine(const u16* line);
 
 } // namespace tavro::scanline
