@@ -42,7 +42,7 @@ bool takeUnparkedSoundCredit() {
     return true;
 }
 
-// Each of the two loops starts with an instruction that has paid, and returns when the next one has not: the slice
+// Each of the loops starts with an instruction that has paid, and returns when the next one has not: the slice
 // is over. They read each opcode once: taking its cost writes a byte that the compiler cannot tell from the code.
 
 // The threaded set does not look for a wake after every instruction: one in the middle of a slice holds the budget
