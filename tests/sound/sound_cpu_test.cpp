@@ -165,6 +165,38 @@ TEST(SoundTimers, CountAtTheirRates) {
     EXPECT_EQ(readSoundRegister(0xFF), 4 * 610 / 256);
 }
 
+// A pass takes its steps from the divider at once when they end before it does: these cases end it within a pass,
+// on its last step, at every step and as 256. The sixtieth line has two passes.
+TEST(SoundTimers, CountEveryTimeTheDividerEndsWithinAPass) {
+    struct Case {
+        unsigned timer;
+        u8 target;
+        unsigned lines;
+        u8 count;
+    };
+    for (const auto& [timer, target, lines, count] : {Case{2, 1, 3, 12},
+                                                      {2, 3, 3, 4},
+                                                      {2, 4, 3, 3},
+                                                      {2, 5, 4, 3},
+                                                      {2, 7, 2, 1},
+                                                      {2, 0, 62, 0},
+                                                      {2, 0, 63, 1},
+                                                      {0, 1, 5, 3},
+                                                      {0, 2, 6, 1},
+                                                      {1, 3, 12, 2}}) {
+        cpu = {};
+        timerExtraStepCount = 0;
+        for (unsigned counter = 0; counter < 3; ++counter)
+            std::ignore = readSoundRegister(0xFD + counter);
+        writeSoundRegister(0xFA + timer, target);
+        writeSoundRegister(0xF1, 1 << timer);
+        tick(lines);
+        EXPECT_EQ(readSoundRegister(0xFD + timer), count) << timer << ' ' << +target << ' ' << lines;
+    }
+    cpu = {};
+    soundCpuIdleReadCount = 0;
+}
+
 bool parksAfter(unsigned reads) {
     while (reads-- > 0)
         EXPECT_EQ(readSoundRegister(0xFD), 0);

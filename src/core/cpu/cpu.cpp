@@ -8,6 +8,7 @@
 #include "core/io/io_state.h"
 #include "sound/spc/port_wait.h"
 
+#include <atomic>
 #include <utility>
 
 namespace tavro {
@@ -28,7 +29,20 @@ bool takeSoundCredit() {
     return true;
 }
 
-// Each of the two loops starts with an instruction that has paid, and returns when the next one has not: the slice
+// The same, for a count that has not been parked: below 2^31 the sign of the difference tells that it borrowed, and
+// the compiler takes the credit in memory with one subtraction and branches on its sign. The fence has it read the
+// count again for the ratio, rather than keep it in a register.
+[[nodiscard]] bool unparkedCountBelowHalf() { return static_cast<i32>(soundCpuStepCounter) >= 0; }
+
+bool takeUnparkedSoundCredit() {
+    if (static_cast<i32>(soundCpuStepCounter -= soundCreditPerInstruction) >= 0)
+        return false;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    soundCpuStepCounter += soundCpuStepRatio;
+    return true;
+}
+
+// Each of the loops starts with an instruction that has paid, and returns when the next one has not: the slice
 // is over. They read each opcode once: taking its cost writes a byte that the compiler cannot tell from the code.
 
 // The threaded set does not look for a wake after every instruction: one in the middle of a slice holds the budget
@@ -50,29 +64,37 @@ void runThreaded() {
     } while (!cpu::charge(opcode));
 }
 
-// True as well when the next instruction, which has paid, belongs to the threaded set.
-bool runSoundInterleaved() {
+// A step that parks the sound CPU holds the budget back, like a wake, so the loop need not look at the set after
+// each step: the next charge borrows, and the slice goes on in the threaded set.
+template <bool (*takeCredit)(), void (*step)()>
+void runSoundInterleavedWith() {
     const u8* code = cpuContext.hostPc();
     u8 opcode = *code;
     do {
         Main::execute(opcode, code);
-        if (takeSoundCredit()) {
-            stepSoundCpuUnlessWaiting();
-            if (!soundInterleaved()) [[unlikely]]
-                return !chargeOpcode();
-        }
+        if (takeCredit())
+            step();
         code = cpuContext.hostPc();
         opcode = *code;
     } while (!cpu::charge(opcode));
-    return false;
 }
 
-// True when the slice goes on in the other set.
-bool runEitherSet() {
+// A parked sound CPU is interleaved again when a run starts, and its count goes on down from the top until a wake,
+// which sets it to 0. Below 2^31 the count stays there: only this loop's own step parks the sound CPU (the step
+// that a port write owes runs the boot program's wait, which reads no timer), and that leaves the loop. A wait for
+// the port starts in a step too, and leaves the loop in the same way, and so does its end, to come back.
+void runSoundInterleaved() {
+    if (unparkedCountBelowHalf() && !soundCpuAwaitsPort()) [[likely]]
+        runSoundInterleavedWith<takeUnparkedSoundCredit, stepSoundCpu>();
+    else
+        runSoundInterleavedWith<takeSoundCredit, stepSoundCpuUnlessWaiting>();
+}
+
+void runEitherSet() {
     if (soundInterleaved())
-        return runSoundInterleaved();
-    runThreaded();
-    return false;
+        runSoundInterleaved();
+    else
+        runThreaded();
 }
 
 // Out of line, so that the loops need not keep the PC for it.
@@ -132,8 +154,9 @@ void dispatchOpcode() {
         return;
     }
     mainCpuActivity = MainCpuActivity::dispatching | MainCpuActivity::executing;
-    while (runEitherSet() || budgetWasHeldBack()) {
-    }
+    do
+        runEitherSet();
+    while (budgetWasHeldBack());
     mainCpuActivity = 0;
 }
 

@@ -20,14 +20,15 @@ inline u32 soundCpuStepRatio = 110;
 [[nodiscard]] inline bool soundInterleaved() { return schedulerFlags & SchedulerFlag::soundInterleaved; }
 [[nodiscard]] inline bool soundCpuParked() { return soundCpuStepCounter >= 1 << 24; }
 
+// For a change of set in the middle of the main CPU's slice: the instruction after the one running takes the other.
+void changeSetAtNextInstruction();
+
 // A sound CPU that only polls its timers costs nothing until it is woken.
 inline void parkSoundCpu() {
     soundCpuStepCounter = 0xFFFFFFFF;
     schedulerFlags &= ~SchedulerFlag::soundInterleaved;
+    changeSetAtNextInstruction();
 }
-
-// For a change of set in the middle of the main CPU's slice: the instruction after the one running takes the other.
-void changeSetAtNextInstruction();
 
 // Does nothing unless it is parked.
 inline void wakeSoundCpu() {

@@ -1,6 +1,7 @@
 #include "sound/spc/port_wait.h"
 
 #include "base/shortcuts.h"
+#include "core/cpu/sound_interleave.h"
 #include "sound/spc/sound_io.h"
 
 #include <algorithm>
@@ -21,8 +22,10 @@ bool runsBootProgramWait() {
 
 void noteSoundCpuPortRead() {
     if (soundCpuRegisters.soundCpuPc == greetLoop && apuInputPorts[0] != firstCommand && runsBootProgramWait() &&
-        shortcutOn(Shortcut::portWait))
+        shortcutOn(Shortcut::portWait)) {
         soundCpuPortWait.waiting = true;
+        changeSetAtNextInstruction();
+    }
 }
 
 void endSoundCpuPortWait() {
@@ -31,6 +34,7 @@ void endSoundCpuPortWait() {
     if (soundCpuPortWait.stepOwed)
         stepSoundCpu();
     soundCpuPortWait = {};
+    changeSetAtNextInstruction();
 }
 
 } // namespace tavro

@@ -29,9 +29,11 @@ inline void stepSoundCpuUnlessWaiting() {
 inline void oweSoundCpuSteps(u32 steps) { soundCpuPortWait.stepOwed ^= steps & 1; }
 
 // Called as the sound CPU reads port 0: starts the wait when it is the boot program's, with its end not yet shown.
+// The main CPU counts the steps of a waiting sound CPU in another loop, from its next instruction on.
 void noteSoundCpuPortRead();
 
-// Takes the owed step, and lets the sound CPU run again. What it would have done by now is then done.
+// Takes the owed step, and lets the sound CPU run again. What it would have done by now is then done, and the main
+// CPU goes back to its usual loop at the next instruction.
 void endSoundCpuPortWait();
 
 // After a reset or a loaded state, nothing is owed.

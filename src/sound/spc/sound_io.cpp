@@ -63,10 +63,15 @@ u8 readTimerCounter(unsigned timer) {
     return count & 0x0F;
 }
 
-void stepTimer(unsigned timer, unsigned steps) {
+// Most passes end before the divider does, and only take their steps from it. A divider of 0 stands for 256.
+[[gnu::always_inline]] inline void stepTimer(unsigned timer, unsigned steps) {
     if (!(soundCpuRegisters.timerEnableBits >> timer & 1))
         return;
     u8& divider = soundCpuRegisters.timerDividers[timer];
+    if (static_cast<u8>(divider - 1) >= steps) {
+        divider -= steps;
+        return;
+    }
     for (; steps > 0; --steps) {
         if (--divider != 0)
             continue;
@@ -79,7 +84,7 @@ void stepTimer(unsigned timer, unsigned steps) {
 }
 
 // Timers 0 and 1 run at 8 kHz and timer 2 at 64 kHz: half a step and four steps in a 16 kHz pass.
-void runTimerPass() {
+[[gnu::always_inline]] inline void runTimerPass() {
     soundCpuRegisters.timerPhase ^= 1;
     if (soundCpuRegisters.timerPhase & 1) {
         stepTimer(0, 1);

@@ -1,10 +1,12 @@
 #include "base/shortcuts.h"
 #include "core/cpu/cpu.h"
 #include "core/cpu/main_cpu.h"
+#include "core/io/console_registers.h"
 #include "core/io/dma.h"
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
-#include "sound/spc/sound_cpu.h"
+#include "sound/spc/port_wait.h"
+#include "sound/spc/sound_io.h"
 #include "support/bare_bus.h"
 #include "support/temporary_folder.h"
 
@@ -253,6 +255,74 @@ TEST(SoundInterleave, StopsInMidSliceWhenTheSoundCpuParks) {
     EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x200 + 5 * 2);
     EXPECT_EQ(soundCpuStepCounter, 0xFFFFFFFF);
     EXPECT_EQ(cpuContext.pc, 0x8000 + 100);
+}
+
+// A run starts with the sound CPU interleaved, even a parked one. Its count then goes on down from the top, with no
+// step, until a wake sets it to 0; from there each instruction takes its credit and each borrow brings a step.
+TEST(SoundInterleave, CountsAParkedSoundCpuDownUntilAWakeAndStepsByTheRatioAfterIt) {
+    startNative({});
+    std::fill_n(&soundCpuRam[0x200], 0x100, 0); // NOPs
+    soundCpuStepRatio = 110;
+    soundCpuRegisters.soundCpuPc = 0x200;
+    parkSoundCpu();
+    schedulerFlags = 3;
+    lineBudget = 199; // a hundred credits, as above
+    chargeAndDispatchOpcode();
+    EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x200);
+    EXPECT_EQ(soundCpuStepCounter, 0xFFFFFFFFu - 100 * 55);
+
+    startNative({0x8D, 0x40, 0x21}); // STA $2140, then NOPs
+    ioWriteTable[0x2140] = [](u16, u8) { wakeSoundCpu(); };
+    soundCpuRegisters.soundCpuPc = 0x200;
+    parkSoundCpu();
+    schedulerFlags = 3;
+    lineBudget = 4 + 20 * 2;
+    chargeAndDispatchOpcode();
+    // The credits before the charges of the 21 NOPs: from 0, every other one borrows and brings 110.
+    EXPECT_EQ(soundCpuRegisters.soundCpuPc, 0x200 + 11);
+    EXPECT_EQ(soundCpuStepCounter, 55u);
+    EXPECT_EQ(cpuContext.pc, 0x8003 + 20);
+}
+
+// The boot program's wait for port 0 is counted rather than run, in a loop of its own from the instruction after it
+// starts until the one after the main CPU's write ends it. The sound CPU must come out where a plain run leaves it.
+TEST(SoundInterleave, LeavesTheBootProgramsWaitWhereAPlainRunDoes) {
+    struct Outcome {
+        u16 pc;
+        u8 a, x, y, nz;
+        u32 counter;
+        bool operator==(const Outcome&) const = default;
+    };
+    std::vector<Outcome> outcomes;
+    for (const bool plain : {false, true}) {
+        shortcutsOff[static_cast<std::size_t>(Shortcut::portWait)] = plain;
+        Bytes code(41, nop);
+        code.insert(code.end(), {0xA9, 0xCC, 0x8D, 0x40, 0x21}); // LDA #$CC; STA $2140
+        startNative(code);
+        installSoundPortWriteHandlers();
+        soundCpuRegisters = {};
+        std::fill_n(soundCpuRam.begin(), 0x100, 0);
+        std::ranges::copy(soundCpuBootRom, &soundCpuRam[bootRomAddress]);
+        soundCpuRam[SoundRegister::control] = 0x80;
+        forgetSoundCpuPortWait();
+        soundCpuRegisters.soundCpuPc = 0xFFCF; // in the wait
+        soundCpuStepCounter = 0;
+        soundCpuStepRatio = 110;
+        schedulerFlags = 3;
+        lineBudget = 40 * 2 + 1;
+        chargeAndDispatchOpcode();
+        EXPECT_EQ(soundCpuAwaitsPort(), !plain);
+        lineBudget += 2 + 2 + 4 + 30 * 2;
+        dispatchOpcode();
+        EXPECT_FALSE(soundCpuAwaitsPort());
+        EXPECT_EQ(cpuContext.pc, 0x8000 + 41 + 5 + 30);
+        const SoundCpuRegisterBlock& sound = soundCpuRegisters;
+        outcomes.push_back({sound.soundCpuPc, sound.soundCpuA, sound.soundCpuX, sound.soundCpuY, sound.soundCpuNzFlags,
+                            soundCpuStepCounter});
+    }
+    shortcutsOff = {};
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+    EXPECT_NE(outcomes[0].pc, 0xFFCF);
 }
 
 TEST(Interrupts, PushANativeFrameAndReturnToTheWaiThatTheyEnd) {
