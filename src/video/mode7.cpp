@@ -20,16 +20,16 @@ struct GroupPositions {
     WordVector left, right;
 };
 
+using DoublewordVector [[gnu::vector_size(16)]] = u32;
+
 template <unsigned dropped>
 [[gnu::always_inline]] inline GroupPositions firstPositions(u32 start, u32 step) {
-    constexpr unsigned exact = 1 << dropped; // the lanes worked out in full
-    WordVector left{};
-#pragma GCC unroll 8
-    for (unsigned lane = 0; lane < exact; ++lane)
-        left[lane] = static_cast<u16>((start + lane * step) >> dropped);
-#pragma GCC unroll 4
-    for (unsigned lane = exact; lane < wordLanes; ++lane)
-        left[lane] = static_cast<u16>(left[lane - exact] + step);
+    // The even lanes and the odd ones in 32 bits, so that their low halves interleave into the lanes in order.
+    const DoublewordVector twoSteps = DoublewordVector{} + 2 * step;
+    const DoublewordVector even = start + (twoSteps & DoublewordVector{0, ~0u, 0, ~0u}) +
+                                  ((twoSteps + twoSteps) & DoublewordVector{0, 0, ~0u, ~0u});
+    const DoublewordVector odd = even + step;
+    const auto left = reinterpret_cast<WordVector>((even >> dropped & 0xFFFF) | (odd >> dropped << 16));
     return {left, left + static_cast<u16>(step << (3 - dropped))};
 }
 
@@ -42,11 +42,12 @@ WordVector mapEntries(WordVector x, WordVector y) { return (y & 0x7F00) | (x >> 
 // A tile's pixels are in 64 odd bytes: a pixel is the byte after its tile's start plus this offset.
 WordVector offsetsInTile(WordVector x, WordVector y) { return (y >> 1 & 0x70) | (x >> 5 & 0x0E); }
 
-// Reads the 16 bits at each lane's offset from `base`.
+// Reads the 16 bits at each lane's offset from `base`. The first lane comes from a read of 64 bits, whose rest
+// the next lanes then replace; with offsets below 0x8000 it stays inside VRAM.
 [[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets) {
-    WordVector words;
+    auto words = reinterpret_cast<WordVector>(RowPairVector{load64(base + offsets[0]), 0});
 #pragma GCC unroll 8
-    for (unsigned lane = 0; lane < wordLanes; ++lane)
+    for (unsigned lane = 1; lane < wordLanes; ++lane)
         words[lane] = load16(base + offsets[lane]);
     return words;
 }
@@ -54,7 +55,7 @@ WordVector offsetsInTile(WordVector x, WordVector y) { return (y >> 1 & 0x70) | 
 // Where a group's tiles come from: the map, or tile 0, which is what lies around a plane that does not repeat.
 enum class GroupTiles { fromMap, zero };
 
-// Eight pixels, each in the high byte of its lane; no read reaches beyond 0x7FFF.
+// Eight pixels, each in the high byte of its lane; every read starts below 0x8000.
 template <GroupTiles tiles>
 [[gnu::always_inline]] inline WordVector sampleEight(WordVector x, WordVector y) {
     const WordVector offsets = offsetsInTile(x, y);
@@ -77,10 +78,10 @@ void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned en
     const u16 sixteenStepsX = walk.stepX << (4 - droppedAcross);
     const u16 sixteenStepsY = walk.stepY << (4 - droppedDown);
 #pragma GCC unroll 2
-    for (unsigned pixel = first; pixel < end; pixel += 16) {
+    for (u8* group = pixels + first; group != pixels + end; group += 16) {
         const auto left = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.left, y.left));
         const auto right = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.right, y.right));
-        storeLe(pixels + pixel,
+        storeLe(group,
                 __builtin_shufflevector(left, right, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31));
         x.left += sixteenStepsX;
         x.right += sixteenStepsX;
