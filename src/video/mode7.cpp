@@ -51,14 +51,18 @@ WordVector mapEntries(WordVector x, WordVector y) { return (y & 0x3F80) | x >> 9
 // A tile's pixels are in 64 odd bytes: a pixel is the byte after its tile's start plus this offset.
 WordVector offsetsInTile(WordVector x, WordVector y) { return (y & 0x70) | (x >> 5 & 0x0E); }
 
-// Reads the 16 bits at each lane's offset from `base`. The first lane comes from a read of 64 bits, whose rest the
-// next lanes then replace; with offsets below 0x8000 it stays inside VRAM.
-[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets) {
-    auto words = reinterpret_cast<WordVector>(RowPairVector{load64(base + offsets[0]), 0});
+// Reads the 16 bits at `first` into the first lane and those at each other lane's offset from `base`. The first lane
+// comes from a read of 64 bits, whose rest the next lanes then replace; below 0x8000 it stays inside VRAM.
+[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets, const u8* first) {
+    auto words = reinterpret_cast<WordVector>(RowPairVector{load64(first), 0});
 #pragma GCC unroll 8
     for (unsigned lane = 1; lane < wordLanes; ++lane)
         words[lane] = load16(base + offsets[lane]);
     return words;
+}
+
+[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets) {
+    return readWords(base, offsets, base + offsets[0]);
 }
 
 // Where a group's tiles come from: the map, or tile 0, which is what lies around a plane that does not repeat.
@@ -74,9 +78,10 @@ template <GroupTiles tiles>
     // Seven steps move a pixel less than the plane less a tile, and one way along each axis. So where the first and
     // the last of eight pixels lie in one tile, all eight do, and its number is read once.
     if (entries[0] == entries[wordLanes - 1])
-        return readWords(&vram[vram[std::size_t{entries[0]} * 2] * std::size_t{128}], offsets);
+        return readWords(&vram[vram[std::size_t{entries[wordLanes - 1]} * 2] * std::size_t{128}], offsets);
     // The low byte of a word read at a map entry is its tile.
-    return readWords(&vram[0], (readWords(&vram[0], entries + entries) << 7 & 0x7F80) | offsets);
+    const WordVector words = readWords(&vram[0], entries + entries, &vram[std::size_t{entries[0]} * 2]);
+    return readWords(&vram[0], (words << 7 & 0x7F80) | offsets);
 }
 
 // Samples the pixels of the sixteen-pixel groups [first, end) of the line.
