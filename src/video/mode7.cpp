@@ -91,8 +91,11 @@ void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned en
     GroupPositions y = firstPositions<droppedDown>(walk.y + first * walk.stepY, walk.stepY);
     const u16 sixteenStepsX = walk.stepX << (4 - droppedAcross);
     const u16 sixteenStepsY = walk.stepY << (4 - droppedDown);
+    // Counting up to the end, the step itself says when the last group is done.
+    u8* const groupsEnd = pixels + end;
 #pragma GCC unroll 2
-    for (u8* group = pixels + first; group != pixels + end; group += 16) {
+    for (std::ptrdiff_t fromEnd = std::ptrdiff_t{first} - end; fromEnd != 0; fromEnd += 16) {
+        u8* const group = groupsEnd + fromEnd;
         const auto left = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.left, y.left));
         const auto right = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.right, y.right));
         storeLe(group,
