@@ -76,7 +76,8 @@ template <GroupTiles tiles>
         return readWords(&vram[0], offsets);
     const WordVector entries = mapEntries(x, y);
     // Seven steps move a pixel less than the plane less a tile, and one way along each axis. So where the first and
-    // the last of eight pixels lie in one tile, all eight do, and its number is read once.
+    // the last of eight pixels lie in one tile, all eight do, and its number is read once: at the last one's entry, so
+    // that the first one's address serves only the eight pixels across an edge.
     if (entries[0] == entries[wordLanes - 1])
         return readWords(&vram[vram[std::size_t{entries[wordLanes - 1]} * 2] * std::size_t{128}], offsets);
     // The low byte of a word read at a map entry is its tile.
