@@ -15,46 +15,60 @@ constexpr i32 signExtend(unsigned value) {
 // A repeating position needs 18 bits, and 2^n steps never change its lowest n, so each pixel can keep 16 of them in a
 // lane of its own, which 2^n steps move by the step itself. A group of sixteen pixels keeps its left and right halves
 // in a vector each. Across, a lane drops 2 bits and keeps the tile in bits 9-15 and the pixel of the tile in bits 6-8;
-// down, it drops 3 and keeps them in bits 8-14 and 5-7.
+// down, it drops 4 and keeps them in bits 7-13 and 4-6, where the map and the tile want them.
 struct GroupPositions {
     WordVector left, right;
 };
 
+using DoublewordVector [[gnu::vector_size(16)]] = u32;
+
+// The positions of eight pixels from `start` on. The even lanes and the odd ones are worked out in 32 bits, so that
+// their low halves interleave into the lanes in order.
+template <unsigned dropped>
+[[gnu::always_inline]] inline WordVector eightPositions(u32 start, u32 step) {
+    const DoublewordVector twoSteps = DoublewordVector{} + 2 * step;
+    const DoublewordVector even = start + (twoSteps & DoublewordVector{0, ~0u, 0, ~0u}) +
+                                  ((twoSteps + twoSteps) & DoublewordVector{0, 0, ~0u, ~0u});
+    const DoublewordVector odd = even + step;
+    return reinterpret_cast<WordVector>((even >> dropped & 0xFFFF) | (odd >> dropped << 16));
+}
+
+// Eight steps move a lane that drops 3 bits or fewer by whole units, so the right half follows from the left.
 template <unsigned dropped>
 [[gnu::always_inline]] inline GroupPositions firstPositions(u32 start, u32 step) {
-    constexpr unsigned exact = 1 << dropped; // the lanes worked out in full
-    WordVector left{};
-#pragma GCC unroll 8
-    for (unsigned lane = 0; lane < exact; ++lane)
-        left[lane] = static_cast<u16>((start + lane * step) >> dropped);
-#pragma GCC unroll 4
-    for (unsigned lane = exact; lane < wordLanes; ++lane)
-        left[lane] = static_cast<u16>(left[lane - exact] + step);
-    return {left, left + static_cast<u16>(step << (3 - dropped))};
+    const WordVector left = eightPositions<dropped>(start, step);
+    if constexpr (dropped <= 3)
+        return {left, left + static_cast<u16>(step << (3 - dropped))};
+    return {left, eightPositions<dropped>(start + 8 * step, step)};
 }
 
 constexpr unsigned droppedAcross = 2;
-constexpr unsigned droppedDown = 3;
+constexpr unsigned droppedDown = 4;
 
-// The map is in the even bytes of VRAM, 128 tiles a row.
-WordVector mapEntries(WordVector x, WordVector y) { return (y & 0x7F00) | (x >> 8 & 0xFE); }
+// The map is in the even bytes of VRAM, 128 tiles a row. A lane holds its entry's number, half the entry's address.
+WordVector mapEntries(WordVector x, WordVector y) { return (y & 0x3F80) | x >> 9; }
 
 // A tile's pixels are in 64 odd bytes: a pixel is the byte after its tile's start plus this offset.
-WordVector offsetsInTile(WordVector x, WordVector y) { return (y >> 1 & 0x70) | (x >> 5 & 0x0E); }
+WordVector offsetsInTile(WordVector x, WordVector y) { return (y & 0x70) | (x >> 5 & 0x0E); }
 
-// Reads the 16 bits at each lane's offset from `base`.
-[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets) {
-    WordVector words;
+// Reads the 16 bits at `first` into the first lane and those at each other lane's offset from `base`. The first lane
+// comes from a read of 64 bits, whose rest the next lanes then replace; below 0x8000 it stays inside VRAM.
+[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets, const u8* first) {
+    auto words = reinterpret_cast<WordVector>(RowPairVector{load64(first), 0});
 #pragma GCC unroll 8
-    for (unsigned lane = 0; lane < wordLanes; ++lane)
+    for (unsigned lane = 1; lane < wordLanes; ++lane)
         words[lane] = load16(base + offsets[lane]);
     return words;
+}
+
+[[gnu::always_inline]] inline WordVector readWords(const u8* base, WordVector offsets) {
+    return readWords(base, offsets, base + offsets[0]);
 }
 
 // Where a group's tiles come from: the map, or tile 0, which is what lies around a plane that does not repeat.
 enum class GroupTiles { fromMap, zero };
 
-// Eight pixels, each in the high byte of its lane; no read reaches beyond 0x7FFF.
+// Eight pixels, each in the high byte of its lane; every read starts below 0x8000.
 template <GroupTiles tiles>
 [[gnu::always_inline]] inline WordVector sampleEight(WordVector x, WordVector y) {
     const WordVector offsets = offsetsInTile(x, y);
@@ -62,11 +76,13 @@ template <GroupTiles tiles>
         return readWords(&vram[0], offsets);
     const WordVector entries = mapEntries(x, y);
     // Seven steps move a pixel less than the plane less a tile, and one way along each axis. So where the first and
-    // the last of eight pixels lie in one tile, all eight do, and its number is read once.
+    // the last of eight pixels lie in one tile, all eight do, and its number is read once: at the last one's entry, so
+    // that the first one's address serves only the eight pixels across an edge.
     if (entries[0] == entries[wordLanes - 1])
-        return readWords(&vram[vram[entries[0]] * std::size_t{128}], offsets);
+        return readWords(&vram[vram[std::size_t{entries[wordLanes - 1]} * 2] * std::size_t{128}], offsets);
     // The low byte of a word read at a map entry is its tile.
-    return readWords(&vram[0], (readWords(&vram[0], entries) << 7 & 0x7F80) | offsets);
+    const WordVector words = readWords(&vram[0], entries + entries, &vram[std::size_t{entries[0]} * 2]);
+    return readWords(&vram[0], (words << 7 & 0x7F80) | offsets);
 }
 
 // Samples the pixels of the sixteen-pixel groups [first, end) of the line.
@@ -76,11 +92,14 @@ void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned en
     GroupPositions y = firstPositions<droppedDown>(walk.y + first * walk.stepY, walk.stepY);
     const u16 sixteenStepsX = walk.stepX << (4 - droppedAcross);
     const u16 sixteenStepsY = walk.stepY << (4 - droppedDown);
+    // Counting up to the end, the step itself says when the last group is done.
+    u8* const groupsEnd = pixels + end;
 #pragma GCC unroll 2
-    for (unsigned pixel = first; pixel < end; pixel += 16) {
+    for (std::ptrdiff_t fromEnd = std::ptrdiff_t{first} - end; fromEnd != 0; fromEnd += 16) {
+        u8* const group = groupsEnd + fromEnd;
         const auto left = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.left, y.left));
         const auto right = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.right, y.right));
-        storeLe(pixels + pixel,
+        storeLe(group,
                 __builtin_shufflevector(left, right, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31));
         x.left += sixteenStepsX;
         x.right += sixteenStepsX;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace tavro {
@@ -99,10 +100,20 @@ TEST(Mode7, EachPixelShowsThePlaneUnderItsPosition) {
     }
 }
 
+// How many tiles the eight pixels from `first` on lie in.
+unsigned tilesOfEight(const Mode7Walk& walk, unsigned first) {
+    std::array<unsigned, 8> tiles;
+    for (unsigned i = 0; i < tiles.size(); ++i)
+        tiles[i] = tileOfPixel(walk, first + i);
+    std::sort(tiles.begin(), tiles.end());
+    return static_cast<unsigned>(std::unique(tiles.begin(), tiles.end()) - tiles.begin());
+}
+
 // Eight pixels whose ends lie in one tile take its number once. Tile edges fall at every pixel of a group here, on
-// each axis and either way, and so does the plane's edge, where a repeating plane starts again; neighbouring tiles
-// differ, and so do the pixels of a tile. The steps run from a quarter of a plane pixel to the largest, whose seven
-// steps take a pixel 112 tiles on.
+// each axis and either way, and so does the plane's edge, where a repeating plane starts again; and at corners, where
+// an edge down the plane falls three pixels after one across it, so that eight pixels meet three tiles. Neighbouring
+// tiles differ, and so do the pixels of a tile. The steps run from a quarter of a plane pixel to the largest, whose
+// seven steps take a pixel 112 tiles on.
 TEST(Mode7, EachPixelOfAGroupAcrossATileEdgeShowsItsOwnTile) {
     std::mt19937 random(19);
     fillVramAtRandom(random);
@@ -111,23 +122,31 @@ TEST(Mode7, EachPixelOfAGroupAcrossATileEdgeShowsItsOwnTile) {
 
     unsigned inOneTile = 0;
     unsigned acrossAnEdge = 0;
+    unsigned atACorner = 0;
     for (const i32 step : {0x40, -0x40, 0xC0, 0x100, -0x100, 0x280, 0x7FFF, -0x8000, 0x8000}) {
         for (const u32 edge : {u32{0x800 * 37}, u32{0x40000}, u32{0x800 * 100 + 0x1000000}}) {
             for (unsigned pixel = 0; pixel < 16; ++pixel) {
                 for (const u32 nudge : {u32{0}, ~u32{0}}) {
                     const u32 atEdge = edge - pixel * static_cast<u32>(step) + nudge;
+                    const u32 atLaterEdge = edge - (pixel + 3) % 16 * static_cast<u32>(step) + nudge;
                     const u32 elsewhere = 0x800 * 9 + 0x380;
-                    for (const bool across : {true, false}) {
-                        Mode7Walk walk{across ? atEdge : elsewhere, across ? elsewhere : atEdge, 0, 0, 0};
-                        (across ? walk.stepX : walk.stepY) = static_cast<u32>(step);
-                        (across ? walk.stepY : walk.stepX) = static_cast<u32>(step / 5);
+                    const u32 stepAlong = static_cast<u32>(step);
+                    const u32 stepAside = static_cast<u32>(step / 5);
+                    const Mode7Walk walks[] = {
+                        {atEdge, elsewhere, stepAlong, stepAside, 0},  // across
+                        {elsewhere, atEdge, stepAside, stepAlong, 0},  // down
+                        {atEdge, atLaterEdge, stepAlong, stepAlong, 0} // a corner
+                    };
+                    for (const Mode7Walk& walk : walks) {
                         Line expected;
                         for (unsigned i = 0; i < lineWidth; ++i)
                             expected[i] = pixelOfWalk(walk, i);
                         ASSERT_EQ(sampled(walk, true), expected)
                             << std::hex << walk.x << ' ' << walk.y << ' ' << walk.stepX << ' ' << walk.stepY;
-                        for (unsigned first = 0; first < lineWidth; first += 8)
+                        for (unsigned first = 0; first < lineWidth; first += 8) {
                             ++(tileOfPixel(walk, first) == tileOfPixel(walk, first + 7) ? inOneTile : acrossAnEdge);
+                            atACorner += tilesOfEight(walk, first) == 3;
+                        }
                     }
                 }
             }
@@ -135,6 +154,7 @@ TEST(Mode7, EachPixelOfAGroupAcrossATileEdgeShowsItsOwnTile) {
     }
     EXPECT_GT(inOneTile, 10000u);
     EXPECT_GT(acrossAnEdge, 10000u);
+    EXPECT_GT(atACorner, 5000u);
 }
 
 } // namespace
