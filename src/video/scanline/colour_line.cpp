@@ -58,8 +58,8 @@ template <Blend rule>
 constexpr bool blendsThroughTable = rule != Blend::none;
 
 // The palette followed by the same blended with `subScreenBackdrop`, as it is wherever no layer drew the sub screen;
-// or none if that is not one colour. The fixed colour changes every few lines at most, and the palette seldom, so a
-// table lasts.
+// or none if that is not one colour. The palette seldom changes, and a fixed colour that changes every few lines
+// mostly runs through the same colours in each frame, so a table is kept for each of a few dozen of them.
 template <Blend rule>
 PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     struct Table {
@@ -68,23 +68,24 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
         u16 backdrop = 0;
         bool made = false;
     };
-    static Table table;
+    // The colours of a gradient lie evenly apart, and a multiplying hash spreads such a run over the slots.
+    constexpr unsigned slotBits = 6;
+    static std::array<Table, 1u << slotBits> tables;
     // Only the CGRAM palette has versions to tell when it changes.
     if (&palette != &hostPalette16 || !subScreenBackdrop || !subScreenShowsBackdrop())
         return nullptr;
-    const bool paletteChanged = !table.made || table.paletteVersion != hostPaletteVersion;
-    if (paletteChanged) {
-        table.paletteVersion = hostPaletteVersion;
-        std::ranges::copy(palette, table.colours.begin());
-    }
-    if (paletteChanged || table.backdrop != *subScreenBackdrop) {
-        table.made = true;
-        table.backdrop = *subScreenBackdrop;
-        const WordVector backdrop = WordVector{} + table.backdrop;
-        for (std::size_t index = 0; index < palette.size(); index += wordLanes)
-            storeLe(&table.colours[blendedHalf + index],
-                    blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
-    }
+    const u16 backdropColour = *subScreenBackdrop;
+    Table& table = tables[static_cast<u32>(backdropColour * 0x9E3779B1u) >> (32 - slotBits)];
+    if (table.made && table.paletteVersion == hostPaletteVersion && table.backdrop == backdropColour)
+        return &table.colours;
+    table.made = true;
+    table.paletteVersion = hostPaletteVersion;
+    table.backdrop = backdropColour;
+    std::ranges::copy(palette, table.colours.begin());
+    const WordVector backdrop = WordVector{} + backdropColour;
+    for (std::size_t index = 0; index < palette.size(); index += wordLanes)
+        storeLe(&table.colours[blendedHalf + index],
+                blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
     return &table.colours;
 }
 
