@@ -111,11 +111,16 @@ void ColourLine::fill(u16 colour) {
 void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     const bool blends = ink.blend != Blend::none;
     if (ink.palette != waitingPalette || (blends && waitingBlend != Blend::none && ink.blend != waitingBlend))
-        flush();
+        [[unlikely]] flush();
+    // Apart, the stacking calls nothing, and so saves no registers of its own.
+    stack(layer.pixels(), ink);
+}
 
+void ColourLine::stack(const u8* layerPixels, const Ink& ink) {
+    const u8* const pixels = std::assume_aligned<16>(layerPixels);
+    const bool blends = ink.blend != Blend::none;
     u8* const stack = indices.pixels();
     u8* const marks = blended.pixels();
-    const u8* const pixels = layer.pixels();
     const bool firstLayer = !waiting;
     if (firstLayer) {
         waiting = true;

@@ -56,6 +56,9 @@ private:
     template <Blend rule, bool marksDrawn, Under under>
     void paint();
 
+    // The rest of `add`, once whatever waits under another ink has been drawn.
+    [[gnu::noinline]] void stack(const u8* pixels, const Ink& ink);
+
     IndexLine indices;
     IndexLine blended; // 0xFF for the indices that `waitingBlend` applies to, 0 for the others
     u16* colours = nullptr;
