@@ -94,8 +94,12 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
 void ColourLine::begin(u16* newColours, u16* newDrawnMarks) {
     colours = newColours;
     // Marks that nothing was drawn on are still clear.
-    if (newDrawnMarks && (newDrawnMarks != drawn || marked))
-        std::fill_n(newDrawnMarks, lineWidth, 0);
+    if (newDrawnMarks && (newDrawnMarks != drawn || marked)) {
+        // In vectors: as a fill of words, the compiler would clear them one at a time.
+        u8* const marks = reinterpret_cast<u8*>(newDrawnMarks);
+        clearLine(marks);
+        clearLine(marks + lineWidth);
+    }
     drawn = newDrawnMarks;
     marked = false;
     waiting = false;
@@ -192,6 +196,7 @@ void ColourLine::paint() {
     const u16* const mixedPalette = table ? palette + blendedHalf : nullptr;
     const WordVector fillColours = WordVector{} + fillColour;
     u16* const line = colours;
+    u16* const drawnLine = drawn;
     const u8* const stack = indices.pixels();
     const u8* const marked = blended.pixels();
     // The loop exists with the table and without it, so that neither tests for it.
@@ -227,7 +232,7 @@ void ColourLine::paint() {
                 const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
                 storeLe(line + x, selectLanes(transparent, below, painted));
                 if constexpr (marksDrawn)
-                    storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
+                    storeLe(drawnLine + x, loadLe<WordVector>(drawnLine + x) | ~transparent);
             }
         };
 #pragma GCC unroll 1
@@ -248,8 +253,8 @@ void ColourLine::paint() {
                     storeLe(line + x, lookUp(mixedPalette, stack + x));
                     storeLe(line + x + 8, lookUp(mixedPalette, stack + x + 8));
                     if constexpr (marksDrawn) {
-                        storeLe(drawn + x, ~WordVector{});
-                        storeLe(drawn + x + 8, ~WordVector{});
+                        storeLe(drawnLine + x, ~WordVector{});
+                        storeLe(drawnLine + x + 8, ~WordVector{});
                     }
                     continue;
                 }
