@@ -275,9 +275,14 @@ void ColourLine::paint() {
 }
 
 u16* ColourLine::flush() {
+    if (!waiting && !fillWaiting)
+        return colours;
+    return drawWaiting();
+}
+
+u16* ColourLine::drawWaiting() {
     if (!waiting) {
-        if (fillWaiting)
-            fillColourLine(colours, fillColour);
+        fillColourLine(colours, fillColour);
     } else if (drawn) {
         // The marks are not to count the fill as drawn.
         if (fillWaiting)

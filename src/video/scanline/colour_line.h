@@ -56,6 +56,9 @@ private:
     template <Blend rule, bool marksDrawn, Under under>
     void paint();
 
+    // The rest of `flush`, when something waits.
+    [[gnu::noinline]] u16* drawWaiting();
+
     // The rest of `add`, once whatever waits under another ink has been drawn.
     [[gnu::noinline]] void stack(const u8* pixels, const Ink& ink);
 
