@@ -44,6 +44,8 @@ bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load
 // The backdrop shows through enough of the sub screen for a table of it to pay, as four pixels in every sixty-four
 // tell. Where a layer covers most of it, the table would mostly be tested for and not used.
 bool subScreenShowsBackdrop() {
+    if (!subScreenMarked)
+        return true;
     constexpr std::size_t step = 64;
     unsigned undrawnSamples = 0;
 #pragma GCC unroll 4
@@ -101,7 +103,8 @@ void ColourLine::begin(u16* newColours, u16* newDrawnMarks) {
         clearLine(marks + lineWidth);
     }
     drawn = newDrawnMarks;
-    marked = false;
+    marksOnSubScreen = newDrawnMarks == subScreenDrawn.data();
+    setMarked(false);
     waiting = false;
     fillWaiting = false;
 }
@@ -200,7 +203,8 @@ void ColourLine::paint() {
     const u8* const stack = indices.pixels();
     const u8* const marked = blended.pixels();
     // The loop exists with the table and without it, so that neither tests for it.
-    const auto paintLine = [&]<bool withTable>() __attribute__((always_inline)) {
+    // And with the table over a sub screen that nothing drew, so that no part of it is tested.
+    const auto paintLine = [&]<bool withTable, bool overBackdropOnly>() __attribute__((always_inline)) {
         constexpr bool transparentShowsFill =
             !marksDrawn && (under == Under::fillIsEntry0 || (under == Under::fill && withTable));
         const auto paintEight = [&](std::size_t x, bool overBackdrop) __attribute__((always_inline)) {
@@ -244,8 +248,8 @@ void ColourLine::paint() {
             }
             // Over an undrawn sub screen every pixel is looked up, sixteen at a time: most of a blended layer is
             // blended whole, and what lies under a fill needs no test either.
-            const bool leftOverBackdrop = subScreenUndrawn(x);
-            const bool rightOverBackdrop = subScreenUndrawn(x + 8);
+            const bool leftOverBackdrop = overBackdropOnly || subScreenUndrawn(x);
+            const bool rightOverBackdrop = overBackdropOnly || subScreenUndrawn(x + 8);
             if (leftOverBackdrop && rightOverBackdrop) {
                 const u64 marksLeft = load64(marked + x);
                 const u64 marksRight = load64(marked + x + 8);
@@ -268,10 +272,13 @@ void ColourLine::paint() {
             paintEight(x + 8, rightOverBackdrop);
         }
     };
-    if constexpr (blendsThroughTable<rule>)
+    if constexpr (blendsThroughTable<rule>) {
+        if (table && !subScreenMarked)
+            return paintLine.template operator()<true, true>();
         if (table)
-            return paintLine.template operator()<true>();
-    paintLine.template operator()<false>();
+            return paintLine.template operator()<true, false>();
+    }
+    paintLine.template operator()<false, false>();
 }
 
 u16* ColourLine::flush() {
@@ -288,7 +295,7 @@ u16* ColourLine::drawWaiting() {
         if (fillWaiting)
             fillColourLine(colours, fillColour);
         withBlend(waitingBlend, [this]<Blend rule> { paint<rule, true, Under::line>(); });
-        marked = true;
+        setMarked(true);
     } else if (!fillWaiting) {
         withBlend(waitingBlend, [this]<Blend rule> { paint<rule, false, Under::line>(); });
     } else if ((*waitingPalette)[0] == fillColour) {
