@@ -190,6 +190,31 @@ TEST_P(ColourMath, ABlendFollowsThePaletteUnderAFixedColourThatStays) {
     }
 }
 
+// A fixed colour that changes on every line, between two colours as a gradient runs through its own in each frame, and
+// a floor that changes colour on line 40. Line 50 blends the floor as it is then with the fixed colour of that line.
+TEST_P(ColourMath, ABlendFollowsThePaletteUnderAFixedColourThatChangesOnEachLine) {
+    const struct {
+        u8 select;
+        Rgb atFloor;
+    } cases[] = {
+        {bg1, {10, 11, 10}},
+        {Cgadsub::subtract | bg1, {7, 7, 7}},
+    };
+    io.mainScreenLayers = bg1;
+    for (const auto& [select, atFloor] : cases) {
+        io.colourMathSelect = select;
+        for (unsigned frame = 0; frame < 2; ++frame) {
+            paint(1, floor);
+            renderFrame([](unsigned line) {
+                io.fixedColour = line % 2 ? FixedColour{4, 4, 4} : FixedColour{2, 2, 2};
+                if (line == 40)
+                    paint(1, {9, 9, 9});
+            });
+            EXPECT_EQ(shownAfterFrame(overFloor), atFloor) << "CGADSUB " << +select << ", frame " << frame;
+        }
+    }
+}
+
 // A sprite on both screens is drawn as it is, whatever its palette.
 TEST_P(ColourMath, OnlySpritesOfPalettesFourToSevenBlend) {
     const struct {

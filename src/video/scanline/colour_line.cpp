@@ -44,6 +44,8 @@ bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load
 // The backdrop shows through enough of the sub screen for a table of it to pay, as four pixels in every sixty-four
 // tell. Where a layer covers most of it, the table would mostly be tested for and not used.
 bool subScreenShowsBackdrop() {
+    if (!subScreenMarked)
+        return true;
     constexpr std::size_t step = 64;
     unsigned undrawnSamples = 0;
 #pragma GCC unroll 4
@@ -58,8 +60,8 @@ template <Blend rule>
 constexpr bool blendsThroughTable = rule != Blend::none;
 
 // The palette followed by the same blended with `subScreenBackdrop`, as it is wherever no layer drew the sub screen;
-// or none if that is not one colour. The fixed colour changes every few lines at most, and the palette seldom, so a
-// table lasts.
+// or none if that is not one colour. The palette seldom changes, and a fixed colour that changes every few lines
+// mostly runs through the same colours in each frame, so a table is kept for each of a few dozen of them.
 template <Blend rule>
 PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     struct Table {
@@ -68,23 +70,24 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
         u16 backdrop = 0;
         bool made = false;
     };
-    static Table table;
+    // The colours of a gradient lie evenly apart, and a multiplying hash spreads such a run over the slots.
+    constexpr unsigned slotBits = 6;
+    static std::array<Table, 1u << slotBits> tables;
     // Only the CGRAM palette has versions to tell when it changes.
     if (&palette != &hostPalette16 || !subScreenBackdrop || !subScreenShowsBackdrop())
         return nullptr;
-    const bool paletteChanged = !table.made || table.paletteVersion != hostPaletteVersion;
-    if (paletteChanged) {
-        table.paletteVersion = hostPaletteVersion;
-        std::ranges::copy(palette, table.colours.begin());
-    }
-    if (paletteChanged || table.backdrop != *subScreenBackdrop) {
-        table.made = true;
-        table.backdrop = *subScreenBackdrop;
-        const WordVector backdrop = WordVector{} + table.backdrop;
-        for (std::size_t index = 0; index < palette.size(); index += wordLanes)
-            storeLe(&table.colours[blendedHalf + index],
-                    blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
-    }
+    const u16 backdropColour = *subScreenBackdrop;
+    Table& table = tables[static_cast<u32>(backdropColour * 0x9E3779B1u) >> (32 - slotBits)];
+    if (table.made && table.paletteVersion == hostPaletteVersion && table.backdrop == backdropColour)
+        return &table.colours;
+    table.made = true;
+    table.paletteVersion = hostPaletteVersion;
+    table.backdrop = backdropColour;
+    std::ranges::copy(palette, table.colours.begin());
+    const WordVector backdrop = WordVector{} + backdropColour;
+    for (std::size_t index = 0; index < palette.size(); index += wordLanes)
+        storeLe(&table.colours[blendedHalf + index],
+                blend<rule>(loadLe<WordVector>(&palette[index]), backdrop, WordVector{}));
     return &table.colours;
 }
 
@@ -93,10 +96,15 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
 void ColourLine::begin(u16* newColours, u16* newDrawnMarks) {
     colours = newColours;
     // Marks that nothing was drawn on are still clear.
-    if (newDrawnMarks && (newDrawnMarks != drawn || marked))
-        std::fill_n(newDrawnMarks, lineWidth, 0);
+    if (newDrawnMarks && (newDrawnMarks != drawn || marked)) {
+        // In vectors: as a fill of words, the compiler would clear them one at a time.
+        u8* const marks = reinterpret_cast<u8*>(newDrawnMarks);
+        clearLine(marks);
+        clearLine(marks + lineWidth);
+    }
     drawn = newDrawnMarks;
-    marked = false;
+    marksOnSubScreen = newDrawnMarks == subScreenDrawn.data();
+    setMarked(false);
     waiting = false;
     fillWaiting = false;
 }
@@ -110,11 +118,16 @@ void ColourLine::fill(u16 colour) {
 void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     const bool blends = ink.blend != Blend::none;
     if (ink.palette != waitingPalette || (blends && waitingBlend != Blend::none && ink.blend != waitingBlend))
-        flush();
+        [[unlikely]] flush();
+    // Apart, the stacking calls nothing, and so saves no registers of its own.
+    stack(layer.pixels(), ink);
+}
 
+void ColourLine::stack(const u8* layerPixels, const Ink& ink) {
+    const u8* const pixels = std::assume_aligned<16>(layerPixels);
+    const bool blends = ink.blend != Blend::none;
     u8* const stack = indices.pixels();
     u8* const marks = blended.pixels();
-    const u8* const pixels = layer.pixels();
     const bool firstLayer = !waiting;
     if (firstLayer) {
         waiting = true;
@@ -186,10 +199,12 @@ void ColourLine::paint() {
     const u16* const mixedPalette = table ? palette + blendedHalf : nullptr;
     const WordVector fillColours = WordVector{} + fillColour;
     u16* const line = colours;
+    u16* const drawnLine = drawn;
     const u8* const stack = indices.pixels();
     const u8* const marked = blended.pixels();
     // The loop exists with the table and without it, so that neither tests for it.
-    const auto paintLine = [&]<bool withTable>() __attribute__((always_inline)) {
+    // And with the table over a sub screen that nothing drew, so that no part of it is tested.
+    const auto paintLine = [&]<bool withTable, bool overBackdropOnly>() __attribute__((always_inline)) {
         constexpr bool transparentShowsFill =
             !marksDrawn && (under == Under::fillIsEntry0 || (under == Under::fill && withTable));
         const auto paintEight = [&](std::size_t x, bool overBackdrop) __attribute__((always_inline)) {
@@ -221,7 +236,7 @@ void ColourLine::paint() {
                 const WordVector below = under == Under::line ? loadLe<WordVector>(line + x) : fillColours;
                 storeLe(line + x, selectLanes(transparent, below, painted));
                 if constexpr (marksDrawn)
-                    storeLe(drawn + x, loadLe<WordVector>(drawn + x) | ~transparent);
+                    storeLe(drawnLine + x, loadLe<WordVector>(drawnLine + x) | ~transparent);
             }
         };
 #pragma GCC unroll 1
@@ -233,8 +248,8 @@ void ColourLine::paint() {
             }
             // Over an undrawn sub screen every pixel is looked up, sixteen at a time: most of a blended layer is
             // blended whole, and what lies under a fill needs no test either.
-            const bool leftOverBackdrop = subScreenUndrawn(x);
-            const bool rightOverBackdrop = subScreenUndrawn(x + 8);
+            const bool leftOverBackdrop = overBackdropOnly || subScreenUndrawn(x);
+            const bool rightOverBackdrop = overBackdropOnly || subScreenUndrawn(x + 8);
             if (leftOverBackdrop && rightOverBackdrop) {
                 const u64 marksLeft = load64(marked + x);
                 const u64 marksRight = load64(marked + x + 8);
@@ -242,8 +257,8 @@ void ColourLine::paint() {
                     storeLe(line + x, lookUp(mixedPalette, stack + x));
                     storeLe(line + x + 8, lookUp(mixedPalette, stack + x + 8));
                     if constexpr (marksDrawn) {
-                        storeLe(drawn + x, ~WordVector{});
-                        storeLe(drawn + x + 8, ~WordVector{});
+                        storeLe(drawnLine + x, ~WordVector{});
+                        storeLe(drawnLine + x + 8, ~WordVector{});
                     }
                     continue;
                 }
@@ -257,22 +272,30 @@ void ColourLine::paint() {
             paintEight(x + 8, rightOverBackdrop);
         }
     };
-    if constexpr (blendsThroughTable<rule>)
+    if constexpr (blendsThroughTable<rule>) {
+        if (table && !subScreenMarked)
+            return paintLine.template operator()<true, true>();
         if (table)
-            return paintLine.template operator()<true>();
-    paintLine.template operator()<false>();
+            return paintLine.template operator()<true, false>();
+    }
+    paintLine.template operator()<false, false>();
 }
 
 u16* ColourLine::flush() {
+    if (!waiting && !fillWaiting)
+        return colours;
+    return drawWaiting();
+}
+
+u16* ColourLine::drawWaiting() {
     if (!waiting) {
-        if (fillWaiting)
-            fillColourLine(colours, fillColour);
+        fillColourLine(colours, fillColour);
     } else if (drawn) {
         // The marks are not to count the fill as drawn.
         if (fillWaiting)
             fillColourLine(colours, fillColour);
         withBlend(waitingBlend, [this]<Blend rule> { paint<rule, true, Under::line>(); });
-        marked = true;
+        setMarked(true);
     } else if (!fillWaiting) {
         withBlend(waitingBlend, [this]<Blend rule> { paint<rule, false, Under::line>(); });
     } else if ((*waitingPalette)[0] == fillColour) {

@@ -15,6 +15,8 @@ namespace tavro::scanline {
 alignas(16) inline std::array<u16, lineWidth> subScreenLine{};
 // All ones where a layer or a sprite drew `subScreenLine`, 0 where it holds the fixed colour or nothing.
 alignas(16) inline std::array<u16, lineWidth> subScreenDrawn{};
+// False while `subScreenDrawn` is all 0: from the start of a line until something draws on it.
+inline bool subScreenMarked = true;
 // What `subScreenLine` holds wherever `subScreenDrawn` is 0, when the line has one colour there: the fixed colour
 // with no colour window. A blend over such pixels can then be worked out once for the line.
 inline std::optional<u16> subScreenBackdrop;
@@ -38,7 +40,7 @@ public:
 
     // For drawing on the marks, which then count as drawn.
     [[nodiscard]] u16* drawnMarks() {
-        marked = true;
+        setMarked(true);
         return drawn;
     }
     // No pixel has been marked since `begin`.
@@ -56,6 +58,18 @@ private:
     template <Blend rule, bool marksDrawn, Under under>
     void paint();
 
+    void setMarked(bool nowMarked) {
+        marked = nowMarked;
+        if (marksOnSubScreen)
+            subScreenMarked = nowMarked;
+    }
+
+    // The rest of `flush`, when something waits.
+    [[gnu::noinline]] u16* drawWaiting();
+
+    // The rest of `add`, once whatever waits under another ink has been drawn.
+    [[gnu::noinline]] void stack(const u8* pixels, const Ink& ink);
+
     IndexLine indices;
     IndexLine blended; // 0xFF for the indices that `waitingBlend` applies to, 0 for the others
     u16* colours = nullptr;
@@ -64,6 +78,7 @@ private:
     Blend waitingBlend = Blend::none;
     bool waiting = false;
     bool marked = false;
+    bool marksOnSubScreen = false; // the marks are `subScreenDrawn`
     bool fillWaiting = false;
     u16 fillColour = 0;
 };
