@@ -163,20 +163,23 @@ TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     EXPECT_EQ(shown(overSprite), floorLessFixed);
 }
 
+// The floor's colour from line 40, {9, 9, 9}, with the fixed colour {2, 2, 2} added and subtracted.
+struct FloorBlend {
+    u8 select;
+    Rgb atFloor;
+};
+const FloorBlend newFloorBlends[] = {
+    {bg1, {10, 11, 10}},
+    {Cgadsub::subtract | bg1, {7, 7, 7}},
+};
+
 // The floor changes colour on line 40 under a fixed colour that stays. A sprite over columns 12 to 19 is not blended:
 // its edges fall inside groups of eight pixels, of which some are blended and some not.
 TEST_P(ColourMath, ABlendFollowsThePaletteUnderAFixedColourThatStays) {
-    const struct {
-        u8 select;
-        Rgb atFloor;
-    } cases[] = {
-        {bg1, {10, 11, 10}},
-        {Cgadsub::subtract | bg1, {7, 7, 7}},
-    };
     io.mainScreenLayers = bg1 | obj;
     io.fixedColour = {2, 2, 2};
     setSprite(0, 12, 49, Tile::solid, 3 << 4);
-    for (const auto& [select, atFloor] : cases) {
+    for (const auto& [select, atFloor] : newFloorBlends) {
         io.colourMathSelect = select;
         paint(1, floor);
         paint(0x81, {8, 8, 8});
@@ -193,15 +196,8 @@ TEST_P(ColourMath, ABlendFollowsThePaletteUnderAFixedColourThatStays) {
 // A fixed colour that changes on every line, between two colours as a gradient runs through its own in each frame, and
 // a floor that changes colour on line 40. Line 50 blends the floor as it is then with the fixed colour of that line.
 TEST_P(ColourMath, ABlendFollowsThePaletteUnderAFixedColourThatChangesOnEachLine) {
-    const struct {
-        u8 select;
-        Rgb atFloor;
-    } cases[] = {
-        {bg1, {10, 11, 10}},
-        {Cgadsub::subtract | bg1, {7, 7, 7}},
-    };
     io.mainScreenLayers = bg1;
-    for (const auto& [select, atFloor] : cases) {
+    for (const auto& [select, atFloor] : newFloorBlends) {
         io.colourMathSelect = select;
         for (unsigned frame = 0; frame < 2; ++frame) {
             paint(1, floor);
