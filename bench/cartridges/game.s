@@ -232,9 +232,6 @@ moveSprites:
     bne :-
 
     ; The clouds drift, and the shadow follows the first mover.
-    lda frame
-    and #$01
-    beq :++
     ldx #4 * CLOUDS
 :   dec oamImage, x
     inx
@@ -243,7 +240,7 @@ moveSprites:
     inx
     cpx #4 * (CLOUDS + 8)
     bne :-
-:   lda oamImage
+    lda oamImage
     sta oamImage + 4 * SHADOW
     lda oamImage + 1
     clc
