@@ -99,8 +99,7 @@ void sampleGroups(const Mode7Walk& walk, u8* pixels, unsigned first, unsigned en
         u8* const group = groupsEnd + fromEnd;
         const auto left = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.left, y.left));
         const auto right = reinterpret_cast<ByteVector>(sampleEight<tiles>(x.right, y.right));
-        storeLe(group,
-                __builtin_shufflevector(left, right, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31));
+        storeLe(group, __builtin_shufflevector(left, right, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31));
         x.left += sixteenStepsX;
         x.right += sixteenStepsX;
         y.left += sixteenStepsY;

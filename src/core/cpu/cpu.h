@@ -31,7 +31,7 @@ void dispatchOpcode();
 // What the main CPU is about, in one byte that each slice sets and clears at once.
 namespace MainCpuActivity {
 inline constexpr u8 dispatching = 0x01; // dispatchOpcode() runs it, and not a single step
-inline constexpr u8 executing = 0x02;   // one of its instructions runs; cheats and the debugger use the bus between them
+inline constexpr u8 executing = 0x02; // one of its instructions runs; cheats and the debugger use the bus between them
 } // namespace MainCpuActivity
 
 inline u8 mainCpuActivity = 0;

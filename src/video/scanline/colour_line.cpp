@@ -117,8 +117,10 @@ void ColourLine::fill(u16 colour) {
 
 void ColourLine::add(const IndexLine& layer, const Ink& ink) {
     const bool blends = ink.blend != Blend::none;
-    if (ink.palette != waitingPalette || (blends && waitingBlend != Blend::none && ink.blend != waitingBlend))
-        [[unlikely]] flush();
+    const bool inkChanges =
+        ink.palette != waitingPalette || (blends && waitingBlend != Blend::none && ink.blend != waitingBlend);
+    if (inkChanges) [[unlikely]]
+        flush();
     // Apart, the stacking calls nothing, and so saves no registers of its own.
     stack(layer.pixels(), ink);
 }
