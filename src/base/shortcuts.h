@@ -19,12 +19,17 @@ enum class Shortcut {
     hiResHalves,     // a 256-colour hi-res line is split in vectors, and its odd half drawn only where it can be seen
     unchangedLines,  // the scanline renderer puts back a 16-bit line when nothing it draws from has changed
     repeatedBlocks,  // a BRR block is not decoded again from the same bytes and the same history
+    blendedPalettes, // a 16-bit line's palette blended with the backdrop is kept for each of a few dozen fixed colours
+    sameFixedColour, // the fixed colour is converted for the host only when it or the brightness changes
+    sameLineChoices, // a 16-bit line's choices of ink are taken again only when their registers change
+    plainMemory,     // DMA and HDMA read plain ROM and work RAM straight, not through the bus's read handlers
     count
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
-    "polling-turns",   "port-wait",     "mode7-plane-span", "same-sprite-lists", "one-mixer-pass",
-    "unchanged-frame", "hi-res-halves", "unchanged-lines",  "repeated-blocks",
+    "polling-turns",     "port-wait",         "mode7-plane-span", "same-sprite-lists", "one-mixer-pass",
+    "unchanged-frame",   "hi-res-halves",     "unchanged-lines",  "repeated-blocks",   "blended-palettes",
+    "same-fixed-colour", "same-line-choices", "plain-memory",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

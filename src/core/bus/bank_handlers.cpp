@@ -191,7 +191,7 @@ const u8* plainBytesOutOfLine(u8 bank, u16 address, u32 length) {
     using namespace bus;
     const ReadByteHandler read = bankReadByteTable[bank];
     const u32 end = address + length;
-    if (end > bankSize)
+    if (end > bankSize || !shortcutOn(Shortcut::plainMemory))
         return nullptr;
     const bool inRomHalf = address >= romStart;
     if (read == readByteRomBank || (read == readByteSystemBank && inRomHalf))

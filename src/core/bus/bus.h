@@ -1,6 +1,7 @@
 // The 24-bit bus. Data goes through a handler chosen by the bank; code is fetched through the bank's base.
 #pragma once
 
+#include "base/shortcuts.h"
 #include "core/memory.h"
 
 #include <array>
@@ -60,10 +61,12 @@ void writeWordSystemBank(u8 bank, u16 address, u16 value);
 u8 readByteRomBank(u8 bank, u16 address);
 
 // Plain memory: what reads of `length` bytes from `address` on would see, where reading leaves the bytes alone and
-// they lie in one piece in the bank; null elsewhere. For copies that need not go through a handler byte by byte.
+// they lie in one piece in the bank; null elsewhere, and everywhere with the shortcut switched off. For copies that
+// need not go through a handler byte by byte.
 [[nodiscard]] const u8* plainBytesOutOfLine(u8 bank, u16 address, u32 length);
 
-// The part of the rule for the ROM half of a system bank, where tables and blocks mostly lie.
+// The part of the rule for the ROM half of a system bank, where tables and blocks mostly lie. It leaves the shortcut's
+// switch to its caller, which tests it once for many units.
 [[nodiscard]] inline const u8* systemBankRomBytes(u8 bank, u16 address, u32 length) {
     const bool plain = bankReadByteTable[bank] == readByteSystemBank && length <= 0x8000 && address >= 0x8000 &&
                        address <= 0x10000 - length;
@@ -72,6 +75,8 @@ u8 readByteRomBank(u8 bank, u16 address);
 
 // The whole rule, with that part inline.
 [[nodiscard]] inline const u8* plainBytes(u8 bank, u16 address, u32 length) {
+    if (!shortcutOn(Shortcut::plainMemory))
+        return nullptr;
     if (const u8* bytes = systemBankRomBytes(bank, address, length)) [[likely]]
         return bytes;
     return plainBytesOutOfLine(bank, address, length);

@@ -154,6 +154,7 @@ void refreshHdmaChannelHandlers(unsigned number) {
     const DmaChannelRegisters channel(number);
     HdmaChannelState& state = io.hdmaChannels[number];
     state.unitSize = channel.mode().unitSize;
+    state.repeatedUnitSender = shortcutOn(Shortcut::plainMemory) ? state.unitSize : 0;
     state.handlers = portHandlers(ioWriteTable, channel);
     for (unsigned byte = 0; byte < state.ports.size(); ++byte)
         state.ports[byte] = channel.port(byte);
@@ -237,14 +238,16 @@ template <unsigned size>
 
 using RepeatedUnitSender = void (*)(DmaChannelRegisters, HdmaChannelState&, u8);
 
-// By unit size, which is only ever 1, 2 or 4.
+// By `repeatedUnitSender`: the unit size, which is only ever 1, 2 or 4, or 0 for the bus's handlers.
 constexpr RepeatedUnitSender repeatedUnitSenders[] = {
-    sendRepeatedUnit<4>, sendRepeatedUnit<1>, sendRepeatedUnit<2>, sendRepeatedUnit<4>,
-    sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>,
+    sendRepeatedUnitFromElsewhere, sendRepeatedUnit<1>, sendRepeatedUnit<2>, sendRepeatedUnit<4>,
+    sendRepeatedUnit<4>,           sendRepeatedUnit<4>, sendRepeatedUnit<4>, sendRepeatedUnit<4>,
 };
 
 // The first unit of an entry, whether it repeats or not.
 u16 sendFirstUnit(const HdmaChannelState& state, u8 bank, u16 address) {
+    if (!shortcutOn(Shortcut::plainMemory))
+        return sendHdmaUnitFromElsewhere(state, bank, address);
     switch (state.unitSize) {
     case 1: return sendHdmaUnit<1>(state, bank, address);
     case 2: return sendHdmaUnit<2>(state, bank, address);
@@ -298,7 +301,7 @@ u16 sendFirstUnit(const HdmaChannelState& state, u8 bank, u16 address) {
         return startHdmaEntry(number);
     HdmaChannelState& state = io.hdmaChannels[number];
     if (lines & repeatBit)
-        return repeatedUnitSenders[state.unitSize % std::size(repeatedUnitSenders)](channel, state, lines);
+        return repeatedUnitSenders[state.repeatedUnitSender % std::size(repeatedUnitSenders)](channel, state, lines);
     channel.lineCounter() = lines - 1;
     channel.setTableAddress(state.tableAddress);
 }

@@ -89,6 +89,7 @@ struct HdmaChannelState {
     std::array<IoWriteHandler, 4> handlers{};
     std::array<u16, 4> ports{};
     u8 unitSize = 0;
+    u8 repeatedUnitSender = 0; // the unit size, or 0 where repeated units are read through the bus
     u16 tableAddress = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "video/scanline/colour_line.h"
 
+#include "base/shortcuts.h"
+
 #include <algorithm>
 
 namespace tavro::scanline {
@@ -80,7 +82,8 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     Table& table = tables[static_cast<u32>(backdropColour * 0x9E3779B1u) >> (32 - slotBits)];
     if (table.made && table.paletteVersion == hostPaletteVersion && table.backdrop == backdropColour)
         return &table.colours;
-    table.made = true;
+    // Switched off, the shortcut leaves each table unmade, so that every look-up makes it again.
+    table.made = shortcutOn(Shortcut::blendedPalettes);
     table.paletteVersion = hostPaletteVersion;
     table.backdrop = backdropColour;
     std::ranges::copy(palette, table.colours.begin());

@@ -1,5 +1,6 @@
 #include "video/scanline/colour_window.h"
 
+#include "base/shortcuts.h"
 #include "video/scanline/colour_line.h"
 #include "video/windows.h"
 
@@ -37,14 +38,15 @@ bool fillThroughSpan(WindowSpan span, bool inside, u16 colour) {
     return fillThroughMask(mask, inside != span.inverted, colour) && colour != 0;
 }
 
-// The fixed colour as the host shows it. Games change it every few lines at most.
+// The fixed colour as the host shows it. Games change it every few lines at most. Switched off, the shortcut keeps no
+// colour that a look-up could find.
 [[gnu::always_inline]] inline u16 hostFixedColour() {
     static u64 convertedFrom = ~u64{0}; // which no four bytes give
     static u16 converted = 0;
     const FixedColour colour = io.fixedColour;
     const u64 from = colour.red | colour.green << 8 | colour.blue << 16 | u32{io.screenBrightness} << 24;
     if (from != convertedFrom) {
-        convertedFrom = from;
+        convertedFrom = shortcutOn(Shortcut::sameFixedColour) ? from : ~u64{0};
         converted = hostColour(colour);
     }
     return converted;

@@ -1,5 +1,6 @@
 #include "video/scanline/line_renderer.h"
 
+#include "base/shortcuts.h"
 #include "core/cartridge.h"
 #include "core/game_quirks.h"
 #include "video/layers.h"
@@ -125,14 +126,15 @@ struct LineChoices {
 
 LineChoices choices{};
 
-// The registers that they come from change seldom between lines.
+// The registers that they come from change seldom between lines. Switched off, the shortcut keeps no registers that a
+// line could match.
 void takeLineChoices() {
     static u32 takenFrom = ~0u;
     const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |
                           u32{colourMathLineEmpty} << 24 | u32{quirks.altColourMathPath} << 25;
     if (registers == takenFrom)
         return;
-    takenFrom = registers;
+    takenFrom = shortcutOn(Shortcut::sameLineChoices) ? registers : ~0u;
     choices.blend = lineBlend();
     choices.directColour = io.colourMathControl & Cgwsel::directColour;
     choices.mode7Blend = choices.directColour || colourMathLineEmpty ? Blend::none : choices.blend;
