@@ -38,11 +38,13 @@ bool deferred(Renderer renderer) { return renderer == Renderer::deferred8 || ren
 enum class Reach { outsideTheVideo, everyRenderer, deferredRenderer, scanline16Renderer };
 
 constexpr std::pair<std::string_view, Reach> reaches[] = {
-    {"polling-turns", Reach::outsideTheVideo},   {"port-wait", Reach::outsideTheVideo},
-    {"mode7-plane-span", Reach::everyRenderer},  {"same-sprite-lists", Reach::everyRenderer},
-    {"one-mixer-pass", Reach::outsideTheVideo},  {"unchanged-frame", Reach::deferredRenderer},
-    {"hi-res-halves", Reach::deferredRenderer},  {"unchanged-lines", Reach::scanline16Renderer},
-    {"repeated-blocks", Reach::outsideTheVideo},
+    {"polling-turns", Reach::outsideTheVideo},        {"port-wait", Reach::outsideTheVideo},
+    {"mode7-plane-span", Reach::everyRenderer},       {"same-sprite-lists", Reach::everyRenderer},
+    {"one-mixer-pass", Reach::outsideTheVideo},       {"unchanged-frame", Reach::deferredRenderer},
+    {"hi-res-halves", Reach::deferredRenderer},       {"unchanged-lines", Reach::scanline16Renderer},
+    {"repeated-blocks", Reach::outsideTheVideo},      {"blended-palettes", Reach::scanline16Renderer},
+    {"same-fixed-colour", Reach::scanline16Renderer}, {"same-line-choices", Reach::scanline16Renderer},
+    {"plain-memory", Reach::outsideTheVideo},
 };
 static_assert(std::size(reaches) == shortcutNames.size(), "each shortcut is run alone somewhere");
 
