@@ -1,21 +1,13 @@
 // Colour math as the console does it, in both renderers of 16-bit pictures. The colours are worked out by hand: in a
 // sum red and blue lose their lowest bit, and green keeps it.
 #include "support/headless.h"
+#include "support/rgb.h"
 #include "video/deferred/deferred_scene.h"
 
 namespace tavro::test {
 namespace {
 
 using namespace LayerBit;
-
-struct Rgb {
-    int red, green, blue;
-
-    bool operator==(const Rgb&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, Rgb c) {
-        return out << c.red << ',' << c.green << ',' << c.blue;
-    }
-};
 
 // BG1 is a floor in colour 1, with a hole over columns 24 to 31 where the backdrop shows. A sprite in colour 0x81 lies
 // on columns 8 to 15 of line 50, which is looked at: 10 has the sprite over the floor, 26 the backdrop, 40 the floor.

@@ -2,6 +2,7 @@
 // worked out here from the cartridge's registers: in 16-bit output by the console's colour math, in 8-bit output,
 // which has none, from the main screen alone.
 #include "support/headless.h"
+#include "support/rgb.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 
 namespace tavro::test {
 namespace {
-
-struct Rgb {
-    int red, green, blue;
-
-    bool operator==(const Rgb&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, Rgb c) {
-        return out << c.red << ',' << c.green << ',' << c.blue;
-    }
-};
 
 // A sum: red and blue lose their lowest bit, green keeps it. None of the scene's sums reaches the top.
 Rgb add(Rgb a, Rgb b) { return {(a.red & ~1) + (b.red & ~1), a.green + b.green, (a.blue & ~1) + (b.blue & ~1)}; }

@@ -1,18 +1,10 @@
+#include "support/rgb.h"
 #include "video/deferred/deferred_scene.h"
 
 #include <algorithm>
 
 namespace tavro::test {
 namespace {
-
-struct Rgb {
-    int red, green, blue;
-
-    bool operator==(const Rgb&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, Rgb c) {
-        return out << c.red << ',' << c.green << ',' << c.blue;
-    }
-};
 
 // Four stripes of eight pixels: BG1 over BG2, BG1 alone, BG2 alone, neither.
 class DeferredComposition : public DeferredScene {
