@@ -40,8 +40,8 @@ void setStartDirectories() {
         gameDirectory = startDirectory;
 }
 
-[[noreturn]] void showUsage(int exitCode) {
-    const std::vector<std::string> pages = usagePages();
+[[noreturn]] void showUsage(Usage usage, int exitCode) {
+    const std::vector<std::string> pages = usagePages(usage);
     for (const std::string& page : pages) {
         printText(page);
         if (&page != &pages.back())
@@ -53,16 +53,21 @@ void setStartDirectories() {
 // Returns the ROM's name, which may be empty.
 std::string handleCommandLine(std::span<const std::string> arguments) {
     const CommandLine commandLine = parseCommandLine(arguments);
+    for (const char letter : commandLine.unknownLetters)
+        printText("tavro: -" + std::string(1, letter) + ": unknown option, ignored\n");
     if (!commandLine.error.empty())
         platform::exitWithError(commandLine.error);
-    if (commandLine.usageRequested)
-        showUsage(EXIT_SUCCESS);
+    if (commandLine.usage != Usage::none)
+        showUsage(commandLine.usage, EXIT_SUCCESS);
     if (options.guiDisabled && commandLine.romName.empty())
-        showUsage(EXIT_FAILURE);
+        showUsage(Usage::pages, EXIT_FAILURE);
     return commandLine.romName;
 }
 
 void checkSaveDirectory() {
+    if (!config.sramDirectoryFromConfig && !config.unusableSaveDirectory.empty())
+        printText("tavro: SaveDirectory " + config.unusableSaveDirectory +
+                  " does not exist: saves go beside the cartridge\n");
     if (platform::isDirectory(saveDirectory))
         return;
     config.sramDirectoryFromConfig = false;

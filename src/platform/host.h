@@ -31,7 +31,8 @@ public:
     virtual void captureMouse(bool /*captured*/) {}
 
     // The sound card's output, at the rate it was programmed to; stereo samples are interleaved, left first.
-    virtual void startAudio(int /*rate*/, int /*channels*/) {}
+    // False when there is no device to play it on.
+    virtual bool startAudio(int /*rate*/, int /*channels*/) { return true; }
     virtual void playAudio(std::span<const i16> /*samples*/) {}
     virtual void stopAudio() {}
 

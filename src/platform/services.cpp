@@ -24,6 +24,7 @@ constexpr std::array serviceNames{
     "vbeScheduledStart",
     "mouse",
     "soundCard",
+    "audioDevice",
     "fileRead",
     "fileWrite",
     "uartFifo",

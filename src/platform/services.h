@@ -23,6 +23,7 @@ enum class Service {
     vbeScheduledStart,
     mouse,
     soundCard,
+    audioDevice, // the host's loudspeaker, behind the card
     fileRead,
     fileWrite,
     uartFifo, // the UARTs are then 8250s

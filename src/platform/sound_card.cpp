@@ -2,6 +2,7 @@
 
 #include "base/little_endian.h"
 #include "base/ring_buffer.h"
+#include "platform/console.h"
 #include "platform/dma.h"
 #include "platform/host.h"
 #include "platform/interrupts.h"
@@ -29,6 +30,7 @@ struct Card {
     unsigned blockLength = 1; // in values
 
     bool playing = false;
+    bool audible = false; // the host has a device to play on
     bool sixteenBit = false;
     bool highSpeed = false; // deaf to commands until the next reset
     bool interruptPending = false;
@@ -37,6 +39,7 @@ struct Card {
 
 Card card;
 std::vector<i16> block;
+bool silenceTold = false; // once a run, however often the card starts
 
 void finishBlock();
 Alarm blockEnd(finishBlock);
@@ -58,7 +61,8 @@ void acknowledge(bool sixteenBit) {
         std::ranges::fill(block, 0);
     else if (!sixteenBit)
         std::ranges::transform(block, block.begin(), [](i16 value) { return (value - 0x80) * 0x100; });
-    host().playAudio(block);
+    if (card.audible)
+        host().playAudio(block);
 }
 
 void start(bool sixteenBit, int rate, int channels) {
@@ -67,7 +71,10 @@ void start(bool sixteenBit, int rate, int channels) {
     card.playing = true;
     card.sixteenBit = sixteenBit;
     card.blockTime = Duration(std::chrono::seconds(card.blockLength)) / (rate * channels);
-    host().startAudio(rate, channels);
+    // Without a device the card plays into nothing, and the game goes on as it would with one.
+    card.audible = !refused(Service::audioDevice) && host().startAudio(rate, channels);
+    if (!card.audible && !std::exchange(silenceTold, true))
+        printText("tavro: no sound device: playing without sound\n");
     blockEnd.set(now() + card.blockTime);
 }
 

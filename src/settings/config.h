@@ -42,6 +42,7 @@ struct ConfigFileValues {
     bool dontSaveConfig = false;
 
     bool sramDirectoryFromConfig = false;
+    std::string unusableSaveDirectory; // a SaveDirectory value that names no directory, as written
     bool gameDirectoryFromConfig = false;
     std::string configGameDirectory = "/";
 

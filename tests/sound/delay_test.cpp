@@ -29,11 +29,12 @@ protected:
         ASSERT_TRUE(platform::setInterruptVector(soundBlasterSettings.interruptVector(), soundCardInterrupt));
     }
 
-    void startAudio(int rate, int channels) override {
+    bool startAudio(int rate, int channels) override {
         device = {rate, channels, static_cast<int>(rate * bufferSeconds)};
         reserve = platform::AudioReserve(rate, channels);
         queue.clear();
         nextPull = seconds();
+        return true;
     }
 
     void playAudio(std::span<const i16> block) override {

@@ -15,7 +15,10 @@ using namespace std::chrono_literals;
 class SoundBlaster : public testing::Test, public platform::Host {
 protected:
     void SetUp() override { platform::useHost(*this); }
-    void startAudio(int rate, int channels) override { heard = {rate, channels, {}}; }
+    bool startAudio(int rate, int channels) override {
+        heard = {rate, channels, {}};
+        return true;
+    }
     void playAudio(std::span<const i16> block) override { std::ranges::copy(block, std::back_inserter(heard.samples)); }
 
     void choose(int bits, bool stereo, u8 rateIndex) {

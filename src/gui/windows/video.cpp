@@ -23,7 +23,8 @@ const Notice changeNotice{noticeBox,
                            {127, "REVENIR A L'ANCIEN. "},
                            {135, "       APPUYEZ SUR"},
                            {150, "UNE TOUCHE ! "}}};
-const Notice confirmNotice{noticeBox, {{95, "VIDEO CHANGEE.PRESS"}, {150, "EZ UNE TOUCHE"}}};
+// Broken between its two sentences, not inside a word.
+const Notice confirmNotice{noticeBox, {{95, "VIDEO CHANGEE."}, {150, "PRESSEZ UNE TOUCHE"}}};
 
 Notice failureNotice(std::string_view reason) {
     constexpr std::size_t lineLength = 25;

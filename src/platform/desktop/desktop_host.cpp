@@ -67,7 +67,7 @@ public:
             SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
     }
 
-    void startAudio(int rate, int channels) override { speaker.start(rate, channels); }
+    bool startAudio(int rate, int channels) override { return speaker.start(rate, channels); }
     void playAudio(std::span<const i16> samples) override { speaker.play(samples); }
 
 private:

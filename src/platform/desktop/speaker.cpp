@@ -4,9 +4,9 @@
 
 namespace tavro::platform {
 
-void Speaker::start(int rate, int channels) {
+bool Speaker::start(int rate, int channels) {
     if (device && rate == format.freq && channels == format.channels)
-        return;
+        return true;
     close();
     format.freq = rate;
     format.format = AUDIO_S16SYS;
@@ -17,6 +17,7 @@ void Speaker::start(int rate, int channels) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     SDL_PauseAudioDevice(device, 0);
+    return device != 0;
 }
 
 void Speaker::close() {

@@ -13,7 +13,8 @@ public:
     Speaker(const Speaker&) = delete;
     ~Speaker() { close(); }
 
-    void start(int rate, int channels);
+    // False when no device could be opened.
+    bool start(int rate, int channels);
     void play(std::span<const i16> samples);
 
 private:

@@ -41,11 +41,12 @@ public:
 
     void gatherInput() override { runDueSteps(); }
 
-    void startAudio(int rate, int channels) override {
+    bool startAudio(int rate, int channels) override {
         // A recording has one format: the latest.
         if (rate != format.rate || channels != format.channels)
             samples.clear();
         format = {rate, channels};
+        return true;
     }
 
     void playAudio(std::span<const i16> block) override {

@@ -71,6 +71,7 @@ constexpr Switch switches[] = {
     {"8", turnOn<&Options::force8BitSound>, "  -8      Force 8-bit sound\r\n"},
     {"9", nullptr, "  -9      Off by 1 line fix\r\n"},
     {"a", nullptr, "  -a      Turn on auto frame skip\r\n"},
+    {"b", nullptr, ""}, // the second letter of -cb
     {"c", [](int) { options.screenScaling.fullScreen = true; },
      "  -c      Scale to fit screen (320x240 VESA2/640x480 VESA2)\r\n"
      "  -cb     Remove Background Color in 256 color video modes\r\n"},
@@ -146,7 +147,9 @@ public:
         bool nameTaken = false;
         while (!words.empty() && !stopped()) {
             const std::string_view word = takeWord();
-            if (word.starts_with('-'))
+            if (word.starts_with("--"))
+                parseLongOption(word);
+            else if (word.starts_with('-'))
                 parseSwitches(word.substr(1));
             else if (std::exchange(nameTaken, true))
                 result.error = "Limit yourself to one filename\n";
@@ -157,15 +160,27 @@ public:
     }
 
 private:
-    [[nodiscard]] bool stopped() const { return result.usageRequested || !result.error.empty(); }
+    [[nodiscard]] bool stopped() const { return result.usage != Usage::none || !result.error.empty(); }
 
     std::string_view takeWord() { return std::exchange(words, words.subspan(1)).front(); }
+
+    // What a user of other programs for this system would try first. No other word of this form is known.
+    void parseLongOption(std::string_view word) {
+        if (word == "--help")
+            result.usage = Usage::list;
+        else
+            result.error =
+                "Invalid Commandline!\ntavro: unknown option: " + std::string(word) + " (tavro -? lists them)\n";
+    }
 
     // Several switches may share a word; a letter that is none is ignored.
     void parseSwitches(std::string_view letters) {
         while (!letters.empty() && !stopped()) {
-            result.usageRequested = letters.front() == '?';
+            if (letters.front() == '?')
+                result.usage = Usage::pages;
             const Switch* found = findSwitch(letters);
+            if (!found && letters.front() != '?')
+                result.unknownLetters += letters.front();
             letters.remove_prefix(found ? found->letters.size() : 1);
             if (found && found->apply)
                 apply(*found);
@@ -192,11 +207,11 @@ private:
 
 CommandLine parseCommandLine(std::span<const std::string> words) { return Parser(words).parse(); }
 
-std::vector<std::string> usagePages() {
+std::vector<std::string> usagePages(Usage usage) {
     std::vector<std::string> pages{"Usage : TAVRO [-d,-f #, ... ] <filename.SMC>\r\n"
                                    "   Eg : TAVRO -s -r 2 game.smc\r\n\r\n"};
     for (const Switch& each : switches) {
-        if (each.startsPage) {
+        if (each.startsPage && usage == Usage::pages) {
             pages.back() += "Press any key to continue.";
             pages.emplace_back("\r"); // over the prompt
         }

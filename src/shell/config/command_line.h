@@ -8,16 +8,23 @@
 
 namespace tavro {
 
+enum class Usage {
+    none,
+    pages, // -?: a screen at a time
+    list,  // --help: all at once, for a terminal or a pipe
+};
+
 struct CommandLine {
     std::string romName;
-    bool usageRequested = false;
-    std::string_view error; // empty when the whole line was understood
+    Usage usage = Usage::none;
+    std::string error;          // empty when the whole line was understood
+    std::string unknownLetters; // switch letters that are none, as typed; they are ignored
 };
 
 // Applies the switches to `options`, up to the first error.
 [[nodiscard]] CommandLine parseCommandLine(std::span<const std::string> words);
 
-// Every page but the last ends in a prompt for a key.
-[[nodiscard]] std::vector<std::string> usagePages();
+// As pages, every page but the last ends in a prompt for a key; as a list, there is one page and no prompt.
+[[nodiscard]] std::vector<std::string> usagePages(Usage usage = Usage::pages);
 
 } // namespace tavro

@@ -117,10 +117,12 @@ string formatDirectory(string path) {
 
 ConfigKey saveDirectoryKey() {
     const auto read = [](string_view value) {
-        if (const auto path = parseDirectory(value)) {
+        const auto path = parseDirectory(value);
+        if (path) {
             saveDirectory = *path;
             config.sramDirectoryFromConfig = true;
         }
+        config.unusableSaveDirectory = path ? "" : value;
     };
     const auto write = [] { return config.sramDirectoryFromConfig ? formatDirectory(saveDirectory) : ""; };
     return {.name = "SaveDirectory", .read = read, .write = write, .takesPath = true};
