@@ -133,6 +133,30 @@ TEST_F(StartUp, UsageComesInThreePages) {
     EXPECT_TRUE(output.ends_with(".1,.USA,.JAP\n\n\n"));
 }
 
+// For a terminal or a pipe, which cannot answer the pages' prompts.
+TEST_F(StartUp, HelpIsTheUsageWithoutItsPrompts) {
+    std::string pages = play("wait 2", {"-?"}).output;
+    const RunResult help = run("wait 2", {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    constexpr std::string_view prompt = "Press any key to continue.\r";
+    for (int page = 1; page < 3; ++page)
+        pages.erase(pages.find(prompt), prompt.size());
+    EXPECT_EQ(help.output, pages);
+}
+
+// A word of two dashes is one long option, which ends the program; a letter that is no switch is only named.
+TEST_F(StartUp, UnknownOptionsAreNamed) {
+    const RunResult bogus = run("wait 2", {"-s", "--bogus", "game.smc"});
+    EXPECT_EQ(bogus.exitCode, 1);
+    EXPECT_TRUE(bogus.output.ends_with("Invalid Commandline!\ntavro: unknown option: --bogus (tavro -? lists them)\n"));
+    EXPECT_FALSE(exists("game.SRM"));
+
+    const std::string output = play("wait 2", {"-x", "-qcb", "game.smc"}).output;
+    EXPECT_TRUE(contains(output, "\ntavro: -x: unknown option, ignored\ntavro: -q: unknown option, ignored\nNOTE:"));
+    EXPECT_TRUE(contains(output, "Cartridge name : "));
+    EXPECT_TRUE(exists("game.SRM"));
+}
+
 TEST_F(StartUp, InformationScreenDescribesTheCartridge) {
     write("pal.smc", makeRom({.hiRom = true, .typeByte = 0x25, .sramSizeCode = 7, .country = 2, .romSizeCode = 11}));
     const std::string output = play("wait 1", {"-f", "2", "pal.smc"}).output;
@@ -159,6 +183,25 @@ TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
     EXPECT_TRUE(contains(play("wait 2").output, "Invalid SRAM Directory in TAVRO.CFG!"));
     EXPECT_TRUE(exists("game.SRM"));
     EXPECT_TRUE(contains(readText(configFile), "SaveDirectory = \r\n"));
+}
+
+// A value without a drive is no directory to the file's reader, so the saves go where they would without it.
+TEST_F(StartUp, SaveDirectoryThatIsNoneIsNamedOnce) {
+    addCartridge("shell/boots", "roms/other.smc");
+    for (const std::string value : {path("My Saves"), std::string("saves"), std::string("~/My Saves/")}) {
+        write(configFile, "SaveDirectory = " + value + " ; mine\r\n");
+        const std::string told = "tavro: SaveDirectory " + value + " does not exist: saves go beside the cartridge\n";
+        const std::string output =
+            play("wait 2\n tap f2\n tap esc\n wait 10\n tap esc\n wait 10", {"roms/other.smc"}).output;
+        EXPECT_TRUE(contains(output, told));
+        EXPECT_EQ(output.find(told), output.rfind(told));
+        EXPECT_FALSE(contains(output, "Invalid SRAM Directory"));
+        EXPECT_EQ(list("roms"), (Arguments{"other.SRM", "other.TST", "other.smc"})) << value;
+        EXPECT_EQ(list(), (Arguments{"config", "game.smc", "roms"})) << value;
+        std::filesystem::remove(path("roms/other.TST"));
+    }
+    write(configFile, "SaveDirectory = \r\n");
+    EXPECT_FALSE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory"));
 }
 
 // "DERNIERE SAUVEGARDE" looks for the newest state in the save directory, and the ROM is still found where it was

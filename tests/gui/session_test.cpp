@@ -1,4 +1,5 @@
 // The whole program, worked through its GUI.
+#include "settings/config.h"
 #include "support/gui_script.h"
 
 #include <random>
@@ -9,6 +10,23 @@ namespace {
 constexpr u32 blue = 0x0000FF;
 constexpr u32 red = 0xFF0000;
 constexpr std::string_view configFile = "config/tavro/TAVRO.CFG";
+
+// The GUI's picture as it was drawn, from a mode that shows it wider or taller: every second column of a mode
+// 512 or more wide, and a row only where it differs from the one above in a mode more than 256 high. The GUI has
+// no two equal rows in a line of text.
+Screenshot guiPicture(const Screenshot& shot) {
+    const int step = shot.width >= 512 ? 2 : 1;
+    Screenshot drawn{shot.width / step, 0, {}};
+    for (int y = 0; y < shot.height; ++y) {
+        const Screenshot row = shot.crop(0, y, shot.width, 1);
+        if (shot.height > 256 && y > 0 && row == shot.crop(0, y - 1, shot.width, 1))
+            continue;
+        for (int x = 0; x < drawn.width; ++x)
+            drawn.pixels.push_back(row.at(x * step, 0));
+        ++drawn.height;
+    }
+    return drawn;
+}
 
 class Gui : public testing::Test {
 protected:
@@ -205,6 +223,24 @@ TEST_F(Gui, SoundSwitchedOnAfterASilentStartIsHeard) {
     EXPECT_EQ(loudness("on.wav"), 0);
 }
 
+// The card still plays and interrupts, so the game runs as it would with a loudspeaker; the user is told once,
+// though the card starts again after every visit to the GUI.
+TEST_F(Gui, WithoutASoundDeviceTheGameGoesOnSilentAfterOneLine) {
+    constexpr std::string_view told = "tavro: no sound device: playing without sound\n";
+    GuiScript script;
+    script.add("audio tone.wav").wait(30).enterGui().leaveGui().enterGui().leaveGui().wait(20).screen("game.png");
+    for (const bool refused : {false, true}) {
+        const std::string output =
+            tavro.play((refused ? "refuse audioDevice\n" : "") + std::string(script), {"-s", "game.smc"}).output;
+        const std::size_t first = output.find(told);
+        EXPECT_EQ(first != std::string::npos, refused) << output;
+        EXPECT_EQ(output.find(told, first + 1), std::string::npos) << output;
+        EXPECT_EQ(loudness("tone.wav") > 2000, !refused);
+        EXPECT_EQ(gameColour("game.png"), blue);
+    }
+    EXPECT_EQ(starts(), 2);
+}
+
 TEST_F(Gui, VisitKeepsTheCommandLinesSoundAndSwapsSidesOnEveryToggle) {
     for (const std::string_view toggles : {"v", "vv"}) {
         tavro.write(configFile, "");
@@ -233,6 +269,22 @@ TEST_F(VideoChange, StaysWhenConfirmed) {
     EXPECT_TRUE(shows("new.png", "VIDEO CHANGEE"));
     EXPECT_EQ(tavro.picture("later.png").width, 320);
     EXPECT_TRUE(configSays("VideoMode = 3") && configSays("NewGfx = 0"));
+}
+
+// The list shows five modes from the one in use, or from the sixth; the prompt is broken between its sentences.
+TEST_F(Gui, PromptAfterAVideoChangeIsWholeWordsInEveryMode) {
+    for (int mode = 0; mode < videoModeCount; ++mode) {
+        const int start = mode < 5 ? 0 : mode < 10 ? 5 : 6;
+        const std::string file = "mode" + std::to_string(mode) + ".png";
+        GuiScript script;
+        script.open(WindowId::video).click({20, 30 + 8 * (mode - start)}).click({140, 65}).tap("space");
+        tavro.play(script.screen(file).tap("space"), {"-v", std::to_string(start)});
+        const Screenshot prompt = guiPicture(tavro.picture(file));
+        EXPECT_TRUE(showsText(prompt, "VIDEO CHANGEE.")) << file;
+        EXPECT_TRUE(showsText(prompt, "PRESSEZ UNE TOUCHE")) << file;
+        EXPECT_FALSE(showsText(prompt, "CHANGEE.P")) << file;
+        EXPECT_TRUE(configSays("VideoMode = " + std::to_string(mode))) << file;
+    }
 }
 
 TEST_F(VideoChange, RevertsAfterTenSecondsEvenWithAButtonOrAKeyHeld) {

@@ -65,6 +65,16 @@ eventually "the pointer follows the mouse again" pointerAt 120 380
 wait "$program" || fail "the exit was not clean"
 program=
 [[ -s tavro/TGUICFG.DAT ]] || fail "the exit did not save the settings"
+grep -q "no sound device" output && fail "a sound device was there"
+
+# Without an audio device the game goes on silent, and says so once, whatever the audio library says itself.
+SDL_AUDIODRIVER=none-such "$build/tavro" -e -s -v 5 game.smc </dev/null >output 2>&1 &
+program=$!
+eventually "the picture shows without sound" pixelIs 320 240 0000ff
+"$build/close-window" "$(xdotool search --name '^TAVRO$')"
+wait "$program" || fail "the exit without sound was not clean"
+program=
+[[ $(grep -c "^tavro: no sound device: playing without sound$" output) == 1 ]] || fail "no sound device is not told once"
 
 # A close sent the moment the window shows quits too, here with a terminal on standard input. The window must be
 # the one it was sent to: one that is replaced just after it opens takes the close away with it.

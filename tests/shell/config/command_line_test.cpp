@@ -20,6 +20,44 @@ TEST(CommandLine, SwitchesShareAWordAndTakeTheFollowingWordsInTurn) {
     EXPECT_EQ(options.frameSkipSetting, 4);
     EXPECT_EQ(options.gammaLevel, 2);
     EXPECT_TRUE(options.stereoEnabled && options.vsyncEnabled);
+    EXPECT_EQ(line.unknownLetters, "x3");
+}
+
+// Letters that are no switch are ignored, but named; those that the usage lists, or that only lead to another, are not.
+TEST(CommandLine, NamesTheLettersThatAreNoSwitch) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-x", "-Q", "game.smc"}, "xQ"},
+        {{"-s-z", "-6"}, "-6"},
+        {{"-a9cb", "-0", "-v8"}, ""},
+        {{"-x?q"}, "x"}, // the usage ends the line
+    };
+    for (const auto& [words, letters] : cases) {
+        const CommandLine line = parse(words);
+        EXPECT_EQ(line.unknownLetters, letters) << words[0];
+        EXPECT_EQ(line.error, "") << words[0];
+    }
+}
+
+TEST(CommandLine, KnowsOneLongOption) {
+    EXPECT_EQ(parse({"--help", "--bogus"}).usage, Usage::list);
+    EXPECT_EQ(parse({"-?", "--help"}).usage, Usage::pages);
+    for (const std::string word : {"--bogus", "--HELP", "--", "--s"}) {
+        const CommandLine line = parse({"-s", word, "game.smc"});
+        EXPECT_EQ(line.error, "Invalid Commandline!\ntavro: unknown option: " + word + " (tavro -? lists them)\n");
+        EXPECT_EQ(line.usage, Usage::none);
+        EXPECT_EQ(line.romName, "");
+    }
+}
+
+// The list is the pages without their prompts, for a terminal or a pipe that cannot answer them.
+TEST(CommandLine, UsageListIsThePagesWithoutTheirPrompts) {
+    std::string pages;
+    for (const std::string& page : usagePages())
+        pages += page;
+    constexpr std::string_view prompt = "Press any key to continue.\r";
+    for (int page = 1; page < 3; ++page)
+        pages.erase(pages.find(prompt), prompt.size());
+    EXPECT_EQ(usagePages(Usage::list), std::vector{pages});
 }
 
 TEST(CommandLine, TwoLetterSwitchesWinOverTheirFirstLetter) {
