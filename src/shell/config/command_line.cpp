@@ -173,13 +173,13 @@ private:
                 "Invalid Commandline!\ntavro: unknown option: " + std::string(word) + " (tavro -? lists them)\n";
     }
 
-    // Several switches may share a word; a letter that is none is ignored.
+    // Several switches may share a word; a letter that is none is ignored, and named.
     void parseSwitches(std::string_view letters) {
         while (!letters.empty() && !stopped()) {
+            const Switch* found = findSwitch(letters);
             if (letters.front() == '?')
                 result.usage = Usage::pages;
-            const Switch* found = findSwitch(letters);
-            if (!found && letters.front() != '?')
+            else if (!found)
                 result.unknownLetters += letters.front();
             letters.remove_prefix(found ? found->letters.size() : 1);
             if (found && found->apply)
