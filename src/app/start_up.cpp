@@ -65,9 +65,13 @@ std::string handleCommandLine(std::span<const std::string> arguments) {
 }
 
 void checkSaveDirectory() {
-    if (!config.sramDirectoryFromConfig && !config.unusableSaveDirectory.empty())
-        printText("tavro: SaveDirectory " + config.unusableSaveDirectory +
-                  " does not exist: saves go beside the cartridge\n");
+    // A value without its drive is never taken, so a folder that is there is told how to be written.
+    const std::string& unusable = config.unusableSaveDirectory;
+    if (!config.sramDirectoryFromConfig && !unusable.empty())
+        printText("tavro: SaveDirectory " + unusable +
+                  (unusable.starts_with('/') && platform::isDirectory(unusable)
+                       ? " needs its drive, as C:" + unusable + ": saves go beside the cartridge\n"
+                       : " does not exist: saves go beside the cartridge\n"));
     if (platform::isDirectory(saveDirectory))
         return;
     config.sramDirectoryFromConfig = false;

@@ -200,6 +200,11 @@ TEST_F(StartUp, SaveDirectoryThatIsNoneIsNamedOnce) {
         EXPECT_EQ(list(), (Arguments{"config", "game.smc", "roms"})) << value;
         std::filesystem::remove(path("roms/other.TST"));
     }
+    // A folder that is there, written without its drive, is not said to be missing.
+    write(configFile, "SaveDirectory = " + path("roms") + "\r\n");
+    EXPECT_TRUE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory " + path("roms") +
+                                                                        " needs its drive, as C:" + path("roms") +
+                                                                        ": saves go beside the cartridge\n"));
     write(configFile, "SaveDirectory = \r\n");
     EXPECT_FALSE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory"));
 }
