@@ -158,6 +158,7 @@ DrawnLine* drawnLine() {
 // A line is kept only once it has held still for a frame, so that a moving one costs no copies. One that keeps
 // moving has its inputs recorded only every few frames: it is seen to hold still a few frames late. Its record is
 // worth comparing only in the frame after it was taken: the line has moved since.
+// On the game in 16 bits a record every frame costs 4 % more a frame; every 32nd saves 0.6 %, but sees a stop later.
 constexpr u8 recordEvery = 8;
 
 bool recordWorthComparing(const DrawnLine& drawn) { return drawn.changesInARow % recordEvery <= 1; }
