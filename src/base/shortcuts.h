@@ -13,7 +13,9 @@ enum class Shortcut {
     pollingTurns,    // the 65816 takes the turns of a loop that only waits for the line's end at once
     portWait,        // the sound CPU's steps in the boot program's wait for the 65816 are counted, not run
     mode7PlaneSpan,  // mode 7 finds the part of a line that lies on the plane once, not pixel by pixel
+    mode7Groups,     // mode 7 samples sixteen pixels at once, and reads the map once where eight share a tile
     sameSpriteLists, // the sprite lists are kept when nothing they are built from has changed
+    spritePairs,     // two columns of a sprite side by side are drawn as one
     oneMixerPass,    // the voices' tracks go to the mix and to the echo in one pass
     unchangedFrame,  // the deferred renderer puts back the last picture when nothing it draws from has changed
     hiResHalves,     // a 256-colour hi-res line is split in vectors, and its odd half drawn only where it can be seen
@@ -27,9 +29,9 @@ enum class Shortcut {
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
-    "polling-turns",     "port-wait",         "mode7-plane-span", "same-sprite-lists", "one-mixer-pass",
-    "unchanged-frame",   "hi-res-halves",     "unchanged-lines",  "repeated-blocks",   "blended-palettes",
-    "same-fixed-colour", "same-line-choices", "plain-memory",
+    "polling-turns",   "port-wait",        "mode7-plane-span",  "mode7-groups",      "same-sprite-lists",
+    "sprite-pairs",    "one-mixer-pass",   "unchanged-frame",   "hi-res-halves",     "unchanged-lines",
+    "repeated-blocks", "blended-palettes", "same-fixed-colour", "same-line-choices", "plain-memory",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

@@ -12,9 +12,8 @@ constexpr i32 signExtend(unsigned value) {
     return static_cast<i32>(value << (32 - bits)) >> (32 - bits);
 }
 
-// A repeating position needs 18 bits, and 2^n steps never change its lowest n, so each pixel can keep 16 of them in a
-// lane of its own, which 2^n steps move by the step itself. A group of sixteen pixels keeps its left and right halves
-// in a vector each. Across, a lane drops 2 bits and keeps the tile in bits 9-15 and the pixel of the tile in bits 6-8;
+// A group of sixteen pixels keeps the positions of its left and right halves in a vector each, 16 bits of a position
+// in each lane. Across, a lane drops 2 bits and keeps the tile in bits 9-15 and the pixel of the tile in bits 6-8;
 // down, it drops 4 and keeps them in bits 7-13 and 4-6, where the map and the tile want them.
 struct GroupPositions {
     WordVector left, right;
@@ -33,7 +32,7 @@ template <unsigned dropped>
     return reinterpret_cast<WordVector>((even >> dropped & 0xFFFF) | (odd >> dropped << 16));
 }
 
-// Eight steps move a lane that drops 3 bits or fewer by whole units, so the right half follows from the left.
+// The right half follows from the left where eight steps move a lane by whole units.
 template <unsigned dropped>
 [[gnu::always_inline]] inline GroupPositions firstPositions(u32 start, u32 step) {
     const WordVector left = eightPositions<dropped>(start, step);
@@ -75,9 +74,8 @@ template <GroupTiles tiles>
     if constexpr (tiles == GroupTiles::zero)
         return readWords(&vram[0], offsets);
     const WordVector entries = mapEntries(x, y);
-    // Seven steps move a pixel less than the plane less a tile, and one way along each axis. So where the first and
-    // the last of eight pixels lie in one tile, all eight do, and its number is read once: at the last one's entry, so
-    // that the first one's address serves only the eight pixels across an edge.
+    // Where the first and the last of eight pixels lie in one tile, its number is read once: at the last one's entry,
+    // so that the first one's address serves only the eight pixels across an edge.
     if (entries[0] == entries[wordLanes - 1])
         return readWords(&vram[vram[std::size_t{entries[wordLanes - 1]} * 2] * std::size_t{128}], offsets);
     // The low byte of a word read at a map entry is its tile.
@@ -168,6 +166,25 @@ Span spanOnPlane(const Mode7Walk& walk) {
     return {first, end};
 }
 
+// The console's rule, pixel by pixel: pixel i shows the plane at (x + i * stepX, y + i * stepY), whose pixel (px, py)
+// of 1024 x 1024 is pixel (px % 8, py % 8) of the tile that the map names at (px / 8, py / 8). Off a plane that does
+// not repeat, where px or py would be 1024 or more, it shows that pixel of tile 0, or nothing.
+[[gnu::noinline]] void sampleMode7LinePixelByPixel(const Mode7Walk& walk, u8* pixels) {
+    for (unsigned i = 0; i < lineWidth; ++i) {
+        const u32 x = walk.x + i * walk.stepX;
+        const u32 y = walk.y + i * walk.stepY;
+        const unsigned px = x >> 8 & 0xFFFF;
+        const unsigned py = y >> 8 & 0xFFFF;
+        const bool around = walk.settings & M7sel::screenOver && (px >= 1024 || py >= 1024);
+        if (around && !(walk.settings & M7sel::fillWithTileZero)) {
+            pixels[i] = 0;
+            continue;
+        }
+        const unsigned tile = around ? 0 : vram[py % 1024 / 8 * 256 + px % 1024 / 8 * 2];
+        pixels[i] = vram[tile * 128 + py % 8 * 16 + px % 8 * 2 + 1];
+    }
+}
+
 // Fills the pixels of a line that lie off a plane that does not repeat. Kept out of the way of the usual line.
 [[gnu::noinline]] void sampleAroundPlane(const Mode7Walk& walk, u8* pixels, Span onPlane) {
     if (walk.settings & M7sel::fillWithTileZero) {
@@ -203,7 +220,20 @@ Mode7Walk startMode7HalfLineWalk(const Mode7Matrix& matrix, u8 settings, u16 dou
     return walk;
 }
 
+// The groups give the pixels of the rule above:
+// - Only bits 8-17 of a position choose a pixel of the plane, and 2^n steps never change a position's lowest n bits.
+//   So a lane that drops the lowest 2 bits (across) or 4 (down) and keeps the next 16 moves by exactly the step's
+//   part in those bits at every sixteen steps, and at every eight where it drops 3 bits or fewer. The first lanes of
+//   a line are worked out in 32 bits.
+// - A step is at most 2^15, 128 pixels of the plane; so seven steps go less than the plane less a tile (896 < 1016
+//   pixels), always one way along each axis. Where the first and the last of eight pixels lie in one tile they cannot
+//   have gone round the plane, and every pixel between lies in that tile too.
+// - Groups are sixteen pixels from a multiple of sixteen, and those off a plane that does not repeat are sampled as
+//   if it did, and then filled in by the rule for what lies around it. Map entries and tile pixels are masked to the
+//   plane, so every read is inside VRAM.
 void sampleMode7Line(const Mode7Walk& walk, u8* pixels) {
+    if (!shortcutOn(Shortcut::mode7Groups))
+        return sampleMode7LinePixelByPixel(walk, pixels);
     Span onPlane{0, lineWidth};
     // A straight walk enters a plane that does not repeat and leaves it at most once.
     if (walk.settings & M7sel::screenOver)

@@ -1,5 +1,7 @@
 #include "video/sprite_line.h"
 
+#include "base/shortcuts.h"
+
 namespace tavro {
 namespace {
 
@@ -26,8 +28,7 @@ inline ByteVector uncoveredPixels(const SpriteLineEntry& entry, ByteVector drawn
     return uncoveredPixels(joinRows(rowOf(entry), 0), joinRows(colourBaseRows[entry.colourBase], 0), drawn);
 }
 
-// The columns of a sprite wider than a tile follow each other in the list, eight pixels apart. Side by side, two
-// entries cannot cover each other, and they are drawn as one.
+// Two entries side by side, drawn as one.
 inline ByteVector uncoveredPair(const SpriteLineEntry* pair, ByteVector drawn) {
     return uncoveredPixels(joinRows(rowOf(pair[0]), rowOf(pair[1])),
                            joinRows(colourBaseRows[pair[0].colourBase], colourBaseRows[pair[1].colourBase]), drawn);
@@ -35,8 +36,20 @@ inline ByteVector uncoveredPair(const SpriteLineEntry* pair, ByteVector drawn) {
 
 } // namespace
 
+// The columns of a sprite wider than a tile follow each other in the list, eight pixels apart. Side by side, two
+// entries cannot cover each other: the second is masked by what lay in its columns before the first was drawn, which
+// is what lies there after. So the two are drawn as one, to the same layer, where they have the same priority.
 void SpriteLine::compose() {
     composed = true;
+    if (shortcutOn(Shortcut::spritePairs))
+        composeEntries<true>();
+    else
+        composeEntries<false>();
+}
+
+// Each entry is drawn where it is opaque and no earlier one is, into the layer of its priority.
+template <bool inPairs>
+void SpriteLine::composeEntries() {
     const bool lineSingleObjPriority = (lineObjPriorityPresence & (lineObjPriorityPresence - 1)) == 0;
     IndexLine& drawnLine = lineSingleObjPriority ? layers[std::countr_zero(lineObjPriorityPresence)] : spriteDrawnMask;
     drawnLine.clear();
@@ -45,7 +58,7 @@ void SpriteLine::compose() {
     const SpriteLineEntry* entry = spritesOfLine(line).data();
     const SpriteLineEntry* const end = entry + spritesOfLine(line).size();
     const auto pairedWithNext = [end](const SpriteLineEntry* left) {
-        return left + 1 != end && left[1].x == left->x + 8;
+        return inPairs && left + 1 != end && left[1].x == left->x + 8;
     };
 
     if (lineSingleObjPriority) {

@@ -30,6 +30,8 @@ public:
 
 private:
     void compose();
+    template <bool inPairs>
+    void composeEntries();
 
     std::array<IndexLine, objPriorityCount> layers;
     IndexLine spriteDrawnMask; // bit 7: an earlier entry is opaque here

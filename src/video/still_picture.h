@@ -32,8 +32,8 @@ inline u32 planeBorrowings = 0;
 // The inputs of the last drawing, as bytes. A record taken before the planes were last borrowed matches nothing.
 class InputRecord {
 public:
-    template <std::size_t count>
-    [[nodiscard]] bool matches(const std::array<InputBytes, count>& inputs) const {
+    template <class Inputs> // of InputBytes
+    [[nodiscard]] bool matches(const Inputs& inputs) const {
         if (outdated())
             return false;
         std::size_t offset = 0;
@@ -45,8 +45,8 @@ public:
         return offset == bytes.size();
     }
 
-    template <std::size_t count>
-    void take(const std::array<InputBytes, count>& inputs) {
+    template <class Inputs>
+    void take(const Inputs& inputs) {
         std::size_t total = 0;
         for (const InputBytes& input : inputs)
             total += input.size;

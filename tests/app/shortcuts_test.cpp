@@ -35,11 +35,12 @@ bool eightBits(Renderer renderer) { return renderer == Renderer::scanline8 || re
 bool deferred(Renderer renderer) { return renderer == Renderer::deferred8 || renderer == Renderer::deferred16; }
 
 // Where each shortcut acts. Those outside the video compute the same whatever the renderer and the screen mode.
-enum class Reach { outsideTheVideo, everyRenderer, deferredRenderer, scanline16Renderer };
+enum class Reach { outsideTheVideo, everyRenderer, deferredRenderer, scanlineRenderer, scanline16Renderer };
 
 constexpr std::pair<std::string_view, Reach> reaches[] = {
     {"polling-turns", Reach::outsideTheVideo},        {"port-wait", Reach::outsideTheVideo},
-    {"mode7-plane-span", Reach::everyRenderer},       {"same-sprite-lists", Reach::everyRenderer},
+    {"mode7-plane-span", Reach::everyRenderer},       {"mode7-groups", Reach::everyRenderer},
+    {"same-sprite-lists", Reach::everyRenderer},      {"sprite-pairs", Reach::scanlineRenderer},
     {"one-mixer-pass", Reach::outsideTheVideo},       {"unchanged-frame", Reach::deferredRenderer},
     {"hi-res-halves", Reach::deferredRenderer},       {"unchanged-lines", Reach::scanline16Renderer},
     {"repeated-blocks", Reach::outsideTheVideo},      {"blended-palettes", Reach::scanline16Renderer},
@@ -54,6 +55,7 @@ std::vector<std::string_view> actingIn(Renderer renderer, bool outsideTheVideo) 
     for (const auto& [shortcut, reach] : reaches)
         if ((reach == Reach::outsideTheVideo && outsideTheVideo) || reach == Reach::everyRenderer ||
             (reach == Reach::deferredRenderer && deferred(renderer)) ||
+            (reach == Reach::scanlineRenderer && !deferred(renderer)) ||
             (reach == Reach::scanline16Renderer && renderer == Renderer::scanline16))
             acting.push_back(shortcut);
     return acting;

@@ -11,8 +11,8 @@ namespace {
 
 using Line = std::array<u8, lineWidth>;
 
-Line sampled(const Mode7Walk& walk, bool shortcut) {
-    shortcutsOff[static_cast<std::size_t>(Shortcut::mode7PlaneSpan)] = !shortcut;
+Line sampled(const Mode7Walk& walk, bool shortcut, Shortcut which = Shortcut::mode7PlaneSpan) {
+    shortcutsOff[static_cast<std::size_t>(which)] = !shortcut;
     Line pixels{};
     sampleMode7Line(walk, pixels.data());
     shortcutsOff = {};
@@ -20,7 +20,8 @@ Line sampled(const Mode7Walk& walk, bool shortcut) {
 }
 
 // Walks that start or end at the plane's edges and at the ends of the 24 bits that count, go either way, or stand
-// still; and random ones. Their settings alternate between the two kinds of plane that does not repeat.
+// still; those of matrices and centres at their extremes, turned either way; and random ones. Their settings
+// alternate between the two kinds of plane that does not repeat.
 std::vector<Mode7Walk> testWalks(std::mt19937& random) {
     constexpr u32 starts[] = {0,        1,         0x3FFFF,  0x40000,  0x3FF00,    0x100,  0xFFFFFF,
                               0xFC0000, 0x1FFFFFF, 0x7FFFFF, 0x800000, 0xFFF00000, 0x20000};
@@ -32,6 +33,18 @@ std::vector<Mode7Walk> testWalks(std::mt19937& random) {
                 for (const u32 y : {u32{0}, u32{0x3FFFF}, u32{0x40000}, x, ~x})
                     for (const i32 stepY : {0, -stepX, stepX / 3, 0x100})
                         walks.push_back({x, y, static_cast<u32>(stepX), static_cast<u32>(stepY), settings});
+    constexpr i16 elements[] = {-32768, 32767, -1, 0, 0x100};
+    constexpr i16 centres[] = {-4096, 4095, 0x1FFF, 0};
+    for (const i16 a : elements)
+        for (const i16 b : elements)
+            for (const i16 c : {i16{-32768}, i16{32767}, i16{0}})
+                for (const i16 centre : centres)
+                    for (const u8 flips : {u8{0}, M7sel::flipX, u8{M7sel::flipX | M7sel::flipY}}) {
+                        const Mode7Matrix matrix{a, b, c, a, centre, static_cast<i16>(-centre)};
+                        const u8 settings = static_cast<u8>(flips | (a & 1 ? M7sel::screenOver : 0));
+                        const u16 v = static_cast<u16>(mode7LineValue(walks.size() % 240, settings) + centre);
+                        walks.push_back(startMode7Walk(matrix, settings, v, static_cast<u16>(-centre)));
+                    }
     for (unsigned n = 0; n < 20000; ++n) {
         const auto step = [&] { return static_cast<u32>(static_cast<i32>(random() % 65537) - 32768); };
         walks.push_back({static_cast<u32>(random()), static_cast<u32>(random()), step(), step(),
@@ -96,6 +109,7 @@ TEST(Mode7, EachPixelShowsThePlaneUnderItsPosition) {
                 expected[i] = pixelOfWalk(walk, i);
             ASSERT_EQ(sampled(walk, true), expected) << std::hex << walk.x << ' ' << walk.y << ' ' << walk.stepX << ' '
                                                      << walk.stepY << ' ' << unsigned{settings};
+            ASSERT_EQ(sampled(walk, false, Shortcut::mode7Groups), expected) << "pixel by pixel";
         }
     }
 }

@@ -45,6 +45,7 @@ bool subScreenUndrawn(std::size_t x) { return (load64(&subScreenDrawn[x]) | load
 
 // The backdrop shows through enough of the sub screen for a table of it to pay, as four pixels in every sixty-four
 // tell. Where a layer covers most of it, the table would mostly be tested for and not used.
+// In 16 bits: 4,000 host instructions a frame fewer on the demo than a table on every line, 3,200 more on the game.
 bool subScreenShowsBackdrop() {
     if (!subScreenMarked)
         return true;

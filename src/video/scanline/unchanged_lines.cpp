@@ -22,27 +22,93 @@ namespace {
 constexpr std::size_t lineCount = 256;
 constexpr std::size_t lineBytes = lineWidth * sizeof(u16);
 
-InputBytes bytesBetween(const void* first, const void* end) {
-    return {first, static_cast<std::size_t>(static_cast<const u8*>(end) - static_cast<const u8*>(first))};
+// A field that drawing a line reads, and the alignment of its type.
+struct Field {
+    InputBytes bytes;
+    std::size_t alignment;
+};
+
+template <class T>
+Field named(const T& value) {
+    return {bytesOf(value), alignof(T)};
 }
 
-// The registers of the video chip, whole: a line reads most of them, and the few that it does not stay as they
-// were when the picture holds still. The interlace field is not among them: it changes with every frame, and only
-// the blitter reads it.
-std::array<InputBytes, 2> videoRegisters() {
-    return {bytesBetween(&io.screenBrightness, &io.interlaceField),
-            bytesBetween(&io.mainScreenLayers, &io.vramControl)};
+// The registers of the video chip that drawing a line reads, in the order in which they lie in the block. Some that it
+// does not read lie among them, the frame-skip count, the sprite table's address and the product of the mode 7
+// multiplier; they hold still with the picture, and are listed so that the rest is compared in two runs of bytes. The
+// interlace field is not among them: it changes with every frame, and only the blitter reads it. What the block's
+// registers make of the maps' sizes and the tiles' sizes outside it follows from these.
+std::vector<Field> lineRegisters() {
+    return {
+        named(io.screenBrightness),
+        named(io.forcedBlank),
+        named(io.screenSettings),
+        named(io.lastVisibleLine),
+        named(io.mainScreenLayers),
+        named(io.subScreenLayers),
+        named(io.frameSkipCounter),
+        named(io.objNameBase),
+        named(io.objNameSelectBase),
+        named(io.objSmallTileCount),
+        named(io.objLargeTileCount),
+        named(io.objSmallTilesPerSide),
+        named(io.objLargeTilesPerSide),
+        named(io.objSmallRowSkip),
+        named(io.objLargeRowSkip),
+        named(io.oamAddress),
+        named(io.oamAddressReload),
+        named(io.objPriorityRotationStart),
+        named(io.objPriorityRotationEnabled),
+        named(io.bgMode),
+        named(io.bg3Priority),
+        named(io.bgTileSizeBits),
+        named(io.mosaicEnable),
+        named(io.mosaicSize),
+        named(io.bgMapQuadrantBase),
+        named(io.bgMapSize),
+        named(io.bgCharBase),
+        named(io.bgHScroll),
+        named(io.bgVScroll),
+        named(io.mode7Settings),
+        named(io.mode7Matrix),
+        named(io.mode7Product),
+        named(io.windowPositions),
+        named(io.windowSelect),
+        named(io.windowLogic),
+        named(io.mainWindowLayers),
+        named(io.subWindowLayers),
+        named(io.colourMathControl), // CGWSEL
+        named(io.colourMathSelect),
+        named(io.fixedColour),
+    };
+}
+
+// A field that begins where its alignment puts it right after the one before is compared in one run with it. What lies
+// between is padding, or at worst a byte that is compared with no need: a run leaves no listed byte out.
+std::vector<InputBytes> runsOf(const std::vector<Field>& fields) {
+    std::vector<InputBytes> runs;
+    const u8* end = nullptr;
+    for (const auto& [bytes, alignment] : fields) {
+        const auto* const first = static_cast<const u8*>(bytes.data);
+        if (end && first >= end && static_cast<std::size_t>(first - end) < alignment)
+            runs.back().size = static_cast<std::size_t>(first + bytes.size - static_cast<const u8*>(runs.back().data));
+        else
+            runs.push_back(bytes);
+        end = first + bytes.size;
+    }
+    return runs;
 }
 
 // Everything that drawing a line reads but VRAM, which is watched through its dirty marks, and the settings that
 // stay as they are for a frame. The line's palette is read as the host's colours, which hold the brightness and the
 // palette settings, and CGRAM only for the backdrop; its sprites from the sprite lists. Both are watched through
 // their versions.
-std::array<InputBytes, 5> lineInputs() {
-    const auto [registers, moreRegisters] = videoRegisters();
-    return {registers, moreRegisters, bytesOf(hostPaletteVersion), InputBytes{io.cgram.data(), 2},
-            bytesOf(spriteLineListsVersion)};
-}
+const std::vector<InputBytes> lineInputs = [] {
+    std::vector<InputBytes> inputs = runsOf(lineRegisters());
+    inputs.insert(inputs.end(),
+                  {bytesOf(hostPaletteVersion), InputBytes{io.cgram.data(), 2}, bytesOf(spriteLineListsVersion)});
+    return inputs;
+}();
 
 // Set by the host, the GUI and the hot keys between frames, and by the blitter, which takes turns at the halves of
 // hi-res lines.
@@ -92,12 +158,13 @@ DrawnLine* drawnLine() {
 // A line is kept only once it has held still for a frame, so that a moving one costs no copies. One that keeps
 // moving has its inputs recorded only every few frames: it is seen to hold still a few frames late. Its record is
 // worth comparing only in the frame after it was taken: the line has moved since.
+// On the game in 16 bits a record every frame costs 4 % more a frame; every 32nd saves 0.6 %, but sees a stop later.
 constexpr u8 recordEvery = 8;
 
 bool recordWorthComparing(const DrawnLine& drawn) { return drawn.changesInARow % recordEvery <= 1; }
 
 // Out of the way of the many lines that do not take a record.
-[[gnu::noinline]] void takeInputs(DrawnLine& drawn) { drawn.inputs.take(lineInputs()); }
+[[gnu::noinline]] void takeInputs(DrawnLine& drawn) { drawn.inputs.take(lineInputs); }
 
 } // namespace
 
@@ -122,7 +189,7 @@ bool restoreUnchangedLine(u16* line) {
     const bool drawnLastFrame = drawn->lastFrame + 1 == framesBegun[field];
     drawn->lastFrame = framesBegun[field];
     inputsStill = drawnLastFrame && vramStill && frameStill && !vramStoredInFrame && recordWorthComparing(*drawn) &&
-                  drawn->inputs.matches(lineInputs());
+                  drawn->inputs.matches(lineInputs);
     // The mark is taken off while the line is drawn, to see whether the drawing sets it.
     bool& hiResHalf = hiResHalfLine[lowByte(scheduler.currentScanline)];
     hiResHalfBefore = std::exchange(hiResHalf, false);

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <utility>
+
 namespace tavro::test {
 namespace {
 
@@ -174,6 +179,77 @@ TEST(UnchangedLines, ThatMovedForAWhileArePutBackAsDrawn) {
     shortcutsOff = {};
     for (std::size_t frame = 0; frame < plain.size(); ++frame)
         ASSERT_TRUE(shortened[frame] == plain[frame]) << "frame " << frame;
+}
+
+// The bytes of the register block before OAM, as they are now.
+std::vector<u8> registerBytes() {
+    const auto* const block = reinterpret_cast<const u8*>(static_cast<const IoStateBlock*>(&io));
+    return {block, block + offsetof(IoStateBlock, oam)};
+}
+
+// A still picture, then each byte of the register block, of OAM and of CGRAM changed alone between two frames: the
+// picture then drawn must be the one that drawing without kept lines gives. A byte that drawing reads and the record
+// of a line leaves out would have the line put back as it was. A register takes the value that it has in another
+// scene, after random writes to every port of the video chip or at power-on, where one of these differs, so that it
+// stays a value that a game could give it; OAM and CGRAM take any other value, CGRAM through the palette's conversion
+// as a write of CGDATA would. Scenes in BG mode 1 and in mode 7 read every register between them.
+TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
+    outputFormat = {.sixteenBitOutput = true};
+    std::mt19937 random(41);
+    RandomScene other(40);
+    other.build(3);
+    other.everyRegister();
+    const std::vector<u8> elsewhere = registerBytes();
+    io = {};
+    const std::vector<u8> atPowerOn = registerBytes();
+    initIoWriteTable();
+    for (u16 port = 0x2100; port <= 0x2133; ++port)
+        for (int write = 0; write < 2; ++write)
+            writeIoRegister(port, static_cast<u8>(random()));
+    const std::vector<u8> written = registerBytes();
+    const std::vector<u8>* const sources[] = {&elsewhere, &written, &atPowerOn};
+
+    std::size_t changeCount = 0, seen = 0;
+    for (const u8 bgMode : {1, 7}) {
+        forgetDecodedTiles();
+        RandomScene scene(42 + bgMode);
+        scene.build(bgMode);
+        scene.everyRegister();
+        io.bgMode = bgMode;
+        io.screenBrightness = 15;
+        auto* const block = reinterpret_cast<u8*>(static_cast<IoStateBlock*>(&io));
+        std::vector<std::pair<std::size_t, u8>> changes; // offsets into the block, new values
+        const std::vector<u8> own = registerBytes();
+        for (std::size_t offset = 0; offset < own.size(); ++offset)
+            if (const auto source = std::ranges::find_if(
+                    sources, [&](const std::vector<u8>* bytes) { return (*bytes)[offset] != own[offset]; });
+                source != std::end(sources))
+                changes.emplace_back(offset, (**source)[offset]);
+        if (bgMode == 1)
+            for (std::size_t offset = offsetof(IoStateBlock, oam); offset < sizeof(IoStateBlock); ++offset)
+                changes.emplace_back(offset, static_cast<u8>(block[offset] ^ (1 + random() % 255)));
+
+        for (const auto& [offset, value] : changes) {
+            forgetDrawnFrame();
+            for (int frame = 0; frame < 2; ++frame)
+                renderScanlineFrame();
+            const std::vector<u16> still = picture();
+            const u8 before = std::exchange(block[offset], value);
+            io.paletteChanged |= offset >= offsetof(IoStateBlock, cgram);
+            renderScanlineFrame();
+            const std::vector<u16> shortened = picture();
+            shortcutsOff[unchangedLines] = true;
+            renderScanlineFrame();
+            shortcutsOff = {};
+            ASSERT_TRUE(picture() == shortened)
+                << "mode " << unsigned{bgMode} << ", byte " << offset << " of the block";
+            block[offset] = before;
+            io.paletteChanged |= offset >= offsetof(IoStateBlock, cgram);
+            seen += shortened != still;
+        }
+        changeCount += changes.size();
+    }
+    EXPECT_GT(seen, changeCount / 2) << "most changes show in the picture";
 }
 
 // Mode 7 reads VRAM itself. A byte stored behind the renderer's back shows whether the lines were put back at all.
