@@ -184,6 +184,11 @@ TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
     EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
     EXPECT_EQ(cpu::MainCpu::window(0x80, 0x7000) + 0x7000, &bwRam[2 * block + 0x1000]) << "the other one stays";
+
+    const Bytes running = state();
+    resetSa1();
+    readSa1State(running);
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
 }
 
 TEST_F(Sa1, HandsItsIrqsOverWhenTheMainProcessorCanTakeThem) {
