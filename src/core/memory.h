@@ -27,7 +27,8 @@ inline constexpr std::size_t workRamStart = romStart + romReach + gap;
 inline constexpr std::size_t sramStart = workRamStart + workRamSize + gap;
 inline constexpr std::size_t iRamStart = sramStart + bankSize + gap;
 inline constexpr std::size_t dmaRegistersStart = iRamStart + gap + gap;
-inline constexpr std::size_t size = dmaRegistersStart + gap;
+inline constexpr std::size_t c4RamStart = dmaRegistersStart + gap;
+inline constexpr std::size_t size = c4RamStart + gap;
 
 extern u8 bytes[size];
 

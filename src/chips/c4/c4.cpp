@@ -119,7 +119,7 @@ void writeWordC4(u16 address, u16 value) {
     writeByteC4(address + 1, highByte(value));
 }
 
-void initC4Interface() { c4Ram.fill(0); }
+void initC4Interface() { std::ranges::fill(c4Ram, 0); }
 
 void convertC4Objects() {
     buildC4LineTable();

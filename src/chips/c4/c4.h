@@ -2,14 +2,13 @@
 // in it. Once a frame it turns the game's list of objects into an image of OAM. Its RAM is never saved.
 #pragma once
 
-#include "base/types.h"
-
-#include <array>
+#include "core/memory.h"
 
 namespace tavro {
 
+// In the arena, since code can run from it.
 inline constexpr std::size_t c4RamSize = 0x2000;
-inline std::array<u8, c4RamSize> c4Ram{};
+inline constexpr auto c4Ram = arena::region<c4RamSize>(arena::c4RamStart);
 
 // These take the CPU's address. A word at $7FFF ends at $6000.
 [[nodiscard]] inline u8 readByteC4(u16 address) { return c4Ram[address % c4RamSize]; }

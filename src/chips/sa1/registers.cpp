@@ -3,7 +3,9 @@
 #include "chips/sa1/registers.h"
 
 #include "chips/sa1/sa1_cpu.h"
+#include "core/bus/memory_map.h"
 #include "core/cartridge.h"
+#include "core/cpu/main_cpu.h"
 #include "core/io/io_tables.h"
 #include "core/scheduler/scheduler.h"
 
@@ -104,9 +106,15 @@ void writeSa1RomBank(u16 address, u8 value) {
     mapRomQuarter(address % 4);
 }
 
-template <u32 Sa1StateBlock::*window>
+// The block that a processor sees at $6000 is the one that it runs code from there, from its next instruction on.
+template <u32 Sa1StateBlock::*window, class Cpu>
 void writeBwRamWindow(u16, u8 value) {
     sa1.*window = value * bwRamBlockSize % bwRam.size();
+    chooseCodeWindows();
+    CpuRunContext& context = Cpu::context;
+    const u8 bank = Cpu::registers.pb;
+    if (isSystemBank(bank) && context.pc >= 0x6000 && context.pc < 0x8000)
+        context.currentBankBase = Cpu::window(bank, context.pc);
 }
 
 // DMA
@@ -213,7 +221,7 @@ u8 readSa1Version(u16) { return 0x10; }
 u8 readSa1VarLengthData(u16 address) {
     const u8 bank = sa1.varLengthAddress >> 16;
     const u16 place = sa1.varLengthAddress;
-    const u8* base = sa1Running ? cpu::Sa1Cpu::window(bank, place) : bankBase(bank, place);
+    const u8* base = sa1Running ? cpu::Sa1Cpu::window(bank, place) : cpu::MainCpu::window(bank, place);
     return base[place + address - 0x230C];
 }
 
@@ -286,10 +294,10 @@ void installSa1WriteHandlers() {
     installField<&Block::hCountCompare, 0x2212, 0x2213>(); // HCNT
     installField<&Block::vCountCompare, 0x2214, 0x2215>(); // VCNT
 
-    ioWriteTable.install(0x2220, 0x2223, writeSa1RomBank);            // CXB, DXB, EXB, FXB
-    ioWriteTable[0x2224] = writeBwRamWindow<&Block::snesBwRamWindow>; // BMAPS
-    ioWriteTable[0x2225] = writeBwRamWindow<&Block::sa1BwRamWindow>;  // BMAP
-    installField<&Block::bitmapFormat, 0x223F>();                     // BBF
+    ioWriteTable.install(0x2220, 0x2223, writeSa1RomBank);                          // CXB, DXB, EXB, FXB
+    ioWriteTable[0x2224] = writeBwRamWindow<&Block::snesBwRamWindow, cpu::MainCpu>; // BMAPS
+    ioWriteTable[0x2225] = writeBwRamWindow<&Block::sa1BwRamWindow, cpu::Sa1Cpu>;   // BMAP
+    installField<&Block::bitmapFormat, 0x223F>();                                   // BBF
 
     installField<&Block::dmaControl, 0x2230>();                   // DCNT
     installField<&Block::charConversionControl, 0x2231>();        // CDMA

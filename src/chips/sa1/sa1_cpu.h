@@ -19,11 +19,7 @@ struct Sa1Cpu {
     // The image's first 32 KB at $8000, whatever the bank registers say.
     static constexpr u8* resetWindow = romBufferPointer - 0x8000;
 
-    static u8* window(u8 bank, u16 pc) {
-        if (pc < 0x8000 && isSystemBank(bank))
-            return pc < workRamMirrorSize ? lowRam : iRamWindow;
-        return bankBase(bank, pc);
-    }
+    static u8* window(u8 bank, u16 pc) { return codeWindowIn(sa1CodeWindows, bank, pc); }
 };
 
 using Sa1Processor = Processor<Sa1Cpu>;

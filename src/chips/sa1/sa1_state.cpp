@@ -4,6 +4,7 @@
 #include "chips/sa1/registers.h"
 #include "chips/sa1/sa1_cpu.h"
 #include "chips/sa1/wait_loops.h"
+#include "core/bus/memory_map.h"
 #include "core/cpu/sound_interleave.h"
 #include "core/scheduler/idle_wait.h"
 #include "core/session.h"
@@ -123,6 +124,7 @@ void resetSa1() {
     sa1.messageToSa1 = sa1.messageToSnes = sa1.latchedMessageToSa1 = sa1.latchedMessageToSnes = 0;
     sa1.sa1IrqFlag = sa1.sa1NmiFlag = false;
     sa1.snesBwRamWindow = sa1.sa1BwRamWindow = 0;
+    chooseCodeWindows();
     sa1.mathOverflow = 0;
     sa1.romBankValues = defaultRomBanks;
     reapplySa1RomBankMaps();
@@ -169,6 +171,7 @@ void readSa1State(ByteView block) {
     listFields(FieldReader(block), stored);
     sa1.sa1BwRamWindow = windowFromFile(stored.sa1BwRamWindow);
     sa1.snesBwRamWindow = windowFromFile(stored.snesBwRamWindow);
+    chooseCodeWindows();
     sa1.mathResult = u64{stored.mathResultTop} << 32 | stored.mathResultLow;
     sa1Context.currentBankBase = codeBaseFromFile(stored);
     startProcessorWith(stored.status);

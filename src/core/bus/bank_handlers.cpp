@@ -173,6 +173,21 @@ struct BitmapBank {
 
 } // namespace
 
+template <class T>
+T readChipWindow(u8 bank, u16 address) {
+    return ChipWindow::read<T>(bank, address);
+}
+
+template <class T>
+void writeChipWindow(u8 bank, u16 address, T value) {
+    ChipWindow::write(bank, address, value);
+}
+
+template u8 readChipWindow(u8, u16);
+template u16 readChipWindow(u8, u16);
+template void writeChipWindow(u8, u16, u8);
+template void writeChipWindow(u8, u16, u16);
+
 const BankHandlers systemBankHandlers{readByteSystemBank, readWordSystemBank, writeByteSystemBank, writeWordSystemBank};
 const BankHandlers romBankHandlers{readByteRomBank, readRom<u16>, writeRom<u8>, writeRom<u16>};
 const BankHandlers romBankByHalfHandlers{readRomByHalf<u8>, readRomByHalf<u16>, writeRomByHalf<u8>,

@@ -48,25 +48,25 @@ struct WorkRamPage {
 
 constexpr DirectPageAccessors registerPage{readRegisters<u8>, readRegisters<u16>, writeRegisters, writeRegisters};
 
-// Neither the C4 nor SRAM answers here.
+// The chip windows of any system bank: whatever the addressing mode, the address decides. Page $7F runs into ROM.
 struct ChipPage {
     template <class T>
     static T read(u16 address) {
-        if (cartridge.superFxPresent)
-            return loadLe<T>(superFxWindow(address));
+        if (address >= romStart)
+            return RomPage::read<T>(address);
         if (cartridge.sa1Present)
             return readWrapped<T>(bwRam, bwRamWindowIndex(address));
-        return cartridge.dsp1MapType == Dsp1MapType::window ? readDsp1Window<T>(address) : openBus<T>;
+        return readChipWindow<T>(0, address);
     }
 
     template <class T>
     static void write(u16 address, T value) {
-        if (cartridge.superFxPresent)
-            storeLe(superFxWindow(address), value);
-        else if (cartridge.sa1Present)
+        if (address >= romStart)
+            return;
+        if (cartridge.sa1Present)
             writeWrapped(bwRam, bwRamWindowIndex(address), value);
-        else if (cartridge.dsp1MapType == Dsp1MapType::window)
-            writeDsp1Window(value);
+        else
+            writeChipWindow(0, address, value);
     }
 };
 
@@ -110,7 +110,7 @@ const DirectPageAccessors& directPageAccessorsFor(u16 d, bool onSa1) {
         return registerPage;
     if (page <= 0x5E)
         return accessorsOf<EmptyPage<openBus<u16>>>;
-    if (page <= 0x7D)
+    if (page <= 0x7F)
         return accessorsOf<ChipPage>;
     return page <= 0xFE ? accessorsOf<RomPage> : accessorsOf<WorkRamPage>;
 }

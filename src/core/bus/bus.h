@@ -82,14 +82,31 @@ u8 readByteRomBank(u8 bank, u16 address);
     return plainBytesOutOfLine(bank, address, length);
 }
 
+// Code. A processor fetches what a data read of the same address shows, where that is memory: a jump takes the
+// window of the place that it lands in, and the code runs on in it.
+
+// $0000-$7FFF of a system bank, 8 KB to an entry. Each processor has its own, since the SA-1 sees I-RAM where the
+// main processor sees work RAM, and each sees the block of BW-RAM that its own register chose. chooseCodeWindows()
+// sets them whenever what they show changes, so that a jump finds its window in the table, whatever chip is there.
+inline constexpr unsigned codeWindowSize = 0x2000;
+using SystemBankCodeWindows = std::array<u8*, 4>;
+inline SystemBankCodeWindows mainCodeWindows;
+inline SystemBankCodeWindows sa1CodeWindows;
+
+[[nodiscard]] inline u8* codeWindowIn(const SystemBankCodeWindows& systemBank, u8 bank, u16 pc) {
+    if (pc >= 0x8000)
+        return bankBaseHigh[bank];
+    return isSystemBank(bank) ? systemBank[pc / codeWindowSize] : bankBaseLow[bank];
+}
+
 // The base under which $4300-$437F are the DMA registers.
 inline constexpr u8* dmaCodeWindow = dmaRegisters.data() - 0x4300;
 
-// Like bankBase(), but lets code in a system bank run from the DMA registers.
+// The main processor's window, which also lets code in a system bank run from the DMA registers.
 [[nodiscard]] inline u8* codeWindow(u8 bank, u16 pc) {
-    if (pc < 0x8000 && pc >= 0x4300 && bankReadByteTable[bank] == readByteSystemBank)
+    if (pc < 0x6000 && pc >= 0x4300 && bankReadByteTable[bank] == readByteSystemBank)
         return dmaCodeWindow;
-    return bankBase(bank, pc);
+    return codeWindowIn(mainCodeWindows, bank, pc);
 }
 
 } // namespace tavro

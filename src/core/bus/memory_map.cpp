@@ -1,7 +1,9 @@
 #include "core/bus/memory_map.h"
 
+#include "chips/c4/c4.h"
 #include "chips/dsp1/dsp1.h"
 #include "core/bus/bank_handlers.h"
+#include "core/bus/regions.h"
 #include "core/cartridge.h"
 #include "core/game_quirks.h"
 #include "core/joypads.h"
@@ -89,6 +91,18 @@ u8* lowBase(RomLayout layout, u8 bank) {
     return romBufferPointer + (layout == RomLayout::large ? 1 : 2) * megabyte + n * halfBank;
 }
 
+// The RAM that a chip shows at $6000-$7FFF, as a window of code; where there is none, work RAM, as below $6000.
+// `bwRamWindow` is the block of the processor that looks.
+u8* chipCodeWindow(u32 bwRamWindow) {
+    if (cartridge.superFxPresent)
+        return superFxWindow(chipWindowStart) - chipWindowStart;
+    if (cartridge.c4Present)
+        return c4Ram.data() - chipWindowStart;
+    if (cartridge.sa1Present)
+        return &bwRam[bwRamWindow] - chipWindowStart;
+    return workRam.data();
+}
+
 // One SA-1 game needs this LDA #$10 before a long comparison to load 0.
 void patchKnownComparison() {
     constexpr std::size_t place = 0xB95;
@@ -103,6 +117,13 @@ void decideMultitap() {
     const bool morePlayers =
         guiSettings.inputDevicePlayer3 != InputDevice::none || guiSettings.inputDevicePlayer4 != InputDevice::none;
     controllerPorts.multitapEnabled = allowed && morePlayers && !config.multitapShareFlag;
+}
+
+void chooseCodeWindows() {
+    u8* const work = workRam.data();
+    u8* const iRamAt3000 = iRam.data() - iRamWindowStart;
+    mainCodeWindows = {work, cartridge.sa1Present ? iRamAt3000 : work, work, chipCodeWindow(sa1.snesBwRamWindow)};
+    sa1CodeWindows = {iRam.data(), iRamAt3000, iRamAt3000, chipCodeWindow(sa1.sa1BwRamWindow)};
 }
 
 void buildMemoryMap() {
@@ -125,6 +146,7 @@ void buildMemoryMap() {
     }
     if (cartridge.dsp1MapType == Dsp1MapType::banks)
         installDsp1Banks();
+    chooseCodeWindows();
 }
 
 RomLayout buildBankBasePointers() {

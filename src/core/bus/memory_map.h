@@ -8,6 +8,10 @@ enum class RomLayout { loRom, hiRom, large, bs, superFx, sa1, sdd1 };
 // The handlers of every bank, with those of the cartridge's chip. Call it once the chips are detected.
 void buildMemoryMap();
 
+// The windows that code in the low half of a system bank runs in, for the cartridge and the BW-RAM blocks that
+// `sa1` selects. Call it again whenever those change.
+void chooseCodeWindows();
+
 // The bases of every bank; also clears `perGameNoDeferred` and decides `multitapEnabled`. The large and the
 // SuperFX layout expect the image's blocks in an order of their own: the caller then rearranges them.
 RomLayout buildBankBasePointers();

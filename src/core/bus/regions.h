@@ -70,6 +70,12 @@ void writeRom(u8 bank, u16 address, T value) {
 
 // What the chips show at $6000-$7FFF.
 
+// Without an SA-1: a chip's RAM or ports, SRAM, or nothing, by the bank. Bank $00's own path has the same.
+template <class T>
+T readChipWindow(u8 bank, u16 address);
+template <class T>
+void writeChipWindow(u8 bank, u16 address, T value);
+
 inline u8* superFxWindow(u16 address) { return chipRamPointer + address % chipWindowSize; }
 
 inline std::size_t bwRamWindowIndex(u16 address) { return liveBwRamWindow() + address - chipWindowStart; }

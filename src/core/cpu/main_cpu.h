@@ -13,7 +13,7 @@ struct MainCpu {
     static constexpr unsigned lowRamSize = workRamMirrorSize;
     static const OpcodeTableSelector opcodeSelector;
 
-    static u8* window(u8 bank, u16 pc) { return bankBase(bank, pc); }
+    static u8* window(u8 bank, u16 pc) { return codeWindowIn(mainCodeWindows, bank, pc); }
 };
 
 } // namespace tavro::cpu

@@ -75,6 +75,17 @@ TEST(C4, StopsAtTheLastSprite) {
     EXPECT_EQ(c4Bytes(0x220, 0x400), list);
 }
 
+TEST(C4, IsReachedThroughTheDirectPageAndTheStackAsByAnyOtherMode) {
+    RunningMachine machine(cartridgeImage("chips/c4_direct_page"));
+    machine.runFrames(1);
+    // What tests/cartridges/chips/c4_direct_page.s wrote into the C4's RAM, and what it read back from there.
+    EXPECT_EQ(c4Ram[0x010], 0x5A);
+    EXPECT_EQ(c4Ram[0x040], 0xA5);
+    EXPECT_EQ(c4Ram[0xFFF], 0x3C);
+    EXPECT_EQ(c4Bytes(0x1F80, 3), (Bytes{0x36, 0x43, 0x05})) << "the command register answers";
+    EXPECT_EQ(Bytes(&workRam[0x100], &workRam[0x104]), (Bytes{0xC3, 0x7E, 0x36, 0x3C}));
+}
+
 TEST(C4, ShowsAnObjectOnScreen) {
     Headless tavro;
     tavro.addCartridge("chips/c4_object");

@@ -59,6 +59,18 @@ TEST(Sa1Cartridge, StateContinuesIdenticallyInAnotherProcess) {
     EXPECT_TRUE(tavro.read("game.SRM") == battery);
 }
 
+TEST(Sa1Cartridge, RunsCodeFromIRamAndFromTheBlockOfBwRamThatEachProcessorChose) {
+    Headless tavro;
+    tavro.addCartridge("sa1/code_in_ram");
+    tavro.play("wait 10");
+    // The marks of tests/cartridges/sa1/code_in_ram.s: the main processor's calls into I-RAM, into block 3 and into
+    // block 4; the SA-1's NMI through a vector into block 5, then its calls into I-RAM, block 5 and block 6.
+    const Bytes marks{0xA1, 0xA2, 0xB1, 0xB2, 0xB4, 0xD3, 0xC1, 0xC2, 0xD1, 0xD2, 0xD6};
+    const Bytes battery = tavro.read("game.SRM");
+    ASSERT_EQ(battery.size(), 131072u);
+    EXPECT_EQ(Bytes(battery.begin(), battery.begin() + marks.size()), marks);
+}
+
 TEST(Sa1Cartridge, RunawayCodeStaysInBoundsAndLetsTheProgramEnd) {
     std::mt19937 random(7);
     const Bytes splitLineForever{0x8D, 0x07, 0x42, 0x80, 0xFB}; // STA HTIME, BRA back

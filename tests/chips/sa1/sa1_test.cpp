@@ -1,6 +1,8 @@
+#include "chips/sa1/sa1_cpu.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/bus/bus.h"
 #include "core/cpu/cpu.h"
+#include "core/cpu/main_cpu.h"
 #include "core/scheduler/scheduler.h"
 #include "support/bare_bus.h"
 #include "support/temporary_folder.h"
@@ -164,6 +166,29 @@ TEST_F(Sa1, ReachesIRamByEveryKindOfJump) {
         runSlices();
         EXPECT_EQ(sa1Context.hostPc(), &iRam[0x400]) << +jump[0];
     }
+}
+
+TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
+    constexpr std::size_t block = 0x2000;
+    // LDA #6, STA $2225 in block 5 at $6100; then INX, STP there, but INY, STP in block 6.
+    place(bwRam, 5 * block + 0x100, {0xA9, 0x06, 0x00, 0x8D, 0x25, 0x22, 0xE8, 0xDB});
+    place(bwRam, 6 * block + 0x106, {0xC8, 0xDB});
+    write(0x2224, {0x02, 0x05});
+    const Bytes saved = state();
+    resetSa1();
+    readSa1State(saved);
+    EXPECT_EQ(cpu::MainCpu::window(0x80, 0x7000) + 0x7000, &bwRam[2 * block + 0x1000]);
+
+    release({0x4C, 0x00, 0x61}); // JMP $6100
+    runSlices();
+    EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
+    EXPECT_EQ(cpu::MainCpu::window(0x80, 0x7000) + 0x7000, &bwRam[2 * block + 0x1000]) << "the other one stays";
+
+    const Bytes running = state();
+    resetSa1();
+    readSa1State(running);
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
 }
 
 TEST_F(Sa1, HandsItsIrqsOverWhenTheMainProcessorCanTakeThem) {

@@ -1,4 +1,6 @@
+#include "chips/sa1/sa1_cpu.h"
 #include "core/bus/bus.h"
+#include "core/cpu/main_cpu.h"
 #include "core/joypads.h"
 #include "settings/gui_settings.h"
 #include "support/bare_bus.h"
@@ -63,10 +65,41 @@ TEST(MemoryMap, LeavesRoomForAWholeBankBehindEveryBase) {
     for (const Layout& layout : layouts) {
         insertBareCartridge(layout.kind, layout.image);
         for (unsigned bank = 0; bank < 256; ++bank)
-            for (const u16 pc : {0x0000, 0x4300, 0x8000}) {
+            for (const u16 pc : {0x0000, 0x3000, 0x4300, 0x6000, 0x8000}) {
                 const auto offset = codeWindow(bank, pc) - arena::bytes;
                 EXPECT_TRUE(offset >= 0x100 && offset + bankSize + 0x100 <= arena::size) << bank;
             }
+    }
+}
+
+// Each processor runs what its own data reads show, in each memory that a chip brings.
+TEST(MemoryMap, GivesCodeTheMemoryThatDataSeesInTheLowHalfOfEverySystemBank) {
+    constexpr Cartridge c4Cartridge{.romMapType = RomMapType::loRom, .c4Present = true};
+    const struct {
+        Cartridge kind;
+        std::vector<u16> places;
+    } cartridges[] = {
+        {superFxCartridge, {0x6000, 0x7123, 0x7FFF}},
+        {c4Cartridge, {0x6000, 0x7123, 0x7FFF}},
+        {sa1Cartridge, {0x0100, 0x3001, 0x37FF, 0x6000, 0x7123, 0x7FFF}},
+    };
+    u8 value = 0;
+    for (const auto& [kind, places] : cartridges) {
+        insertBareCartridge(kind);
+        writeBusByte(0, 0x2224, 3);
+        writeBusByte(0, 0x2225, 5);
+        for (const bool onSa1 : {false, true}) {
+            if (onSa1 && !kind.sa1Present)
+                continue;
+            sa1Running = onSa1;
+            for (const u8 bank : {0x00, 0x21, 0xBF})
+                for (const u16 pc : places) {
+                    writeBusByte(bank, pc, ++value);
+                    const u8* code = onSa1 ? cpu::Sa1Cpu::window(bank, pc) : cpu::MainCpu::window(bank, pc);
+                    EXPECT_EQ(code[pc], value) << std::hex << +bank << ':' << pc << (onSa1 ? " on the SA-1" : "");
+                }
+        }
+        sa1Running = false;
     }
 }
 

@@ -288,13 +288,13 @@ TEST_F(Movie, AMeddlingProgramReplaysAfterAnotherHistory) {
         scheduler.soundRunning = true;
         runFrames(2);
         const Bytes unsavedRam(chipRam.begin() + savedChipRamSize, chipRam.end());
-        const auto unsavedC4Ram = c4Ram;
+        const Bytes unsavedC4Ram(c4Ram.begin(), c4Ram.end());
         const Bytes movie = record({input(), input(), input()});
         const Bytes recorded = captureState();
 
         hold({input(), input()});
         std::ranges::copy(unsavedRam, &chipRam[savedChipRamSize]); // a movie has no room for them
-        c4Ram = unsavedC4Ram;
+        std::ranges::copy(unsavedC4Ram, c4Ram.begin());
         ASSERT_TRUE(startPlaying(movie));
         runFrames(3);
         const Bytes played = captureState();
