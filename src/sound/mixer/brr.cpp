@@ -69,8 +69,21 @@ void storeWidened(WordLanes words, i32* out, unsigned shift) {
     storeLe(out + 4, upper >> 16 << shift);
 }
 
-// The block's nibbles, signed and shifted, all at once in vector code: all that the filter's steps need of them.
-ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
+// The plain rule: the high nibble of each byte, then its low one, each taken as -8 to 7 and shifted.
+ShiftedNibbles nibblesOneByOne(const BrrBlock& block) {
+    ShiftedNibbles nibbles;
+    for (unsigned index = 0; index < samplesPerBrrBlock; ++index) {
+        const unsigned byte = block.bytes[1 + index / 2];
+        const int nibble = static_cast<int>(index % 2 == 0 ? byte >> 4 : byte & 0x0F);
+        nibbles[index] = (nibble < 8 ? nibble : nibble - 16) * (1 << block.shift());
+    }
+    return nibbles;
+}
+
+// The same, all at once in vector code. The bytes are sign-extended into 16-bit lanes: an arithmetic shift by 4 leaves
+// the high nibble signed, and one by 12 after a shift up by 12 the low one; both go into 32-bit lanes sign-extended,
+// in the order of the samples, and are shifted there. That is the plain rule's value in every lane.
+ShiftedNibbles nibblesInLanes(const BrrBlock& block) {
     const auto bytes = __builtin_convertvector(loadLe<ByteLanes>(&block.bytes[1]), WordLanes);
     const WordLanes high = bytes >> 4;
     const WordLanes low = bytes << 12 >> 12;
@@ -84,7 +97,7 @@ ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
 // True if a sample had to be clipped.
 template <i32 newerCoefficient, i32 olderCoefficient>
 bool decodeWithFilter(const BrrBlock& block, Voice& voice, BlockSamples samples) {
-    const ShiftedNibbles nibbles = shiftedNibbles(block);
+    const ShiftedNibbles nibbles = shortcutOn(Shortcut::nibbleLanes) ? nibblesInLanes(block) : nibblesOneByOne(block);
     i32 newer = voice.brrHistoryNewer;
     i32 older = voice.brrHistoryOlder;
     bool clipped = false;
