@@ -189,7 +189,7 @@ Bytes soundSeed(u8 settings) {
     seed =
         seed +
         events({{write, 0x2C, 0x50}, {write, 0x3C, 0x40}, {write, 0x7D, 0x01}, {write, 0x0D, 0x60}, {write, 0x4D, 0x0F},
-                {write, 0x2D, 0x40}, {write, 0x3D, 0x80}, {write, 0x6C, 0x1C}, {keyOn, 0xFF, 0},    {blocks, 7, 0},
+                {write, 0x2D, 0xC0}, {write, 0x3D, 0x80}, {write, 0x6C, 0x1C}, {keyOn, 0xFF, 0},    {blocks, 7, 0},
                 {steps, 50, 0},      {blocks, 3, 0},      {write, 0x5C, 0x0A}, {blocks, 3, 0},      {write, 0x16, 0x4C},
                 {write, 0x15, 0xC3}, {blocks, 7, 0},      {write, 0x0F, 0x40}, {write, 0x1F, 0x30}, {write, 0x2F, 0xF0},
                 {write, 0x7F, 0x10}, {blocks, 7, 0},      {keyOn, 0x0A, 0},    {steps, 200, 0},     {blocks, 7, 0}});
