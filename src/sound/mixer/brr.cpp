@@ -80,9 +80,7 @@ ShiftedNibbles nibblesOneByOne(const BrrBlock& block) {
     return nibbles;
 }
 
-// The same, all at once in vector code. The bytes are sign-extended into 16-bit lanes: an arithmetic shift by 4 leaves
-// the high nibble signed, and one by 12 after a shift up by 12 the low one; both go into 32-bit lanes sign-extended,
-// in the order of the samples, and are shifted there. That is the plain rule's value in every lane.
+// The same, all at once in vector code.
 ShiftedNibbles nibblesInLanes(const BrrBlock& block) {
     const auto bytes = __builtin_convertvector(loadLe<ByteLanes>(&block.bytes[1]), WordLanes);
     const WordLanes high = bytes >> 4;
@@ -94,10 +92,17 @@ ShiftedNibbles nibblesInLanes(const BrrBlock& block) {
     return nibbles;
 }
 
+// In lanes, the bytes are sign-extended into 16 bits: an arithmetic shift by 4 leaves the high nibble signed, and one
+// by 12 after a shift up by 12 the low one. Both go into 32-bit lanes sign-extended, in the order of the samples, and
+// are shifted there: the plain rule's value in every lane.
+ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
+    return shortcutOn(Shortcut::nibbleLanes) ? nibblesInLanes(block) : nibblesOneByOne(block);
+}
+
 // True if a sample had to be clipped.
 template <i32 newerCoefficient, i32 olderCoefficient>
 bool decodeWithFilter(const BrrBlock& block, Voice& voice, BlockSamples samples) {
-    const ShiftedNibbles nibbles = shortcutOn(Shortcut::nibbleLanes) ? nibblesInLanes(block) : nibblesOneByOne(block);
+    const ShiftedNibbles nibbles = shiftedNibbles(block);
     i32 newer = voice.brrHistoryNewer;
     i32 older = voice.brrHistoryOlder;
     bool clipped = false;
