@@ -86,9 +86,13 @@ void release(void* block) {
 } // namespace
 
 FreshStart::FreshStart() {
+    again();
+    blocksOfThisRun = new std::unordered_set<void*>;
+}
+
+void FreshStart::again() {
     for (const Snapshot& snapshot : {variables, earlyAllocations})
         copy(snapshot.copy, snapshot.place, snapshot.count);
-    blocksOfThisRun = new std::unordered_set<void*>;
 }
 
 FreshStart::~FreshStart() {

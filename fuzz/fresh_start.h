@@ -11,6 +11,10 @@ public:
     FreshStart();
     FreshStart(const FreshStart&) = delete;
     ~FreshStart();
+
+    // The variables once more as at start, within the run, for a target that plays an input twice. What they owned
+    // on the heap is freed at the run's end.
+    static void again();
 };
 
 } // namespace tavro::fuzz

@@ -53,7 +53,7 @@ int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 int LLVMFuzzerTestOneInput(const tavro::u8* data, std::size_t size) {
     const tavro::fuzz::FreshStart freshStart;
-    tavro::fuzz::chosenTarget->run({data, size});
+    tavro::fuzz::chosenTarget->run({data, size}, tavro::fuzz::FreshStart::again);
     return 0;
 }
 

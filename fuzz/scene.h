@@ -17,7 +17,7 @@ namespace tavro::fuzz {
 
 class Scene final : platform::Host, gui::Extension {
 public:
-    explicit Scene(const test::TemporaryFolder& folder) : folder(folder) {}
+    Scene(const test::TemporaryFolder& folder, void (*startOver)()) : startOver(startOver), folder(folder) {}
 
     // Takes `setUpSize` bytes: the screen mode, the renderer, the filter and the sound's quality. Sound is on.
     static constexpr std::size_t setUpSize = 3;
@@ -41,6 +41,9 @@ public:
     // Runs the program until the user has done everything and closed the window.
     void play(const std::vector<std::string>& moreArguments);
 
+    // For a target that plays the same input twice: the program's variables as at start again. The scene has not
+    // played then, and does not play after.
+    void (*const startOver)();
     const test::TemporaryFolder& folder;
     // Written to TGUICFG.DAT, unless the folder has one.
     GuiSettings settings{.firstRunDone = true};

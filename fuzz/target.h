@@ -17,8 +17,9 @@ struct Target {
     Seeds (*makeSeeds)();
     void (*play)(Scene& scene, Input input);
 
-    // In a temporary folder of its own.
-    void run(ByteView input) const;
+    // In a temporary folder of its own. `startOver` puts the program's variables back as at start, and with them the
+    // counts of what the run reached.
+    void run(ByteView input, void (*startOver)()) const;
 };
 
 [[nodiscard]] std::vector<const Target*> allTargets();
@@ -29,5 +30,6 @@ extern const Target stateTarget, movieTarget;
 extern const Target cheatsTarget, combinationsTarget;
 extern const Target configTarget, guiSettingsTarget;
 extern const Target linkTarget;
+extern const Target soundTarget;
 
 } // namespace tavro::fuzz

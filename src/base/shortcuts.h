@@ -25,6 +25,10 @@ enum class Shortcut {
     sameFixedColour, // the fixed colour is converted for the host only when it or the brightness changes
     sameLineChoices, // a 16-bit line's choices of ink are taken again only when their registers change
     plainMemory,     // DMA and HDMA read plain ROM and work RAM straight, not through the bus's read handlers
+    voiceRuns,       // a voice's frames up to its next event are played as a run: interpolated four at a time, and
+                     // with the blocks that the run is sure to reach fetched ahead
+    echoLanes,       // the echo's filter and feedback work on eight values at a time
+    nibbleLanes,     // a BRR block's sixteen nibbles are taken apart at once
     count
 };
 
@@ -32,6 +36,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)
     "polling-turns",   "port-wait",        "mode7-plane-span",  "mode7-groups",      "same-sprite-lists",
     "sprite-pairs",    "one-mixer-pass",   "unchanged-frame",   "hi-res-halves",     "unchanged-lines",
     "repeated-blocks", "blended-palettes", "same-fixed-colour", "same-line-choices", "plain-memory",
+    "voice-runs",      "echo-lanes",       "nibble-lanes",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

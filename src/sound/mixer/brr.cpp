@@ -69,8 +69,19 @@ void storeWidened(WordLanes words, i32* out, unsigned shift) {
     storeLe(out + 4, upper >> 16 << shift);
 }
 
-// The block's nibbles, signed and shifted, all at once in vector code: all that the filter's steps need of them.
-ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
+// The plain rule: the high nibble of each byte, then its low one, each taken as -8 to 7 and shifted.
+ShiftedNibbles nibblesOneByOne(const BrrBlock& block) {
+    ShiftedNibbles nibbles;
+    for (unsigned index = 0; index < samplesPerBrrBlock; ++index) {
+        const unsigned byte = block.bytes[1 + index / 2];
+        const int nibble = static_cast<int>(index % 2 == 0 ? byte >> 4 : byte & 0x0F);
+        nibbles[index] = (nibble < 8 ? nibble : nibble - 16) * (1 << block.shift());
+    }
+    return nibbles;
+}
+
+// The same, all at once in vector code.
+ShiftedNibbles nibblesInLanes(const BrrBlock& block) {
     const auto bytes = __builtin_convertvector(loadLe<ByteLanes>(&block.bytes[1]), WordLanes);
     const WordLanes high = bytes >> 4;
     const WordLanes low = bytes << 12 >> 12;
@@ -79,6 +90,13 @@ ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
     storeWidened(__builtin_shufflevector(high, low, 0, 8, 1, 9, 2, 10, 3, 11), &nibbles[0], block.shift());
     storeWidened(__builtin_shufflevector(high, low, 4, 12, 5, 13, 6, 14, 7, 15), &nibbles[8], block.shift());
     return nibbles;
+}
+
+// In lanes, the bytes are sign-extended into 16 bits: an arithmetic shift by 4 leaves the high nibble signed, and one
+// by 12 after a shift up by 12 the low one. Both go into 32-bit lanes sign-extended, in the order of the samples, and
+// are shifted there: the plain rule's value in every lane.
+ShiftedNibbles shiftedNibbles(const BrrBlock& block) {
+    return shortcutOn(Shortcut::nibbleLanes) ? nibblesInLanes(block) : nibblesOneByOne(block);
 }
 
 // True if a sample had to be clipped.

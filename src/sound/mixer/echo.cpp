@@ -1,6 +1,7 @@
 #include "sound/mixer/echo.h"
 
 #include "base/little_endian.h"
+#include "base/shortcuts.h"
 #include "settings/config.h"
 #include "sound/mixer/sample_lanes.h"
 #include "sound/mixer/time_tables.h"
@@ -146,13 +147,48 @@ void runEcho(std::array<i32, channels> volumes) {
         std::copy_n(&ringValuesRead[values], firHistoryLength, ringValuesRead.begin());
 }
 
+// The plain rule, a value at a time: each value read from the ring is filtered (tap k hears the value of the same
+// channel read 2k frames earlier), goes to the output, and goes back into the ring times the feedback, with the sound
+// sent. The ring's position wraps at the end of a frame.
+template <std::size_t channels, bool filtered>
+void runEchoOneByOne(std::array<i32, channels> volumes) {
+    const std::size_t ringLength = channels * echoSettings.echoLength;
+    const std::size_t values = soundFormat.samplesPerHalf;
+    std::size_t position = echoPosition;
+    for (std::size_t value = 0; value < values; ++value) {
+        i32 echo = echoRingBuffer[position];
+        if constexpr (filtered) {
+            i16* const read = &ringValuesRead[firHistoryLength + value];
+            *read = static_cast<i16>(echo);
+            i32 sum = 0;
+            for (std::size_t tap = 0; tap < firTaps; ++tap)
+                sum += scaleByVolume(read[-static_cast<std::ptrdiff_t>(2 * channels * tap)],
+                                     echoSettings.echoFirTaps[tap]);
+            echo = saturate(sum);
+        }
+        mixBuffer[value] += echo;
+        echoRingBuffer[position] =
+            static_cast<i16>(saturate(scaleByVolume(echo, echoSettings.echoFeedback) +
+                                      scaleByVolume(echoSendBuffer[value], volumes[value % channels])));
+        if (++position >= ringLength && value % channels == channels - 1)
+            position = 0;
+    }
+    echoPosition = position;
+    if constexpr (filtered)
+        std::copy_n(&ringValuesRead[values], firHistoryLength, ringValuesRead.begin());
+}
+
+// In lanes, the ring is read in stretches that end where it wraps, all of a stretch's values are filtered, and then
+// fed back: a stretch never reads what it writes, so the order within it is free. The products are those of the
+// plain rule: a tap's with a value of 16 bits needs no more than 32, and feedback and send wrap at 32 bits alike.
 template <bool filtered>
 void runEchoInFormat() {
     const auto [left, right] = mixerVolumes.echo;
+    const bool inLanes = shortcutOn(Shortcut::echoLanes);
     if (soundFormat.stereo)
-        runEcho<2, filtered>({left, right});
+        (inLanes ? runEcho<2, filtered> : runEchoOneByOne<2, filtered>)({left, right});
     else
-        runEcho<1, filtered>({std::max(left, right)});
+        (inLanes ? runEcho<1, filtered> : runEchoOneByOne<1, filtered>)({std::max(left, right)});
 }
 
 } // namespace

@@ -49,6 +49,21 @@ std::array<i16, 512> gaussianCurve() {
 
 const GaussTable gaussTable = buildGaussTable();
 
+i16 interpolateFrame(const i16* window, u32 position) {
+    // The curve as the mixer weighs with it: made one less where it is not 0.
+    static const std::array<i16, 512> curve = [] {
+        auto lowered = gaussianCurve();
+        for (i16& point : lowered)
+            point = static_cast<i16>(point > 0 ? point - 1 : 0);
+        return lowered;
+    }();
+    const unsigned index = position >> 24;
+    const unsigned phase = position >> 16 & 0xFF;
+    const i32 sum = window[index] * curve[255 - phase] + window[index + 1] * curve[511 - phase] +
+                    window[index + 2] * curve[256 + phase] + window[index + 3] * curve[phase];
+    return static_cast<i16>(sum >> 11);
+}
+
 namespace {
 
 using FramePairLanes [[gnu::vector_size(16)]] = u64;

@@ -24,6 +24,10 @@ struct Ramp {
     i16* upperHalves;
 };
 
+// The plain rule for one frame at `position`, within the current block: its sample, window[index + 3], and the three
+// before it, weighed by the curve at the position's phase.
+[[nodiscard]] i16 interpolateFrame(const i16* window, u32 position);
+
 // Four frames at a time from `position` on, `step` apart, into `out`: `frames` of them rounded up to a whole four.
 // A position's bits 24-29 pick the oldest of its four samples, window[index] to window[index + 3], and bits 16-23 the
 // phase; the window holds 67 samples. The frames beyond `frames`, which may lie past the window's end, are read
