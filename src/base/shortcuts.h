@@ -23,13 +23,14 @@ enum class Shortcut {
     sameFixedColour, // the fixed colour is converted for the host only when it or the brightness changes
     sameLineChoices, // a 16-bit line's choices of ink are taken again only when their registers change
     plainMemory,     // DMA and HDMA read plain ROM and work RAM straight, not through the bus's read handlers
+    hdmaUnitSenders, // HDMA sends a unit by a sender for its size, which moves a repeating entry on before it sends
     count
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)> shortcutNames{
     "polling-turns",     "port-wait",         "mode7-plane-span", "same-sprite-lists", "one-mixer-pass",
     "unchanged-frame",   "hi-res-halves",     "unchanged-lines",  "repeated-blocks",   "blended-palettes",
-    "same-fixed-colour", "same-line-choices", "plain-memory",
+    "same-fixed-colour", "same-line-choices", "plain-memory",     "hdma-unit-senders",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

@@ -44,7 +44,7 @@ constexpr std::pair<std::string_view, Reach> reaches[] = {
     {"hi-res-halves", Reach::deferredRenderer},       {"unchanged-lines", Reach::scanline16Renderer},
     {"repeated-blocks", Reach::outsideTheVideo},      {"blended-palettes", Reach::scanline16Renderer},
     {"same-fixed-colour", Reach::scanline16Renderer}, {"same-line-choices", Reach::scanline16Renderer},
-    {"plain-memory", Reach::outsideTheVideo},
+    {"plain-memory", Reach::outsideTheVideo},         {"hdma-unit-senders", Reach::outsideTheVideo},
 };
 static_assert(std::size(reaches) == shortcutNames.size(), "each shortcut is run alone somewhere");
 
