@@ -221,7 +221,7 @@ TEST_F(Dma, MovesNothingBetweenWorkRamAndItsOwnPort) {
         std::ranges::copy(Bytes{0xB1, 0xB2, 0xB3, 0xB4}, &workRam[portMemory]);
         writeRegisterPair(0x2181, portMemory & 0xFFFF);
         writeRegister(0x2183, {portMemory >> 16});
-        Bytes expected(&workRam[0], &workRam[workRam.size()]);
+        Bytes expected(workRam.begin(), workRam.end());
         std::ranges::copy(which.landed, &expected[which.landedAt]);
         setChannel(2, which.control, which.port, which.address, which.count);
         writeRegister(0x4324, {which.bank});
