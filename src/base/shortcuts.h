@@ -29,6 +29,7 @@ enum class Shortcut {
                      // with the blocks that the run is sure to reach fetched ahead
     echoLanes,       // the echo's filter and feedback work on eight values at a time
     nibbleLanes,     // a BRR block's sixteen nibbles are taken apart at once
+    hdmaUnitSenders, // HDMA sends a unit by a sender for its size, which moves a repeating entry on before it sends
     count
 };
 
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Shortcut::count)
     "polling-turns",   "port-wait",        "mode7-plane-span",  "mode7-groups",      "same-sprite-lists",
     "sprite-pairs",    "one-mixer-pass",   "unchanged-frame",   "hi-res-halves",     "unchanged-lines",
     "repeated-blocks", "blended-palettes", "same-fixed-colour", "same-line-choices", "plain-memory",
-    "voice-runs",      "echo-lanes",       "nibble-lanes",
+    "voice-runs",      "echo-lanes",       "nibble-lanes",      "hdma-unit-senders",
 };
 
 inline std::array<bool, static_cast<std::size_t>(Shortcut::count)> shortcutsOff{};

@@ -47,6 +47,7 @@ constexpr std::pair<std::string_view, Reach> reaches[] = {
     {"same-fixed-colour", Reach::scanline16Renderer}, {"same-line-choices", Reach::scanline16Renderer},
     {"plain-memory", Reach::outsideTheVideo},         {"voice-runs", Reach::outsideTheVideo},
     {"echo-lanes", Reach::outsideTheVideo},           {"nibble-lanes", Reach::outsideTheVideo},
+    {"hdma-unit-senders", Reach::outsideTheVideo},
 };
 static_assert(std::size(reaches) == shortcutNames.size(), "each shortcut is run alone somewhere");
 

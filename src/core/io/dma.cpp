@@ -1,12 +1,14 @@
 #include "core/io/dma.h"
 
 #include "core/bus/bus.h"
+#include "core/bus/regions.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
 #include "core/scheduler/scheduler.h"
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavro {
@@ -108,6 +110,42 @@ void sendPlainBytes(const std::array<IoWriteHandler, 4>& write, const std::array
         write[index % 4](ports[index % 4], *bytes);
 }
 
+// Work RAM cannot answer on both buses at once. Where a byte's A-bus address is work RAM, the work RAM port does not
+// take part: from A to B nothing goes through it, and from B to A it is not read and the bus's floating value is
+// written; either way the port's address stays. The channel's registers move on as for any byte.
+constexpr u16 workRamPort = 0x2180; // WMDATA
+
+[[nodiscard]] bool isWorkRam(u8 bank, u16 address) {
+    return isSystemBank(bank) ? address < workRamMirrorSize : (bank & 0xFE) == 0x7E;
+}
+
+// Whether any of the `count` bytes from `address` on lies in work RAM. A system bank wraps into its own.
+[[nodiscard]] bool reachesWorkRam(u8 bank, u16 address, int step, u32 count) {
+    if (!isSystemBank(bank))
+        return (bank & 0xFE) == 0x7E;
+    const i32 last = address + step * static_cast<i32>(count - 1);
+    return std::min<i32>(address, last) < static_cast<i32>(workRamMirrorSize) || last > 0xFFFF;
+}
+
+// The transfers that pass work RAM on the A bus and its port on the B bus, a byte at a time.
+[[gnu::noinline]] u16 runBesideWorkRamPort(bool fromRegisters, const std::array<u16, 4>& ports,
+                                           DmaChannelRegisters channel, u8 bank, u16 address, int step, u32 count) {
+    const auto clashes = [&](u32 index) { return ports[index % 4] == workRamPort && isWorkRam(bank, address); };
+    if (fromRegisters) {
+        const auto read = portHandlers(ioReadTable, channel);
+        const WriteByteHandler write = bankWriteByteTable[bank];
+        for (u32 index = 0; index < count; ++index, address += step)
+            write(bank, address, clashes(index) ? bus::openBus<u8> : read[index % 4](ports[index % 4]));
+    } else {
+        const ReadByteHandler read = bankReadByteTable[bank];
+        const auto write = portHandlers(ioWriteTable, channel);
+        for (u32 index = 0; index < count; ++index, address += step)
+            if (const u8 value = read(bank, address); !clashes(index))
+                write[index % 4](ports[index % 4], value);
+    }
+    return address;
+}
+
 // Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
 void runDmaChannel(unsigned number) {
     DmaChannelRegisters channel(number);
@@ -115,9 +153,13 @@ void runDmaChannel(unsigned number) {
     const std::array ports{channel.port(0), channel.port(1), channel.port(2), channel.port(3)};
     const u32 count = channel.takeCount();
     const u8 bank = channel.bank();
+    const bool fromRegisters = channel.control() & Control::fromRegisters;
     u16 address = channel.address();
 
-    if (channel.control() & Control::fromRegisters) {
+    io.fixedSourceDmaFlag = !fromRegisters && step == 0;
+    if (std::ranges::find(ports, workRamPort) != ports.end() && reachesWorkRam(bank, address, step, count)) {
+        address = runBesideWorkRamPort(fromRegisters, ports, channel, bank, address, step, count);
+    } else if (fromRegisters) {
         const auto read = portHandlers(ioReadTable, channel);
         const WriteByteHandler write = bankWriteByteTable[bank];
         for (u32 index = 0; index < count; ++index, address += step)
@@ -125,7 +167,6 @@ void runDmaChannel(unsigned number) {
     } else {
         const ReadByteHandler read = bankReadByteTable[bank];
         const auto write = portHandlers(ioWriteTable, channel);
-        io.fixedSourceDmaFlag = step == 0;
         if (const u8* bytes = step >= 0 ? plainBytes(bank, address, step ? count : 1) : nullptr) {
             sendPlainBytes(write, ports, bytes, step, count);
             address += count * step;
@@ -133,8 +174,8 @@ void runDmaChannel(unsigned number) {
             for (u32 index = 0; index < count; ++index, address += step)
                 write[index % 4](ports[index % 4], read(bank, address));
         }
-        io.fixedSourceDmaFlag = false;
     }
+    io.fixedSourceDmaFlag = false;
     channel.setAddress(address);
     stayResponsive(count);
 }
@@ -172,6 +213,59 @@ void initHdmaChannel(unsigned number) {
 // A table entry starts with a line counter. With this bit set the entry has a unit for each of its lines; without
 // it, one unit for the first. A counter of exactly $80 is 128 lines of the second kind.
 constexpr u8 repeatBit = 0x80;
+
+// HDMA as the console does it: a unit a byte at a time through the bus, each byte read just before it goes, and the
+// channel moving on after it. The senders below come to the same by a shorter way; `runHdmaLine` says why.
+
+// Sends a unit from `address` on, and moves `address` past it.
+void sendUnitByTheRule(const HdmaChannelState& state, u8 bank, u16& address) {
+    for (unsigned byte = 0; byte < state.unitSize; ++byte)
+        state.handlers[byte](state.ports[byte], readBusByte(bank, address++));
+}
+
+// An entry's unit lies in the table, or at the data address of an indirect entry. Only an entry that repeats moves
+// on past it.
+void sendEntryUnitByTheRule(DmaChannelRegisters channel, HdmaChannelState& state, bool repeats) {
+    if (channel.control() & Control::indirect) {
+        u16 address = channel.dataAddress();
+        sendUnitByTheRule(state, channel.dataBank(), address);
+        if (repeats)
+            channel.setDataAddress(address);
+    } else {
+        u16 address = state.tableAddress;
+        sendUnitByTheRule(state, channel.bank(), address);
+        if (repeats)
+            state.tableAddress = address;
+    }
+}
+
+void runHdmaChannelLineByTheRule(unsigned number) {
+    DmaChannelRegisters channel(number);
+    HdmaChannelState& state = io.hdmaChannels[number];
+    const u8 bit = 1 << number;
+    u8& lines = channel.lineCounter();
+    if (lines & ~repeatBit) {
+        if (lines & repeatBit)
+            sendEntryUnitByTheRule(channel, state, true);
+    } else {
+        // The next entry: past the last one's data, or its data address, unless the channel has only just started.
+        const bool indirect = channel.control() & Control::indirect;
+        if (!(io.hdmaFirstFetchMask & bit))
+            state.tableAddress += indirect ? 2 : lines & repeatBit ? 0 : state.unitSize;
+        io.hdmaFirstFetchMask &= ~bit;
+        lines = readBusByte(channel.bank(), state.tableAddress++);
+        if (indirect)
+            channel.setDataAddress(readBusWord(channel.bank(), state.tableAddress));
+        if (lines == 0) {
+            io.hdmaActiveMask &= ~bit;
+            channel.setTableAddress(state.tableAddress);
+            return;
+        }
+        sendEntryUnitByTheRule(channel, state, lines > repeatBit);
+    }
+    channel.setTableAddress(state.tableAddress);
+    --lines;
+}
 
 // A unit from other plain memory, or a byte at a time through the bus.
 [[gnu::noinline]] u16 sendHdmaUnitFromElsewhere(const HdmaChannelState& state, u8 bank, u16 address) {
@@ -212,8 +306,7 @@ template <unsigned size>
         state.handlers[byte](state.ports[byte], bytes[byte]);
 }
 
-// A unit in ROM cannot be the channel's own registers, and no register of the B bus reads them or the channel's
-// state: the channel can move on before the unit goes out, which makes the last byte's handler the last call.
+// The channel moves on before the unit goes out, which makes the last byte's handler the last call.
 template <unsigned size>
 [[gnu::noinline]] void sendRepeatedUnit(DmaChannelRegisters channel, HdmaChannelState& state, u8 lines) {
     const u16 table = state.tableAddress;
@@ -344,11 +437,22 @@ void initHdmaFrame() {
     scheduler.hdmaStepAhead = false; // tables started afresh have their first step on the next line
 }
 
+// The senders come to what the rule does. They differ from it in three ways, none of which a handler can see:
+// - A unit in the ROM half of a plain system bank is read straight, which gives the bytes that the bank's read handler
+//   gives and changes nothing; a unit anywhere else is read a byte at a time just before it goes, as by the rule.
+// - The unit's size, which the mode fixes once the channel starts, is a constant of each sender.
+// - A repeating unit from ROM has the channel move on first, and the unit go out after. The handlers are those of the
+//   B bus ($2100-$21FF, and the chips' registers up to $2202 where BBADx is $FF), and none of them reads or writes
+//   the channel's registers, its state record or the ROM that the unit comes from.
 void runHdmaLine() {
     if (std::exchange(io.hdmaPortChanged, false))
         forEachChannel(io.hdmaActiveMask, refreshHdmaChannelHandlers);
-    if (io.hdmaActiveMask != 0)
-        forEachChannel(io.hdmaActiveMask, runHdmaChannelLine);
+    if (io.hdmaActiveMask == 0)
+        return;
+    if (shortcutOn(Shortcut::hdmaUnitSenders)) [[likely]]
+        forEachChannel(io.hdmaActiveMask, [](unsigned number) { runHdmaChannelLine(number); });
+    else
+        forEachChannel(io.hdmaActiveMask, runHdmaChannelLineByTheRule);
 }
 
 } // namespace tavro

@@ -27,7 +27,7 @@ inline constexpr u8 vTimer = 0x20;
 inline constexpr u8 nmi = 0x80;
 } // namespace Nmitimen
 
-// The two values of RDNMI ($4210); bit 0 is the processor's version.
+// The two values of RDNMI ($4210) as the block keeps them. A read shows the processor's version in bits 0-3.
 inline constexpr u8 nmiFlagClear = 0x01;
 inline constexpr u8 nmiFlagSet = 0x81;
 inline constexpr u8 timeUpFlagSet = 0x80;

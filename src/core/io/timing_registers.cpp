@@ -52,20 +52,27 @@ u8 readOpvct(u16) { return nextCounterByte(io.latchedCounters.line, io.latchedCo
 
 u8 readStat77(u16) { return 1; }
 
+// The chips' versions, in bits 0-3 of STAT78 and RDNMI: the last revisions of the second picture chip and of the
+// processor. The field goes in bit 7, clear of them.
+constexpr u8 pictureChipVersion = 3;
+constexpr u8 processorVersion = 2;
+constexpr u8 versionBits = 0x0F;
+
 u8 readStat78(u16) {
     io.latchedCounters.hPositionHighNext = io.latchedCounters.lineHighNext = false;
-    return scheduler.palTiming << 4 | io.interlaceField | io.externalLatchFlag;
+    return io.interlaceField << 7 | io.externalLatchFlag | scheduler.palTiming << 4 | pictureChipVersion;
 }
 
 // The handler's own read leaves the flag for a main loop that waits on it too. Once the flag is clear, reading
 // again changes nothing until vertical blank.
 u8 readRdnmi(u16 address) {
+    const auto shown = [](u8 flag) { return static_cast<u8>((flag & ~versionBits) | processorVersion); };
     if (std::exchange(inNmiHandler, false))
-        return io.nmiFlag;
+        return shown(io.nmiFlag);
     const u8 flag = std::exchange(io.nmiFlag, nmiFlagClear);
     if (flag == nmiFlagClear)
-        static_cast<void>(takePollingTurns(address, flag));
-    return flag;
+        static_cast<void>(takePollingTurns(address, shown(flag)));
+    return shown(flag);
 }
 
 u8 readTimeup(u16 address) {

@@ -78,7 +78,7 @@ TEST_F(Sdd1, FeedsOnlyTheFirstFixedTransferAfterArming) {
     EXPECT_EQ(fetch({0xC5FFFE}), Bytes(4, 1));
 
     writeRegister(0x4801, {1, 0});
-    EXPECT_EQ(fetch({0x7E0100}), Bytes(4, 0xFF));
+    EXPECT_EQ(fetch({0x7E0100}), Bytes(4, 1)); // work RAM's port takes nothing from work RAM: the last bytes stay
     EXPECT_EQ(fetch({0xC5FFFE, 0xC6FFFF}), (Bytes{1, 2, 3, 4, 2, 2, 2, 2}));
     EXPECT_EQ(fetch({0xC5FFFE}), Bytes(4, 1));
 

@@ -1,5 +1,6 @@
 #include "core/io/dma.h"
 
+#include "base/shortcuts.h"
 #include "core/bus/bus.h"
 #include "core/cartridge.h"
 #include "core/cpu/registers.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
 
 namespace tavro::test {
 namespace {
@@ -56,6 +58,62 @@ protected:
         for (int line = 0; line < lines; ++line, traffic += '|')
             runHdmaLine();
         return std::exchange(traffic, "");
+    }
+
+    // A random HDMA table for channel 3 of this mode: entries of one line, of a few and of the most, once or repeated.
+    // The table and an indirect table's data lie in ROM, in work RAM, or across the end of bank $00 into its work RAM.
+    static void writeRandomHdmaTable(u8 control, std::mt19937& random) {
+        const bool indirect = control & 0x40;
+        const unsigned unitSize = std::array{1u, 2u, 2u, 4u, 4u, 4u, 4u, 4u}[control & 7];
+        constexpr u8 counters[] = {0x01, 0x02, 0x03, 0x7F, 0x80, 0x81, 0x82, 0x83, 0xFF};
+        const auto byte = [&] { return static_cast<u8>(random()); };
+        const std::pair<u8, u16> places[] = {{0x00, 0x9000}, {0x00, 0xFFF0}, {0x7E, 0x1000}, {0x00, 0x0800}};
+        const auto [bank, start] = places[random() % std::size(places)];
+        Bytes table;
+        for (int entry = 0; entry < 12; ++entry) {
+            const u8 counter = random() % 4 ? counters[random() % std::size(counters)] : byte();
+            table.push_back(counter);
+            if (indirect) {
+                constexpr u16 pointers[] = {0xA000, 0xFFFE, 0x0200};
+                const u16 pointer = pointers[random() % std::size(pointers)] + random() % 3;
+                table.insert(table.end(), {lowByte(pointer), highByte(pointer)});
+            } else {
+                for (unsigned unit = 0; unit < (counter > 0x80 ? counter - 0x80u : 1u) * unitSize; ++unit)
+                    table.push_back(byte());
+            }
+        }
+        table.push_back(0);
+
+        // Data in ROM at $A000 and $FFFE; in work RAM in bank $00, and in the data bank $7F. The table goes over it.
+        for (unsigned index = 0; index < 0x400; ++index) {
+            romBuffer[0x2000 + index] = byte();
+            workRam[0x0200 + index] = byte();
+            workRam[0x1A000 + index] = byte();
+        }
+        romBuffer[0x7FFE] = byte();
+        romBuffer[0x7FFF] = byte();
+        for (std::size_t index = 0; index < table.size(); ++index) {
+            const u16 address = start + index;
+            (bank == 0x00 && address >= 0x8000 ? romBuffer[address - 0x8000] : workRam[address]) = table[index];
+        }
+        setChannel(3, control, spyPort, start);
+        writeRegister(0x4334, {bank});
+        writeRegister(0x4337, {random() % 2 ? u8{0x00} : u8{0x7F}});
+    }
+
+    // What channel 3 sends on each line of a frame, and its registers after each line.
+    static std::string hdmaFrameTrace() {
+        io.hdmaEnable = 1 << 3;
+        initHdmaFrame();
+        std::string trace;
+        for (int line = 0; line < 262; ++line) {
+            runHdmaLine();
+            trace += std::exchange(traffic, "");
+            for (u16 address = 0x4330; address <= 0x433A; ++address)
+                trace += std::to_string(readIoRegister(address)) + ',';
+            trace += io.hdmaActiveMask ? "|" : "-|";
+        }
+        return trace;
     }
 
     RunningMachine machine;
@@ -104,6 +162,75 @@ TEST_F(Dma, MarksOnlyAFixedTransferToTheRegistersWhileItRuns) {
         writeRegister(0x420B, {1});
         EXPECT_EQ(seen, (std::vector<bool>{expected, expected})) << int{control};
         EXPECT_FALSE(io.fixedSourceDmaFlag) << int{control};
+    }
+}
+
+// Work RAM cannot answer both buses at once: where a byte's A-bus address is work RAM, its port $2180 takes no part.
+// Nothing is written through it, nothing is read from it, and its address stays; the A bus gets the bus's floating
+// $80. The channel's registers end as for any transfer.
+TEST_F(Dma, MovesNothingBetweenWorkRamAndItsOwnPort) {
+    constexpr u32 portMemory = 0x18000;
+    struct Case {
+        const char* what;
+        u8 control, port, bank;
+        u16 address, count;
+        u32 landedAt; // in work RAM, where the bytes that do move land
+        Bytes landed;
+        u32 portAddressAfter;
+        u16 addressAfter;
+    };
+    const Case cases[] = {
+        {"from the first bank", 0x00, 0x80, 0x7E, 0x1000, 4, portMemory, {}, portMemory, 0x1004},
+        {"from the second", 0x00, 0x80, 0x7F, 0xFFFF, 2, portMemory, {}, portMemory, 0x0001},
+        {"from ROM, and on past the end of the bank into work RAM",
+         0x00,
+         0x80,
+         0x00,
+         0xFFFE,
+         4,
+         portMemory,
+         {0xE1, 0xE2},
+         portMemory + 2,
+         0x0002},
+        {"down from ROM", 0x10, 0x80, 0x80, 0x8001, 2, portMemory, {0xA2, 0xA1}, portMemory + 2, 0x7FFF},
+        {"to $2180 and $2181, of which only the address register is written",
+         0x01,
+         0x80,
+         0x7E,
+         0x1000,
+         2,
+         0,
+         {},
+         portMemory + 0x01,
+         0x1002},
+        {"to the first bank", 0x80, 0x80, 0x7E, 0x3000, 3, 0x3000, {0x80, 0x80, 0x80}, portMemory, 0x3003},
+        {"to a system bank, and on into the registers",
+         0x80,
+         0x80,
+         0x00,
+         0x1FFF,
+         3,
+         0x1FFF,
+         {0x80},
+         portMemory + 2,
+         0x2002},
+    };
+    std::ranges::copy(Bytes{0xA1, 0xA2}, &romBuffer[0x0000]); // $00:8000
+    std::ranges::copy(Bytes{0xE1, 0xE2}, &romBuffer[0x7FFE]); // $00:FFFE
+    for (const Case& which : cases) {
+        std::ranges::copy(Bytes{0xB1, 0xB2, 0xB3, 0xB4}, &workRam[portMemory]);
+        writeRegisterPair(0x2181, portMemory & 0xFFFF);
+        writeRegister(0x2183, {portMemory >> 16});
+        Bytes expected(workRam.begin(), workRam.end());
+        std::ranges::copy(which.landed, &expected[which.landedAt]);
+        setChannel(2, which.control, which.port, which.address, which.count);
+        writeRegister(0x4324, {which.bank});
+        writeRegister(0x420B, {1 << 2});
+
+        EXPECT_TRUE(std::ranges::equal(workRam, expected)) << which.what;
+        EXPECT_EQ(io.wramPortAddress, which.portAddressAfter) << which.what;
+        EXPECT_EQ(readRegisterPair(0x4322), which.addressAfter) << which.what;
+        EXPECT_EQ(readRegisterPair(0x4325), 0) << which.what;
     }
 }
 
@@ -185,6 +312,26 @@ TEST_F(Dma, ReadsEachByteOfARomTableOrBlockWhereTheBusHasItAcrossTheEndOfTheBank
     writeRegister(0x420B, {1});
     EXPECT_EQ(traffic, "0:01 0:b1 0:00 0:01 ");
     EXPECT_EQ(readRegisterPair(0x4302), 0x0002);
+}
+
+// HDMA's senders by unit size come to what the console's rule, a byte at a time, does: the same bytes to the same
+// registers in the same order, and the same registers after every line. In every mode, direct and indirect, with
+// plain memory read straight or through the bus.
+TEST_F(Dma, SendsHdmaUnitsByTheirSizeAsTheRuleDoes) {
+    std::mt19937 random(25);
+    auto& byTheRule = shortcutsOff[static_cast<std::size_t>(Shortcut::hdmaUnitSenders)];
+    auto& throughTheBus = shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)];
+    for (int round = 0; round < 320; ++round) {
+        const u8 control = (round % 8) | (round / 8 % 2 ? 0x40 : 0x00);
+        writeRandomHdmaTable(control, random);
+        throughTheBus = round / 16 % 2;
+        byTheRule = true;
+        const std::string expected = hdmaFrameTrace();
+        byTheRule = false;
+        EXPECT_EQ(hdmaFrameTrace(), expected) << "round " << round << ", DMAP " << +control;
+        EXPECT_NE(expected.find(':'), std::string::npos) << "round " << round; // it sent something
+    }
+    throughTheBus = false;
 }
 
 TEST_F(Dma, RestartsHdmaOnlyDuringThePictureAndFollowsAChangeOfPort) {

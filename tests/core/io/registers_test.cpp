@@ -225,7 +225,7 @@ TEST_F(Registers, ReportTheBeamAndTheBlanks) {
     lineBudget = 162 - 140;
     EXPECT_EQ(readIoRegister(0x2137), 0);
     EXPECT_EQ(readRepeatedly(0x213C, 3), (Bytes{0x18, 0x01, 0x18}));
-    EXPECT_EQ(readIoRegister(0x213F), 0);
+    EXPECT_EQ(readIoRegister(0x213F), 0x03);
     EXPECT_EQ(readIoRegister(0x213C), 0x18);
     EXPECT_EQ(readRepeatedly(0x213D, 2), (Bytes{0x04, 0x01}));
 
@@ -241,7 +241,26 @@ TEST_F(Registers, ReportTheBeamAndTheBlanks) {
 
     io.nmiFlag = 0x81;
     inNmiHandler = true;
-    EXPECT_EQ(readRepeatedly(0x4210, 3), (Bytes{0x81, 0x81, 0x01}));
+    EXPECT_EQ(readRepeatedly(0x4210, 3), (Bytes{0x82, 0x82, 0x02}));
+}
+
+// The second picture chip is at version 3 and the processor at version 2, in bits 0-3 beside the flags.
+TEST_F(Registers, ShowTheChipsVersionsBesideTheirFlags) {
+    struct Case {
+        bool pal;
+        u8 field, externalLatch, stat78;
+    };
+    for (const auto [pal, field, externalLatch, stat78] :
+         {Case{false, 0, 0, 0x03}, {true, 0, 0, 0x13}, {false, 1, 0, 0x83}, {true, 1, 0x40, 0xD3}}) {
+        scheduler.palTiming = pal;
+        io.interlaceField = field;
+        io.externalLatchFlag = externalLatch;
+        EXPECT_EQ(readIoRegister(0x213F), stat78) << pal << +field << +externalLatch;
+    }
+    for (const auto& [flag, rdnmi] : {std::pair{nmiFlagSet, 0x82}, {nmiFlagClear, 0x02}}) {
+        io.nmiFlag = flag;
+        EXPECT_EQ(readIoRegister(0x4210), rdnmi);
+    }
 }
 
 TEST_F(Registers, LatchTheNextLineLateInALineOnlyWithBothTimersOn) {

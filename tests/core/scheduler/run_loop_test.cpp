@@ -30,8 +30,8 @@ TEST(Frame, HasOneNmiAndTheLinesOfItsTelevisionStandard) {
         EXPECT_EQ(logged(Logged::highestLine), lastLine);
 
         machine.runFrames(1);
-        EXPECT_EQ(readIoRegister(0x213F), lastLine == 314 ? 0x11 : 0x01); // the standard, and an odd field
-        EXPECT_EQ(readIoRegister(0x4210), 0x01);                          // the last NMI's flag, never read, has lapsed
+        EXPECT_EQ(readIoRegister(0x213F), lastLine == 314 ? 0x93 : 0x83); // the standard, an odd field, version 3
+        EXPECT_EQ(readIoRegister(0x4210), 0x02);                          // the last NMI's flag, never read, has lapsed
     }
 }
 
@@ -150,7 +150,7 @@ TEST(TimerIrq, ThatIsStillMaskedAtVerticalBlankIsDropped) {
 TEST(Wai, IsEndedByAnNmiAndByAMaskedTimerWhoseFlagsCanThenBeRead) {
     TimingMachine machine;
     for (const auto& [nmitimen, line, flags] :
-         {std::tuple{Nmitimen::nmi, 225, Bytes{0x81, 0, 0}}, {Nmitimen::vTimer, 100, {0x01, 0x80, 0}}}) {
+         {std::tuple{Nmitimen::nmi, 225, Bytes{0x82, 0, 0}}, {Nmitimen::vTimer, 100, {0x02, 0x80, 0}}}) {
         machine.start(Task::sleep, nmitimen, 100);
         machine.runFrames(1);
         EXPECT_EQ(logged(Logged::line), line);
