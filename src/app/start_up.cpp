@@ -53,8 +53,8 @@ void setStartDirectories() {
 // Returns the ROM's name, which may be empty.
 std::string handleCommandLine(std::span<const std::string> arguments) {
     const CommandLine commandLine = parseCommandLine(arguments);
-    for (const char letter : commandLine.unknownLetters)
-        printText("tavro: -" + std::string(1, letter) + ": unknown option, ignored\n");
+    for (const std::string& letter : commandLine.unknownLetters)
+        printText("tavro: -" + letter + ": unknown option, ignored\n");
     if (!commandLine.error.empty())
         platform::exitWithError(commandLine.error);
     if (commandLine.usage != Usage::none)
@@ -64,22 +64,37 @@ std::string handleCommandLine(std::span<const std::string> arguments) {
     return commandLine.romName;
 }
 
+// Where a SaveDirectory value without its drive would lead, were it taken: from the start directory, or from the
+// home folder for one that begins with "~".
+std::string folderWithoutDrive(const std::string& value) {
+    if (value.starts_with('/'))
+        return value;
+    if (value == "~" || value.starts_with("~/"))
+        return platform::getEnvironment("HOME").value_or("") + value.substr(1);
+    return (startDirectory.ends_with('/') ? startDirectory : startDirectory + '/') + value;
+}
+
+void sayWhereSavesGo(const std::string& value, std::string_view why) {
+    printText("tavro: SaveDirectory " + value + " " + std::string(why) + ": saves go beside the cartridge\n");
+}
+
 void checkSaveDirectory() {
-    // A value without its drive is never taken, so a folder that is there is told how to be written.
-    const std::string& unusable = config.unusableSaveDirectory;
-    if (!config.sramDirectoryFromConfig && !unusable.empty())
-        printText("tavro: SaveDirectory " + unusable +
-                  (unusable.starts_with('/') && platform::isDirectory(unusable)
-                       ? " needs its drive, as C:" + unusable + ": saves go beside the cartridge\n"
-                       : " does not exist: saves go beside the cartridge\n"));
+    // A value without its drive is never taken, so one that leads to a folder is told how to be written.
+    if (const std::string& unusable = config.unusableSaveDirectory;
+        !config.sramDirectoryFromConfig && !unusable.empty()) {
+        const std::string folder = folderWithoutDrive(unusable);
+        sayWhereSavesGo(unusable, platform::isDirectory(folder) ? "needs its drive, as C:" + folder : "does not exist");
+    }
     if (platform::isDirectory(saveDirectory))
         return;
+    const std::string missing = saveDirectory.starts_with('/') ? "C:" + saveDirectory : saveDirectory;
     config.sramDirectoryFromConfig = false;
     saveDirectory = startDirectory;
     printText("Invalid SRAM Directory in TAVRO.CFG!\r\n\r\nPress any key to continue.");
     if (waitKey() == platform::escapeCharacter)
         platform::exitToDos(EXIT_FAILURE);
     printText("\r\n");
+    sayWhereSavesGo(missing, "does not exist");
 }
 
 void printBlasterValues(const SoundBlasterSettings& card) {

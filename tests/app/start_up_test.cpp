@@ -180,7 +180,10 @@ TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
     EXPECT_EQ(list("My Saves"), (Arguments{"keep", "other.SRM", "other.TST"}));
 
     std::filesystem::remove_all(path("My Saves"));
-    EXPECT_TRUE(contains(play("wait 2").output, "Invalid SRAM Directory in TAVRO.CFG!"));
+    EXPECT_TRUE(contains(play("wait 2").output, "Invalid SRAM Directory in TAVRO.CFG!\n\nPress any key to continue.\n"
+                                                "tavro: SaveDirectory C:" +
+                                                    path("My Saves") +
+                                                    " does not exist: saves go beside the cartridge\n"));
     EXPECT_TRUE(exists("game.SRM"));
     EXPECT_TRUE(contains(readText(configFile), "SaveDirectory = \r\n"));
 }
@@ -200,11 +203,14 @@ TEST_F(StartUp, SaveDirectoryThatIsNoneIsNamedOnce) {
         EXPECT_EQ(list(), (Arguments{"config", "game.smc", "roms"})) << value;
         std::filesystem::remove(path("roms/other.TST"));
     }
-    // A folder that is there, written without its drive, is not said to be missing.
-    write(configFile, "SaveDirectory = " + path("roms") + "\r\n");
-    EXPECT_TRUE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory " + path("roms") +
-                                                                        " needs its drive, as C:" + path("roms") +
-                                                                        ": saves go beside the cartridge\n"));
+    // A folder that is there, written without its drive, is not said to be missing: from the start folder, or from
+    // the home folder, which are both the test's own here.
+    for (const std::string value : {path("roms"), std::string("roms"), std::string("~/roms")}) {
+        write(configFile, "SaveDirectory = " + value + "\r\n");
+        EXPECT_TRUE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory " + value +
+                                                                            " needs its drive, as C:" + path("roms") +
+                                                                            ": saves go beside the cartridge\n"));
+    }
     write(configFile, "SaveDirectory = \r\n");
     EXPECT_FALSE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory"));
 }

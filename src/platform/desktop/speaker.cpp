@@ -5,8 +5,10 @@
 namespace tavro::platform {
 
 bool Speaker::start(int rate, int channels) {
-    if (device && rate == format.freq && channels == format.channels)
-        return true;
+    // The card starts again after every visit to the GUI; a device that could not be had is asked for again only in
+    // another format, so that the audio library's complaints come once.
+    if (rate == format.freq && channels == format.channels && (device || openFailed))
+        return device != 0;
     close();
     format.freq = rate;
     format.format = AUDIO_S16SYS;
@@ -17,6 +19,7 @@ bool Speaker::start(int rate, int channels) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     SDL_PauseAudioDevice(device, 0);
+    openFailed = device == 0;
     return device != 0;
 }
 

@@ -21,6 +21,7 @@ private:
     void close();
 
     SDL_AudioDeviceID device = 0;
+    bool openFailed = false; // in `format`
     SDL_AudioSpec format{};
     AudioReserve reserve;
 };

@@ -139,6 +139,13 @@ const Switch* findSwitch(std::string_view letters) {
     return found;
 }
 
+// The bytes of the character that `letters` begins with, a letter of UTF-8 being one to four.
+std::size_t characterSize(std::string_view letters) {
+    const auto lead = static_cast<unsigned char>(letters.front());
+    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(size, letters.size());
+}
+
 class Parser {
 public:
     explicit Parser(std::span<const std::string> words) : words(words) {}
@@ -164,8 +171,11 @@ private:
 
     std::string_view takeWord() { return std::exchange(words, words.subspan(1)).front(); }
 
-    // What a user of other programs for this system would try first. No other word of this form is known.
+    // What a user of other programs for this system would try first. No other word of this form is known; "--"
+    // alone is a group of no switches, as it always was.
     void parseLongOption(std::string_view word) {
+        if (word == "--")
+            return;
         if (word == "--help")
             result.usage = Usage::list;
         else
@@ -177,11 +187,12 @@ private:
     void parseSwitches(std::string_view letters) {
         while (!letters.empty() && !stopped()) {
             const Switch* found = findSwitch(letters);
+            const std::size_t size = found ? found->letters.size() : characterSize(letters);
             if (letters.front() == '?')
                 result.usage = Usage::pages;
-            else if (!found)
-                result.unknownLetters += letters.front();
-            letters.remove_prefix(found ? found->letters.size() : 1);
+            else if (!found && letters.front() != '-') // a dash within a group separates nothing
+                result.unknownLetters.emplace_back(letters.substr(0, size));
+            letters.remove_prefix(size);
             if (found && found->apply)
                 apply(*found);
         }

@@ -16,8 +16,9 @@ enum class Usage {
 struct CommandLine {
     std::string romName;
     Usage usage = Usage::none;
-    std::string error;          // empty when the whole line was understood
-    std::string unknownLetters; // switch letters that are none, as typed; they are ignored
+    std::string error;                       // empty when the whole line was understood
+    std::vector<std::string> unknownLetters; // switch letters that are none, each a whole character as typed;
+                                             // they are ignored
 };
 
 // Applies the switches to `options`, up to the first error.

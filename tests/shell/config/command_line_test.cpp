@@ -20,16 +20,15 @@ TEST(CommandLine, SwitchesShareAWordAndTakeTheFollowingWordsInTurn) {
     EXPECT_EQ(options.frameSkipSetting, 4);
     EXPECT_EQ(options.gammaLevel, 2);
     EXPECT_TRUE(options.stereoEnabled && options.vsyncEnabled);
-    EXPECT_EQ(line.unknownLetters, "x3");
+    EXPECT_EQ(line.unknownLetters, (std::vector<std::string>{"x", "3"}));
 }
 
 // Letters that are no switch are ignored, but named; those that the usage lists, or that only lead to another, are not.
 TEST(CommandLine, NamesTheLettersThatAreNoSwitch) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"-x", "-Q", "game.smc"}, "xQ"},
-        {{"-s-z", "-6"}, "-6"},
-        {{"-a9cb", "-0", "-v8"}, ""},
-        {{"-x?q"}, "x"}, // the usage ends the line
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"-x", "-Q", "game.smc"}, {"x", "Q"}}, {{"-s-z", "-6", "--"}, {"6"}}, // a dash, and "--" alone, are no letters
+        {{"-a9cb", "-0", "-v8"}, {}},           {{"-x?q"}, {"x"}},             // the usage ends the line
+        {{"-\u00e9x", "-"}, {"\u00e9", "x"}},                                  // a letter of UTF-8 is named whole
     };
     for (const auto& [words, letters] : cases) {
         const CommandLine line = parse(words);
@@ -41,7 +40,7 @@ TEST(CommandLine, NamesTheLettersThatAreNoSwitch) {
 TEST(CommandLine, KnowsOneLongOption) {
     EXPECT_EQ(parse({"--help", "--bogus"}).usage, Usage::list);
     EXPECT_EQ(parse({"-?", "--help"}).usage, Usage::pages);
-    for (const std::string word : {"--bogus", "--HELP", "--", "--s"}) {
+    for (const std::string word : {"--bogus", "--HELP", "---", "--s"}) {
         const CommandLine line = parse({"-s", word, "game.smc"});
         EXPECT_EQ(line.error, "Invalid Commandline!\ntavro: unknown option: " + word + " (tavro -? lists them)\n");
         EXPECT_EQ(line.usage, Usage::none);
