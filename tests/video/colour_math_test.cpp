@@ -116,7 +116,7 @@ TEST_P(ColourMath, TheSubScreenShowsOnlyThroughColourMath) {
         {0, bg1, backdrop},
         {Cgwsel::addSubScreen, bg1, backdrop},
         {0, LayerBit::backdrop, {4, 6, 8}},                     // and the fixed colour
-        {0, Cgadsub::half | LayerBit::backdrop, {4, 6, 8}},     // which is not halved
+        {0, Cgadsub::half | LayerBit::backdrop, {2, 3, 4}},     // halved, as no sub screen is added
         {0, Cgadsub::subtract | LayerBit::backdrop, {1, 2, 5}}, // the complement's spare bits
         {Cgwsel::addSubScreen, LayerBit::backdrop, {10, 12, 14}},
         {Cgwsel::addSubScreen, Cgadsub::half | LayerBit::backdrop, {5, 6, 7}},
@@ -151,8 +151,10 @@ TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     EXPECT_EQ(shown(overFloor), floorLessFixed);
     EXPECT_EQ(shown(overBackdrop), backdrop);
 
+    // Without the sub screen the fixed colour alone is subtracted, and halved everywhere: (18, 8, 2) / 2.
     io.colourMathControl = 0;
-    EXPECT_EQ(shown(overSprite), floorLessFixed);
+    EXPECT_EQ(shown(overSprite), (Rgb{9, 4, 1}));
+    EXPECT_EQ(shown(overFloor), (Rgb{9, 4, 1}));
 }
 
 // The floor's colour from line 40, {9, 9, 9}, with the fixed colour {2, 2, 2} added and subtracted.
