@@ -130,10 +130,11 @@ void drawWithMosaic(ColourLine& screen, const IndexLine& pixels, const IndexLine
 
 bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
 
-// Without the sub screen's addition, the fixed colour is halved wherever colour math acts. The sub screen is then
-// marked as drawn there, so that the rule of a drawn sub screen halves it.
+// Where nothing is drawn on the sub screen, the fixed colour is halved only without the sub screen's addition: then
+// wherever colour math acts. The sub screen is marked there as drawn, so that the rule of a drawn sub screen halves.
 bool halvesFixedColour() {
-    return io.colourMathSelect & Cgadsub::half && !addsSubScreen() && colourMathActsSomewhere();
+    const bool halvesUndrawn = halvedLanes<u16>(addsSubScreen(), 0) != 0;
+    return io.colourMathSelect & Cgadsub::half && halvesUndrawn && colourMathActsSomewhere();
 }
 
 // With the sub screen added, a sum is halved where a layer drew the sub screen, so a line that has none on it halves
