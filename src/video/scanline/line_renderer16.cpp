@@ -322,7 +322,7 @@ void drawLine16(u16* line, bool hasColourMath) {
 }
 
 // The line is drawn again, over the sub screen as it was set up, as it is where the main screen is black; and that is
-// taken where it is clipped.
+// taken where it is clipped. There black is black, as on a blanked line: it need not stand out from a transparent 0.
 [[gnu::noinline]] void drawClippedLine16(u16* line, bool hasColourMath, const MainScreenClip& clip) {
     alignas(16) static std::array<u16, lineWidth> subScreenSetUp;
     subScreenSetUp = subScreenLine;
@@ -334,11 +334,11 @@ void drawLine16(u16* line, bool hasColourMath) {
     drawingClipped = true;
     drawLine16(clipped.data(), hasColourMath);
     drawingClipped = false;
-    if (clip.everywhere)
-        return void(std::ranges::copy(clipped, line));
     for (unsigned x = 0; x < lineWidth; x += wordLanes) {
-        const WordVector black = widen(load64(clip.mask->pixels() + x));
-        storeLe(line + x, selectLanes(black, loadLe<WordVector>(&clipped[x]), loadLe<WordVector>(line + x)));
+        const WordVector colours = loadLe<WordVector>(&clipped[x]);
+        const WordVector inClip = clip.everywhere ? ~WordVector{} : widen(load64(clip.mask->pixels() + x));
+        const WordVector black = colours & isZero(colours ^ nonZeroBlack);
+        storeLe(line + x, selectLanes(inClip, colours ^ black, loadLe<WordVector>(line + x)));
     }
 }
 

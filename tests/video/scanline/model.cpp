@@ -255,7 +255,7 @@ public:
             if (addsSub && io.bgMode != 7)
                 drawScreen(main, ts & ~tm, io.subWindowLayers);
             drawScreen(main, io.bgMode == 7 ? tm | ts : tm, io.mainWindowLayers);
-            return main;
+            return blackWhereClipped();
         }
 
         const bool twoWindows = (io.windowSelect[5] & 0xA) == 0xA && (io.colourMathControl >> 4 & 3) % 3;
@@ -277,6 +277,14 @@ public:
                           : blended(backdrop, sub[x], halvesAt(x, subDrawn[x]), clipped(x));
         }
         drawScreen(main, tm, io.mainWindowLayers);
+        return blackWhereClipped();
+    }
+
+    // Black where the main screen is clipped is 0, as on a blanked line.
+    ModelLine blackWhereClipped() {
+        for (int x = 0; x < 256; ++x)
+            if (clipped(x) && main[x] == black)
+                main[x] = 0;
         return main;
     }
 
