@@ -66,6 +66,10 @@ constexpr bool blendsThroughTable = rule != Blend::none;
 // mostly runs through the same colours in each frame, so a table is kept for each of a few dozen of them.
 template <Blend rule>
 PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
+    // A table is kept for its palette's version and its backdrop, all but one entry: entry 0 of the plain half, which
+    // is what a transparent pixel shows under a waiting fill. Every paint that takes a table writes that entry before
+    // it reads any, so what an earlier paint left there is never seen, and no key needs to cover it. Nothing else of a
+    // table is written once it is made, and index 0 is never marked, so the blended half's entry 0 is never read.
     struct Table {
         PaletteAndBlended colours{};
         u32 paletteVersion = 0;
@@ -197,7 +201,8 @@ void ColourLine::paint() {
     if constexpr (blendsThroughTable<rule>) {
         table = blendedWithBackdrop<rule>(*waitingPalette);
         if (table) {
-            (*table)[0] = fillUnder ? fillColour : palette[0];
+            (*table)[0] = fillUnder ? fillColour : palette[0]; // the one entry that is not kept
+
             palette = table->data();
         }
     }
