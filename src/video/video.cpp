@@ -85,10 +85,10 @@ void renderScanline() {
         palette.blankedLines.set(static_cast<std::size_t>(line));
     }
     // The 16-bit scanline renderer clips the line itself. In 8 bits a clipped pixel is black as a blanked line is.
-    const bool clipRecorded = deferredRendererInUse() || !outputFormat.sixteenBitOutput;
-    if (clipRecorded && !blanked && io.colourMathControl >> Cgwsel::clipRegionShift &&
-        recordMainScreenClip(static_cast<unsigned>(line)) && !outputFormat.sixteenBitOutput)
-        palette.frameHasBlankedLine = true;
+    if (io.colourMathControl >> Cgwsel::clipRegionShift && !blanked &&
+        (!outputFormat.sixteenBitOutput || deferredRendererInUse()) &&
+        recordMainScreenClip(static_cast<unsigned>(line)))
+        palette.frameHasBlankedLine |= !outputFormat.sixteenBitOutput;
 
     if (deferredRendererInUse())
         outputFormat.sixteenBitOutput ? captureLineStateDeferred16() : captureLineStateDeferred8();

@@ -58,10 +58,8 @@ bool colourMathLineEmpty = false;
 
 // ---- The main screen clipped to black ----
 
-// While the line is drawn again for its pixels that are clipped to black. There every colour of the main screen is
-// black, and colour math on it halves nothing.
-bool drawingClipped = false;
-
+// The drawing below exists twice: as it is, and for the pixels that are clipped to black, where every colour of the
+// main screen is black and colour math on it halves nothing.
 constexpr HostPalette clippedPalette = [] {
     HostPalette colours{};
     colours.fill(nonZeroBlack);
@@ -73,9 +71,10 @@ constexpr HostPalette clippedPalette = [] {
     return clippedPixelTakesAddend(rule != Blend::none, subtracts) ? Blend::add : Blend::none;
 }
 
-// How an ink of the main screen draws while its clipped pixels are drawn.
+// How an ink of the main screen draws.
+template <bool clipped>
 [[gnu::always_inline]] inline Ink onMainScreen(Ink ink) {
-    if (drawingClipped) [[unlikely]]
+    if constexpr (clipped)
         return {clippedBlend(ink.blend), ink.firstBlended, &clippedPalette};
     return ink;
 }
@@ -111,8 +110,9 @@ void drawWithMosaic(ColourLine& screen, const IndexLine& pixels, const IndexLine
 
 // The layer also becomes the sub screen for those in front of it. The blended pixels that are still waiting on the
 // main screen do not mind, as the sub screen changes only where this layer has covered them.
+template <bool clipped>
 [[gnu::always_inline]] inline void drawOnBothScreens(const Layer& layer, Blend rule) {
-    drawLayer(mainScreen, layer, onMainScreen({rule}));
+    drawLayer(mainScreen, layer, onMainScreen<clipped>({rule}));
     if (rule != Blend::none)
         mainScreen.flush();
     const bool lastsTheLine = layer.mosaicRepeat != 1 || !layer.window;
@@ -209,8 +209,9 @@ bool isOnBothScreens(const Layer& layer) {
 
 // ---- The three sinks ----
 
+template <bool clipped>
 [[gnu::always_inline]] inline void drawPlain(const Layer& layer) {
-    drawLayer(mainScreen, layer, onMainScreen(plainInk(layer)));
+    drawLayer(mainScreen, layer, onMainScreen<clipped>(plainInk(layer)));
 }
 
 // In BG1's place the plane is blended with the sub screen that it is drawn on.
@@ -221,25 +222,27 @@ bool isOnBothScreens(const Layer& layer) {
     subScreenWaiting.plainPalette = subScreenWaiting.plainPalette && ink.palette == &hostPalette16;
 }
 
+template <bool clipped>
 [[gnu::always_inline]] inline void drawInMainPass(const Layer& layer) {
     const bool selected = choices.selected & layer.bit;
     if (!isOnBothScreens(layer))
-        return drawLayer(mainScreen, layer, onMainScreen(selected ? blendingInk(layer) : plainInk(layer)));
+        return drawLayer(mainScreen, layer, onMainScreen<clipped>(selected ? blendingInk(layer) : plainInk(layer)));
 
     // Of what is on both screens only low-priority tiles are blended. Hi-res and offset-per-tile lines never reach
     // the sub screen.
     const Blend rule = selected && layer.kind == LayerKind::tilesLow ? choices.blend : Blend::none;
     if (layer.walk == MapWalk::plain)
-        drawOnBothScreens(layer, rule);
+        drawOnBothScreens<clipped>(layer, rule);
     else
-        drawLayer(mainScreen, layer, onMainScreen({rule}));
+        drawLayer(mainScreen, layer, onMainScreen<clipped>({rule}));
 }
 
 // ---- The line ----
 
 // Where the sub screen is one colour, so is the backdrop blended with it.
+template <bool clipped>
 void fillColourMathBaseLine(u16* line) {
-    const Ink ink = onMainScreen({io.colourMathSelect & LayerBit::backdrop ? choices.blend : Blend::none});
+    const Ink ink = onMainScreen<clipped>({io.colourMathSelect & LayerBit::backdrop ? choices.blend : Blend::none});
     const u16 backdrop = (*ink.palette)[0];
     if (ink.blend == Blend::none)
         return mainScreen.fill(backdrop);
@@ -266,11 +269,12 @@ void beginColourMathLine16() {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
     // A fixed colour that is halved blends, black as it may be.
-    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !halvesFixedColour() &&
-                          !(io.subScreenLayers & LayerBit::obj);
+    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !(io.subScreenLayers & LayerBit::obj) &&
+                          !halvesFixedColour();
     beginLineLayers(Road::colourMath);
 }
 
+template <bool clipped>
 void drawColourMathLine16(u16* line) {
     beginSubScreen();
     if (choices.halvesFixedColour)
@@ -279,25 +283,28 @@ void drawColourMathLine16(u16* line) {
         drawLayers(
             {subPassLayers(), io.subWindowLayers},
             [](const Layer& layer) __attribute__((always_inline)) { drawInSubPass(layer); });
-    fillColourMathBaseLine(line);
+    fillColourMathBaseLine<clipped>(line);
     drawLayers(
         {io.mainScreenLayers, io.mainWindowLayers},
-        [](const Layer& layer) __attribute__((always_inline)) { drawInMainPass(layer); });
+        [](const Layer& layer) __attribute__((always_inline)) { drawInMainPass<clipped>(layer); });
 }
 
 // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
+template <bool clipped>
 void fillBackdropLine16() {
     const bool backdropAdds = (io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) == LayerBit::backdrop;
-    if (drawingClipped)
+    if constexpr (clipped)
         return mainScreen.fill(clippedPalette[0]);
     mainScreen.fill(backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
+template <bool clipped>
 void drawPlainLine16() {
-    fillBackdropLine16();
+    fillBackdropLine16<clipped>();
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
     drawLayers(
-        {layers, io.mainWindowLayers}, [](const Layer& layer) __attribute__((always_inline)) { drawPlain(layer); });
+        {layers, io.mainWindowLayers},
+        [](const Layer& layer) __attribute__((always_inline)) { drawPlain<clipped>(layer); });
 }
 
 // Two settings that particular games use, and that come out wrong as they are.
@@ -312,12 +319,13 @@ void applyGameFixes() {
         io.mainScreenLayers &= ~LayerBit::bg1;
 }
 
+template <bool clipped = false>
 void drawLine16(u16* line, bool hasColourMath) {
     mainScreen.begin(line);
     if (hasColourMath)
-        drawColourMathLine16(line);
+        drawColourMathLine16<clipped>(line);
     else
-        drawPlainLine16();
+        drawPlainLine16<clipped>();
     mainScreen.flush();
 }
 
@@ -331,9 +339,7 @@ void drawLine16(u16* line, bool hasColourMath) {
         subScreenLine = subScreenSetUp;
     }
     alignas(16) std::array<u16, lineWidth> clipped;
-    drawingClipped = true;
-    drawLine16(clipped.data(), hasColourMath);
-    drawingClipped = false;
+    drawLine16<true>(clipped.data(), hasColourMath);
     for (unsigned x = 0; x < lineWidth; x += wordLanes) {
         const WordVector colours = loadLe<WordVector>(&clipped[x]);
         const WordVector inClip = clip.everywhere ? ~WordVector{} : widen(load64(clip.mask->pixels() + x));
@@ -349,9 +355,10 @@ void renderLine16(u16* line) {
         return fillColourLine(line, 0);
     applyGameFixes();
     // A fixed colour that is halved darkens what it is added to, black as it may be.
-    const bool fixedColourBlends =
-        io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere());
-    const bool hasColourMath = addsSubScreen() || (fixedColourBlends && io.colourMathSelect & Cgadsub::layers);
+    const bool hasColourMath =
+        addsSubScreen() ||
+        (io.colourMathSelect & Cgadsub::layers &&
+         (io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere())));
 
     convertPalette16();
     // What the line leaves in the registers and in the map rows' tiles comes first, and is the same for a line put
@@ -364,7 +371,8 @@ void renderLine16(u16* line) {
         return;
 
     takeLineChoices();
-    if (const MainScreenClip clip = mainScreenClip(); clip.any())
+    const MainScreenClip clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : MainScreenClip{};
+    if (clip.any())
         drawClippedLine16(line, hasColourMath, clip);
     else
         drawLine16(line, hasColourMath);
