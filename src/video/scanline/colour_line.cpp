@@ -77,6 +77,8 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
         bool made = false;
     };
     // The colours of a gradient lie evenly apart, and a multiplying hash spreads such a run over the slots.
+    // 64 tables, 1 KB each for each rule: with 16 the game in play (bench, screen mode 3) costs 1.0% more a frame, with
+    // 4 2.2%; the other workloads have one fixed colour and do not notice.
     constexpr unsigned slotBits = 6;
     static std::array<Table, 1u << slotBits> tables;
     // Only the CGRAM palette has versions to tell when it changes.
