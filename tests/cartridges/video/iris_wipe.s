@@ -34,13 +34,8 @@ colours:
     .word rgb 30, 24, 8
     .word rgb 8, 20, 30
 
-tiles:                              ; of colour 1 and of colour 2
-    .repeat 2, tile
-        .repeat 8
-            .word $FF << (8 * tile)
-        .endrepeat
-        .res 16, 0
-    .endrepeat
+tiles:
+    solidTilesOfColours1And2
 
 map:
     .repeat 1024, entry
