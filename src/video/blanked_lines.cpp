@@ -3,6 +3,7 @@
 #include "core/io/display_registers.h"
 #include "core/io/io_state.h"
 #include "video/frame_buffer.h"
+#include "video/main_screen_clip.h"
 #include "video/pixel_line.h"
 
 #include <algorithm>
@@ -59,6 +60,12 @@ std::bitset<256> entriesShown(unsigned lineCount, bool subPlaneShown) {
 
 void drawBlankedLine8(u8* line) { std::fill_n(line, lineWidth, palette.blankedLineIndex); }
 
+void drawClippedPixels8(u8* line, const std::bitset<lineWidth>& clipped) {
+    for (unsigned x = 0; x < lineWidth; ++x)
+        if (clipped.test(x))
+            line[x] = palette.blankedLineIndex;
+}
+
 u8 chooseBlankedLineIndex(unsigned lineCount, bool subPlaneShown) {
     if (const std::optional<u8> black = firstEntry(showsBlack))
         return *black;
@@ -74,12 +81,16 @@ void drawBlankedLines8(unsigned lineCount, bool bothPlanes, bool subPlaneShown) 
         return;
     palette.blankedLineIndex = chooseBlankedLineIndex(lineCount, subPlaneShown);
     for (unsigned line = 0; line < lineCount; ++line) {
-        if (!palette.blankedLines.test(line))
-            continue;
-        drawBlankedLine8(frameLine8(static_cast<int>(line)));
-        // For the screens that show a line's sub plane as its second row or its odd columns.
-        if (bothPlanes)
-            drawBlankedLine8(frameLine8(static_cast<int>(line), Plane::subScreen));
+        // For the screens that show a line's sub plane as its second row or its odd columns, both planes.
+        const auto draw = [&](auto drawLine) {
+            drawLine(frameLine8(static_cast<int>(line)));
+            if (bothPlanes)
+                drawLine(frameLine8(static_cast<int>(line), Plane::subScreen));
+        };
+        if (palette.blankedLines.test(line))
+            draw(drawBlankedLine8);
+        else if (lineIsClipped(line))
+            draw([line](u8* pixels) { drawClippedPixels8(pixels, clippedLines.pixels[line]); });
     }
 }
 

@@ -51,6 +51,8 @@ inline constexpr u16 flipY = 0x8000;
 namespace Cgwsel {
 inline constexpr u8 directColour = 0x01;
 inline constexpr u8 addSubScreen = 0x02;
+inline constexpr unsigned mathRegionShift = 4; // two bits: where colour math acts
+inline constexpr unsigned clipRegionShift = 6; // two bits: where the main screen is black
 } // namespace Cgwsel
 
 // The bits of CGADSUB ($2131).

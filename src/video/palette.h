@@ -20,7 +20,7 @@ constexpr u8 red = 0x90;
 
 struct PaletteState {
     u8 frameMaxBrightness = 0;                  // the highest of the frame's drawn lines
-    bool frameHasBlankedLine = false;           // then `blankedLineIndex` is black
+    bool frameHasBlankedLine = false;           // or a pixel clipped to black: then `blankedLineIndex` is black
     std::bitset<256> blankedLines;              // of the last frame drawn
     u8 blankedLineIndex = OverlayColour::black; // where a picture of indices has them, chosen for each frame
     u8 lastPaletteBrightness = stalePaletteBrightness;

@@ -9,6 +9,7 @@
 #include "video/deferred/deferred.h"
 #include "video/deferred/line_state.h"
 #include "video/frame_buffer.h"
+#include "video/main_screen_clip.h"
 #include "video/output_format.h"
 #include "video/palette.h"
 #include "video/scanline/background_setup.h"
@@ -63,6 +64,7 @@ void beginDrawnFrame() {
     // Until now they were those of the picture on the screen, which a skipped frame leaves there.
     if (std::exchange(palette.frameHasBlankedLine, false))
         palette.blankedLines.reset();
+    beginClippedLines();
     scanline::beginBackgroundFrame();
     // The deferred renderer takes the marks of VRAM itself, when its frame is drawn.
     if (!deferredRendererInUse())
@@ -77,10 +79,16 @@ void renderScanline() {
     if (line >= framePlaneLines || scheduler.skipFrameFlag)
         return;
     palette.frameMaxBrightness = std::max(palette.frameMaxBrightness, io.screenBrightness);
-    if (lineIsBlanked(io.forcedBlank, io.screenBrightness) && line < std::ssize(palette.blankedLines)) {
+    const bool blanked = lineIsBlanked(io.forcedBlank, io.screenBrightness);
+    if (blanked && line < std::ssize(palette.blankedLines)) {
         palette.frameHasBlankedLine = true;
         palette.blankedLines.set(static_cast<std::size_t>(line));
     }
+    // The 16-bit scanline renderer clips the line itself. In 8 bits a clipped pixel is black as a blanked line is.
+    if (io.colourMathControl >> Cgwsel::clipRegionShift && !blanked &&
+        (!outputFormat.sixteenBitOutput || deferredRendererInUse()) &&
+        recordMainScreenClip(static_cast<unsigned>(line)))
+        palette.frameHasBlankedLine |= !outputFormat.sixteenBitOutput;
 
     if (deferredRendererInUse())
         outputFormat.sixteenBitOutput ? captureLineStateDeferred16() : captureLineStateDeferred8();

@@ -112,6 +112,29 @@ const IndexLine& buildColourWindowMask() {
     return *findOrBuild(keyOf(colourWindowIndex), sharedSlot, LeftEdge::skipped).mask;
 }
 
+// A single colour window has edges of its own: it never covers the last pixel, and covers one where left = right.
+// Inverted, a window that reaches both ends but for a pixel leaves nothing outside it.
+void buildColourWindow(IndexLine& inside) {
+    const u8 select = io.windowSelect[colourWindowIndex];
+    if (usesBothWindows(select)) {
+        inside = buildColourWindowMask();
+        return;
+    }
+    inside.clear();
+    if (!(select & WindowSelect::enableBoth))
+        return;
+    const WindowSpan span = singleWindow(select);
+    unsigned first = span.left;
+    unsigned end = std::max(first, std::min(span.right + 1, lineWidth - 1));
+    if (span.inverted && first <= 1 && end >= lineWidth - 2) {
+        first = 0;
+        end = lineWidth;
+    }
+    std::fill(inside.pixels() + first, inside.pixels() + end, 0xFF);
+    if (span.inverted)
+        forEachVector([&](unsigned x) { storeLe(inside.pixels() + x, ~loadBytes(inside.pixels() + x)); });
+}
+
 void cutOutWindow(IndexLine& visible, const IndexLine& layer, const IndexLine& mask) {
     forEachVector([&](unsigned x) {
         storeLe(visible.pixels() + x, loadBytes(layer.pixels() + x) & ~loadBytes(mask.pixels() + x));

@@ -43,6 +43,9 @@ struct WindowSpan {
 // For a colour window made of both windows: 0xFF inside it.
 [[nodiscard]] const IndexLine& buildColourWindowMask();
 
+// The colour window of any setting, 0xFF inside it. With neither window enabled it is empty.
+void buildColourWindow(IndexLine& inside);
+
 // Copies `layer`, transparent where the mask hides it.
 void cutOutWindow(IndexLine& visible, const IndexLine& layer, const IndexLine& mask);
 

@@ -161,8 +161,8 @@ std::vector<Case> cases() {
                                   "cpu/exerciser",       "tools/lives",         "movie/restless",
                                   "video/hires_columns", "video/mode7_rows",    "video/colour_math_bands",
                                   "video/game_scene",    "video/mode7_floor",   "video/mosaic_blank",
-                                  "core/timing",         "core/stall",          "core/polling",
-                                  "core/polling_alias"}) {
+                                  "video/iris_wipe",     "core/timing",         "core/stall",
+                                  "core/polling",        "core/polling_alias"}) {
         const std::string name = cartridge, file = "cartridges/" + name + ".smc";
         if (!underSanitizers)
             for (const Renderer renderer : renderers)

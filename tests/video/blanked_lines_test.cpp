@@ -7,6 +7,7 @@
 #include "video/palette.h"
 #include "video/scene.h"
 #include "video/video.h"
+#include "video/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,38 @@ TEST_P(BlankedLines, LeaveThePaletteAsItWasInAFrameWithoutThem) {
     for (unsigned index = 1; index < 256; ++index)
         ASSERT_EQ(dacEntry(index), (Levels{32, static_cast<u8>(index % 32 * 2), 62})) << "index " << index;
     EXPECT_EQ(dacEntry(0), backdrop);
+}
+
+// 256 colours have no colour math, so a pixel that CGWSEL clips to black is black, whatever colour math would do with
+// it. Window 1 covers columns 100 to 149, on lines 40 to 59 only.
+TEST_P(BlankedLines, AndPixelsClippedToBlackInEachRegionOfTheColourWindowShowBlack) {
+    io.windowSelect[colourWindowIndex] = WindowSelect::enable1;
+    io.fixedColour = {8, 8, 8};
+    for (const u8 cgadsub : {0, 0x01, 0x41, 0xC1})
+        for (unsigned region = 0; region < 4; ++region) {
+            io.colourMathControl = static_cast<u8>(region << 6);
+            io.colourMathSelect = cgadsub;
+            renderFrame([](unsigned line) {
+                const bool windowed = line >= 40 && line < 60;
+                io.windowPositions = {static_cast<u8>(windowed ? 100 : 255), static_cast<u8>(windowed ? 149 : 0), 0, 0};
+            });
+            uploadChangedPalette();
+            for (const unsigned line : {30u, 50u})
+                for (const unsigned x : {0u, 99u, 100u, 149u, 150u, 255u}) {
+                    const bool inWindow = line == 50 && x >= 100 && x <= 149;
+                    const bool clipped = region == 3 || (region == 1 && !inWindow) || (region == 2 && inWindow);
+                    ASSERT_EQ(shownAt(line, x), clipped ? black : bg1Colour)
+                        << "CGWSEL " << +io.colourMathControl << ", CGADSUB " << +cgadsub << ", line " << line << ", x "
+                        << x;
+                }
+        }
+
+    // A frame that clips nothing shows every CGRAM colour again.
+    io.colourMathControl = 0;
+    renderFrame();
+    uploadChangedPalette();
+    for (unsigned index = 1; index < 256; ++index)
+        ASSERT_EQ(dacEntry(index), (Levels{32, static_cast<u8>(index % 32 * 2), 62})) << "index " << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, BlankedLines, testing::Bool(),

@@ -3,6 +3,9 @@
 #include "support/headless.h"
 #include "support/rgb.h"
 #include "video/deferred/deferred_scene.h"
+#include "video/windows.h"
+
+#include <optional>
 
 namespace tavro::test {
 namespace {
@@ -116,7 +119,7 @@ TEST_P(ColourMath, TheSubScreenShowsOnlyThroughColourMath) {
         {0, bg1, backdrop},
         {Cgwsel::addSubScreen, bg1, backdrop},
         {0, LayerBit::backdrop, {4, 6, 8}},                     // and the fixed colour
-        {0, Cgadsub::half | LayerBit::backdrop, {4, 6, 8}},     // which is not halved
+        {0, Cgadsub::half | LayerBit::backdrop, {2, 3, 4}},     // halved, as no sub screen is added
         {0, Cgadsub::subtract | LayerBit::backdrop, {1, 2, 5}}, // the complement's spare bits
         {Cgwsel::addSubScreen, LayerBit::backdrop, {10, 12, 14}},
         {Cgwsel::addSubScreen, Cgadsub::half | LayerBit::backdrop, {5, 6, 7}},
@@ -151,8 +154,10 @@ TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     EXPECT_EQ(shown(overFloor), floorLessFixed);
     EXPECT_EQ(shown(overBackdrop), backdrop);
 
+    // Without the sub screen the fixed colour alone is subtracted, and halved everywhere: (18, 8, 2) / 2.
     io.colourMathControl = 0;
-    EXPECT_EQ(shown(overSprite), floorLessFixed);
+    EXPECT_EQ(shown(overSprite), (Rgb{9, 4, 1}));
+    EXPECT_EQ(shown(overFloor), (Rgb{9, 4, 1}));
 }
 
 // The floor's colour from line 40, {9, 9, 9}, with the fixed colour {2, 2, 2} added and subtracted.
@@ -251,6 +256,115 @@ TEST_P(ColourMath, AMode7FloorHidesTheCloudsBehindItAndTakesAShadow) {
     EXPECT_EQ(at(100, 70), (Rgb{22, 12, 6}));  // the floor and the fixed colour
     EXPECT_EQ(at(100, 140), (Rgb{20, 11, 4})); // the floor and (1, 1, 1)
     EXPECT_EQ(at(160, 160), (Rgb{12, 6, 3}));  // the floor and the shadow, halved
+}
+
+// ---- Halving against the fixed colour, and the main screen clipped to black ----
+
+// A field of the console's sum or difference, in the arithmetic of a sum of halves: each half of red and blue loses
+// its lowest bit, and a whole sum of theirs stops at 30; green keeps its bit.
+int fieldSum(int main, int addend, bool green, bool halved) {
+    if (green)
+        return halved ? (main + addend) / 2 : std::min(main + addend, 31);
+    const int halves = main / 2 + addend / 2;
+    return halved ? halves : std::min(2 * halves, 30);
+}
+
+int fieldDifference(int main, int addend, bool green, bool halved) {
+    const int whole = green ? std::max(main - addend, 0) : 31 - std::min(2 * ((31 - main) / 2 + addend / 2), 30);
+    return halved ? whole / 2 : whole;
+}
+
+Rgb colourMath(Rgb main, Rgb addend, bool subtract, bool halved) {
+    const auto field = [&](int m, int a, bool green) {
+        return subtract ? fieldDifference(m, a, green, halved) : fieldSum(m, a, green, halved);
+    };
+    return {field(main.red, addend.red, false), field(main.green, addend.green, true),
+            field(main.blue, addend.blue, false)};
+}
+
+constexpr Rgb black{0, 0, 0};
+
+// What the console shows where colour math acts on a pixel. The addend is the sub screen where it is added and a layer
+// drew it, else the fixed colour, and the half bit halves but where the fixed colour stands in for the sub screen's
+// backdrop. A main screen clipped to black halves nothing, and black less anything is black.
+Rgb consoleColourMath(Rgb main, u8 cgwsel, u8 cgadsub, std::optional<Rgb> subDrawn, Rgb fixed, bool clipped) {
+    const bool addsSubScreen = cgwsel & Cgwsel::addSubScreen;
+    const bool subtract = cgadsub & Cgadsub::subtract;
+    const Rgb addend = addsSubScreen && subDrawn ? *subDrawn : fixed;
+    if (clipped)
+        return subtract ? black : colourMath(black, addend, false, false);
+    const bool halved = cgadsub & Cgadsub::half && !(addsSubScreen && !subDrawn);
+    return colourMath(main, addend, subtract, halved);
+}
+
+// The backdrop, or BG1 over it, in blue 15, against the fixed colours blue 0 and blue 1. A sprite in blue 6 on the sub
+// screen alone lies under column 10; column 40 has nothing on the sub screen.
+TEST_P(ColourMath, HalvesAgainstTheFixedColourButWhereItStandsInForTheSubScreensBackdrop) {
+    constexpr Rgb blue15{0, 0, 15}, subSprite{0, 0, 6};
+    paint(0, blue15);
+    paint(1, blue15);
+    io.subScreenLayers = obj;
+    placeSprite(subSprite, 0);
+    for (const u8 mainLayers : {u8{0}, bg1})
+        for (const u8 cgwsel : {u8{0}, Cgwsel::addSubScreen})
+            for (const u8 subtract : {u8{0}, Cgadsub::subtract})
+                for (const u8 fixedBlue : {0, 1}) {
+                    io.mainScreenLayers = mainLayers;
+                    io.colourMathControl = cgwsel;
+                    io.colourMathSelect = Cgadsub::half | subtract | (mainLayers ? bg1 : LayerBit::backdrop);
+                    io.fixedColour = {0, 0, fixedBlue};
+                    renderFrame();
+                    for (const unsigned x : {overSprite, overFloor}) {
+                        const auto sub = x == overSprite ? std::optional{subSprite} : std::nullopt;
+                        EXPECT_EQ(shownAfterFrame(x),
+                                  consoleColourMath(blue15, cgwsel, io.colourMathSelect, sub, {0, 0, fixedBlue}, false))
+                            << "TM " << +mainLayers << ", CGWSEL " << +cgwsel << ", CGADSUB " << +io.colourMathSelect
+                            << ", fixed blue " << +fixedBlue << ", x " << x;
+                    }
+                }
+
+    // As the console shows them, but for the bit of blue 1 that a sum of halves drops.
+    io.mainScreenLayers = 0;
+    io.colourMathControl = 0;
+    io.colourMathSelect = 0x60;
+    io.fixedColour = {};
+    EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 7}));
+    io.fixedColour = {0, 0, 1};
+    EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 7}));
+}
+
+// An iris: window 1 covers columns 100 to 149. The floor is clipped to black outside it, inside it, nowhere or
+// everywhere, with no colour math, with the fixed colour added, added and halved, subtracted and halved, and with and
+// without the sub screen, on which a sprite in (8, 8, 8) lies under columns 8 to 15. The backdrop, in the hole over
+// columns 24 to 31, takes no part in colour math.
+TEST_P(ColourMath, ClipsTheMainScreenToBlackBeforeColourMathWhereTheColourWindowSays) {
+    constexpr Rgb fixed{4, 4, 4}, subSprite{8, 8, 8};
+    io.windowSelect[colourWindowIndex] = WindowSelect::enable1;
+    io.windowPositions = {100, 149, 0, 0};
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.fixedColour = {4, 4, 4};
+    placeSprite(subSprite, 0);
+    for (const int cgadsub : {0, bg1 + 0, Cgadsub::half | bg1, Cgadsub::subtract | Cgadsub::half | bg1})
+        for (const u8 addsSubScreen : {u8{0}, Cgwsel::addSubScreen})
+            for (unsigned region = 0; region < 4; ++region) {
+                const u8 cgwsel = static_cast<u8>(region << 6 | addsSubScreen);
+                io.colourMathControl = cgwsel;
+                io.colourMathSelect = cgadsub;
+                renderFrame();
+                for (const unsigned x : {10u, overBackdrop, overFloor, 100u, 149u, 150u, 200u}) {
+                    const bool inWindow = x >= 100 && x <= 149;
+                    const bool clipped = region == 3 || (region == 1 && !inWindow) || (region == 2 && inWindow);
+                    const bool mathActs = cgadsub & bg1 && x != overBackdrop;
+                    const Rgb main = x == overBackdrop ? backdrop : floor;
+                    const auto sub = x == 10 ? std::optional{subSprite} : std::nullopt;
+                    const Rgb expected = mathActs  ? consoleColourMath(main, cgwsel, cgadsub, sub, fixed, clipped)
+                                         : clipped ? black
+                                                   : main;
+                    EXPECT_EQ(shownAfterFrame(x), expected)
+                        << "CGWSEL " << +cgwsel << ", CGADSUB " << +cgadsub << ", x " << x;
+                }
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ColourMath, testing::Bool(),

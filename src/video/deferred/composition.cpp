@@ -5,6 +5,7 @@
 
 #include "video/colour_math.h"
 #include "video/frame_buffer.h"
+#include "video/main_screen_clip.h"
 #include "video/output_format.h"
 #include "video/palette.h"
 
@@ -46,13 +47,22 @@ void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blend
     }
 }
 
-// Nothing is drawn on the sub screen of such a line, so its fixed colour is added or subtracted whole.
-u16 blendBackdrop(u16 backdrop, u16 fixedColour, bool subtract) {
+// Nothing is drawn on the sub screen of such a line, so its fixed colour is added or subtracted whole where the sub
+// screen is added, and halved with the half bit where it is not.
+u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
+    const u16 fixedColour = state.fixedColour16;
+    const u16 halfMask = outputFormat.card().cardHalfMask;
+    const bool halves = state.colourMathSelect & Cgadsub::half && halvedLanes<u16>(state.addsSubScreen, 0);
+    if (state.colourMathSelect & Cgadsub::subtract) {
+        if (fixedColour == 0 && !halves)
+            return backdrop;
+        const u16 difference = ~colourAddTable[halve(~backdrop, halfMask) + halve(fixedColour, halfMask)];
+        return halves ? halve(difference, halfMask) : difference;
+    }
+    if (halves)
+        return halve(backdrop, halfMask) + halve(fixedColour, halfMask);
     if (fixedColour == 0)
         return backdrop;
-    const u16 halfMask = outputFormat.card().cardHalfMask;
-    if (subtract)
-        return ~colourAddTable[halve(~backdrop, halfMask) + halve(fixedColour, halfMask)];
     if (backdrop == 0)
         return fixedColour;
     return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
@@ -89,12 +99,14 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour, bool subtract) {
     };
 
     // Index 0 of the sub plane is its backdrop, where no layer drew.
-    const auto subDrawn = [&](std::size_t x) -> u16 { return sub[x] ? 0xFFFF : 0; };
+    const auto halvedHere = [&](std::size_t x) -> u16 {
+        return halvedLanes<u16>(state.addsSubScreen, sub[x] ? 0xFFFF : 0);
+    };
     const bool half = state.colourMathSelect & Cgadsub::half;
     if (subtract && half)
         compose([&](std::size_t x) {
             const u16 whole = difference(x);
-            return halfColourMath<u16>(halve(whole, halfMask), whole, subDrawn(x));
+            return halfColourMath<u16>(halve(whole, halfMask), whole, halvedHere(x));
         });
     else if (subtract)
         compose(difference);
@@ -103,8 +115,34 @@ u16 blendBackdrop(u16 backdrop, u16 fixedColour, bool subtract) {
     else
         compose([&](std::size_t x) {
             const u16 halves = sum(x);
-            return halfColourMath<u16>(halves, add(halves), subDrawn(x));
+            return halfColourMath<u16>(halves, add(halves), halvedHere(x));
         });
+}
+
+// Pixel by pixel, as few lines have it. What would be there unclipped is not needed.
+[[gnu::noinline]] void clipToBlack(unsigned line, const PaletteRingSlot& colours, Destination destination) {
+    const DeferredLineState& state = deferredLines[line];
+    const u16 halfMask = outputFormat.card().cardHalfMask;
+    const bool subtracts = state.colourMathSelect & Cgadsub::subtract;
+    const u8* const main = frameLine8(line);
+    const u8* const sub = frameLine8(line, Plane::subScreen);
+    const u8* const mask = frameLine8(line, Plane::colourMathMask);
+    const std::bitset<lineWidth>& clipped = clippedLines.pixels[line];
+    for (std::size_t x = 0; x < lineWidth; ++x) {
+        if (!clipped.test(x))
+            continue;
+        bool mathActs = false;
+        u16 addend = state.fixedColour16;
+        switch (state.colourMathMode) {
+        case ColourMathMode::none: break;
+        case ColourMathMode::backdropOnly: mathActs = main[x] == 0; break;
+        case ColourMathMode::wholeLine: mathActs = true; break;
+        default: mathActs = mask[x] != 0; break;
+        }
+        if (state.colourMathMode >= ColourMathMode::wholeLine && sub[x])
+            addend = colours[sub[x]];
+        destination[x] = clippedPixelTakesAddend(mathActs, subtracts) ? colourAddTable[halve(addend, halfMask)] : 0;
+    }
 }
 
 } // namespace
@@ -117,13 +155,16 @@ void composeDeferredLine16(unsigned line, bool overlayShown, Destination destina
         colours[OverlayColour::black] = 0;
     }
 
-    if (state.colourMathMode >= ColourMathMode::wholeLine)
-        return composeColourMath(line, colours, destination);
-
-    if (state.colourMathMode == ColourMathMode::backdropOnly)
-        colours[0] = blendBackdrop(colours[0], state.fixedColour16, state.colourMathSelect & Cgadsub::subtract);
-    const u8* const main = frameLine8(line);
-    storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
+    if (state.colourMathMode >= ColourMathMode::wholeLine) {
+        composeColourMath(line, colours, destination);
+    } else {
+        if (state.colourMathMode == ColourMathMode::backdropOnly)
+            colours[0] = blendBackdrop(state, colours[0]);
+        const u8* const main = frameLine8(line);
+        storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
+    }
+    if (lineIsClipped(line))
+        clipToBlack(line, colours, destination);
 }
 
 } // namespace tavro

@@ -67,6 +67,10 @@ constexpr bool blendsThroughTable = rule != Blend::none;
 // mostly runs through the same colours in each frame, so a table is kept for each of a few dozen of them.
 template <Blend rule>
 PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
+    // A table is kept for its palette's version and its backdrop, all but one entry: entry 0 of the plain half, which
+    // is what a transparent pixel shows under a waiting fill. Every paint that takes a table writes that entry before
+    // it reads any, so what an earlier paint left there is never seen, and no key needs to cover it. Nothing else of a
+    // table is written once it is made, and index 0 is never marked, so the blended half's entry 0 is never read.
     struct Table {
         PaletteAndBlended colours{};
         u32 paletteVersion = 0;
@@ -74,6 +78,8 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
         bool made = false;
     };
     // The colours of a gradient lie evenly apart, and a multiplying hash spreads such a run over the slots.
+    // 64 tables, 1 KB each for each rule: with 16 the game in play (bench, screen mode 3) costs 1.0% more a frame, with
+    // 4 2.2%; the other workloads have one fixed colour and do not notice.
     constexpr unsigned slotBits = 6;
     static std::array<Table, 1u << slotBits> tables;
     // Only the CGRAM palette has versions to tell when it changes.
@@ -198,7 +204,8 @@ void ColourLine::paint() {
     if constexpr (blendsThroughTable<rule>) {
         table = blendedWithBackdrop<rule>(*waitingPalette);
         if (table) {
-            (*table)[0] = fillUnder ? fillColour : palette[0];
+            (*table)[0] = fillUnder ? fillColour : palette[0]; // the one entry that is not kept
+
             palette = table->data();
         }
     }

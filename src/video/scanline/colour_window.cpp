@@ -1,10 +1,9 @@
 #include "video/scanline/colour_window.h"
 
 #include "base/shortcuts.h"
+#include "video/layers.h"
 #include "video/scanline/colour_line.h"
 #include "video/windows.h"
-
-#include <algorithm>
 
 namespace tavro::scanline {
 namespace {
@@ -12,30 +11,32 @@ namespace {
 // CGWSEL bits 4 and 5: where colour math acts.
 enum class MathRegion : u8 { everywhere, inside, outside, nowhere };
 
+MathRegion mathRegion() { return static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3); }
+
+// The colour window limits colour math only when it has a window to limit it by.
+bool windowLimits(MathRegion region) {
+    return (region == MathRegion::inside || region == MathRegion::outside) &&
+           io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth;
+}
+
+// 0xFF where the colour window lets colour math act.
+const IndexLine& windowedRegion(MathRegion region) {
+    static IndexLine allowed;
+    buildColourWindow(allowed);
+    if (region == MathRegion::outside)
+        forEachVector([](unsigned x) { storeLe(allowed.pixels() + x, ~loadBytes(allowed.pixels() + x)); });
+    return allowed;
+}
+
 // Whether the mask allows any pixel, whatever the colour.
-bool fillThroughMask(const IndexLine& mask, bool inside, u16 colour) {
-    const u64 invert = inside ? 0 : ~u64{0};
+bool fillThroughMask(const IndexLine& allowedPixels, u16 colour) {
     u64 anyAllowed = 0;
     for (unsigned x = 0; x < lineWidth; x += wordLanes) {
-        const u64 allowed = load64(mask.pixels() + x) ^ invert;
+        const u64 allowed = load64(allowedPixels.pixels() + x);
         storeLe(&subScreenLine[x], widen(allowed) & colour);
         anyAllowed |= allowed;
     }
     return anyAllowed != 0;
-}
-
-// A single colour window has edges of its own: it never covers the last pixel, and covers one where left = right.
-bool fillThroughSpan(WindowSpan span, bool inside, u16 colour) {
-    unsigned first = span.left;
-    unsigned end = std::max(first, std::min(span.right + 1, lineWidth - 1));
-    if (span.inverted && first <= 1 && end >= lineWidth - 2) {
-        first = 0;
-        end = lineWidth;
-    }
-    static IndexLine mask;
-    mask.clear();
-    std::fill(mask.pixels() + first, mask.pixels() + end, 0xFF);
-    return fillThroughMask(mask, inside != span.inverted, colour) && colour != 0;
 }
 
 // The fixed colour as the host shows it. Games change it every few lines at most. Switched off, the shortcut keeps no
@@ -52,28 +53,37 @@ bool fillThroughSpan(WindowSpan span, bool inside, u16 colour) {
     return converted;
 }
 
-// Where the colour window limits the fixed colour.
+// Where the colour window limits the fixed colour. A single window tells that the fixed colour reached no pixel when
+// it is black; both windows only when they allow none.
 [[gnu::noinline]] bool fillThroughColourWindow(MathRegion region, u8 select) {
     subScreenBackdrop.reset();
-    const bool inside = region == MathRegion::inside;
     const u16 fixedColour = hostFixedColour();
-    return (select & WindowSelect::enableBoth) == WindowSelect::enableBoth
-               ? fillThroughMask(buildColourWindowMask(), inside, fixedColour)
-               : fillThroughSpan(singleWindow(select), inside, fixedColour);
+    const bool anyAllowed = fillThroughMask(windowedRegion(region), fixedColour);
+    return anyAllowed && ((select & WindowSelect::enableBoth) == WindowSelect::enableBoth || fixedColour != 0);
 }
 
 } // namespace
 
 bool setupColourWindowLine(bool lineKept) {
-    const auto region = static_cast<MathRegion>(io.colourMathControl >> 4 & 3);
-    const u8 select = io.windowSelect[colourWindowIndex];
-    if ((region == MathRegion::inside || region == MathRegion::outside) && select & WindowSelect::enableBoth)
-        return fillThroughColourWindow(region, select);
+    const MathRegion region = mathRegion();
+    if (windowLimits(region))
+        return fillThroughColourWindow(region, io.windowSelect[colourWindowIndex]);
     const u16 fixedColour = region == MathRegion::nowhere ? 0 : hostFixedColour();
     if (!lineKept || subScreenBackdrop != fixedColour)
         fillColourLine(subScreenLine.data(), fixedColour);
     subScreenBackdrop = fixedColour;
     return fixedColour != 0;
+}
+
+bool colourMathActsSomewhere() { return mathRegion() != MathRegion::nowhere; }
+
+void markColourMathRegion(u16* marks) {
+    const MathRegion region = mathRegion();
+    if (!windowLimits(region))
+        return fillColourLine(marks, region == MathRegion::nowhere ? 0 : 0xFFFF);
+    const IndexLine& allowed = windowedRegion(region);
+    for (unsigned x = 0; x < lineWidth; x += wordLanes)
+        storeLe(&marks[x], widen(load64(allowed.pixels() + x)));
 }
 
 } // namespace tavro::scanline

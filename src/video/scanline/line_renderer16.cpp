@@ -4,6 +4,7 @@
 #include "core/cartridge.h"
 #include "core/game_quirks.h"
 #include "video/layers.h"
+#include "video/main_screen_clip.h"
 #include "video/mosaic.h"
 #include "video/scanline/colour_line.h"
 #include "video/scanline/colour_window.h"
@@ -55,6 +56,29 @@ const u16* flushSubScreen() {
 // Neither the fixed colour nor a sprite can be on this line's sub screen.
 bool colourMathLineEmpty = false;
 
+// ---- The main screen clipped to black ----
+
+// The drawing below exists twice: as it is, and for the pixels that are clipped to black, where every colour of the
+// main screen is black and colour math on it halves nothing.
+constexpr HostPalette clippedPalette = [] {
+    HostPalette colours{};
+    colours.fill(nonZeroBlack);
+    return colours;
+}();
+
+[[nodiscard]] Blend clippedBlend(Blend rule) {
+    const bool subtracts = rule == Blend::subtract || rule == Blend::halfSubtract;
+    return clippedPixelTakesAddend(rule != Blend::none, subtracts) ? Blend::add : Blend::none;
+}
+
+// How an ink of the main screen draws.
+template <bool clipped>
+[[gnu::always_inline]] inline Ink onMainScreen(Ink ink) {
+    if constexpr (clipped)
+        return {clippedBlend(ink.blend), ink.firstBlended, &clippedPalette};
+    return ink;
+}
+
 // ---- Drawing a layer ----
 
 // A block repeats the finished colour of its first pixel, blended with the sub screen there. It takes the layer's
@@ -86,8 +110,9 @@ void drawWithMosaic(ColourLine& screen, const IndexLine& pixels, const IndexLine
 
 // The layer also becomes the sub screen for those in front of it. The blended pixels that are still waiting on the
 // main screen do not mind, as the sub screen changes only where this layer has covered them.
+template <bool clipped>
 [[gnu::always_inline]] inline void drawOnBothScreens(const Layer& layer, Blend rule) {
-    drawLayer(mainScreen, layer, {rule});
+    drawLayer(mainScreen, layer, onMainScreen<clipped>({rule}));
     if (rule != Blend::none)
         mainScreen.flush();
     const bool lastsTheLine = layer.mosaicRepeat != 1 || !layer.window;
@@ -105,14 +130,22 @@ void drawWithMosaic(ColourLine& screen, const IndexLine& pixels, const IndexLine
 
 bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
 
-Blend chooseBlend(bool mayHalve) {
-    const bool halves = io.colourMathSelect & Cgadsub::half && mayHalve;
+// Where nothing is drawn on the sub screen, the fixed colour is halved only without the sub screen's addition: then
+// wherever colour math acts. The sub screen is marked there as drawn, so that the rule of a drawn sub screen halves.
+bool halvesFixedColour() {
+    const bool halvesUndrawn = halvedLanes<u16>(addsSubScreen(), 0) != 0;
+    return io.colourMathSelect & Cgadsub::half && halvesUndrawn && colourMathActsSomewhere();
+}
+
+// With the sub screen added, a sum is halved where a layer drew the sub screen, so a line that has none on it halves
+// nothing.
+Blend lineBlend() {
+    const bool halves =
+        halvesFixedColour() || (io.colourMathSelect & Cgadsub::half && addsSubScreen() && io.subScreenLayers != 0);
     if (io.colourMathSelect & Cgadsub::subtract)
         return halves ? Blend::halfSubtract : Blend::subtract;
     return halves ? Blend::half : Blend::add;
 }
-
-Blend lineBlend() { return chooseBlend(io.subScreenLayers != 0); }
 
 // What the sinks read of the registers, taken once a line before its passes: the sinks run for every layer.
 struct LineChoices {
@@ -121,6 +154,7 @@ struct LineChoices {
     u8 selected;      // the layers that colour math takes
     u8 onBothScreens; // the layers of the sub screen that reach it when the main pass draws them
     bool tilesOnBothScreens;
+    bool halvesFixedColour;
     bool directColour;
 };
 
@@ -141,6 +175,7 @@ void takeLineChoices() {
     choices.selected = io.colourMathSelect;
     choices.onBothScreens = addsSubScreen() ? io.subScreenLayers : 0;
     choices.tilesOnBothScreens = !quirks.altColourMathPath;
+    choices.halvesFixedColour = halvesFixedColour();
 }
 
 [[gnu::always_inline]] inline Ink plainInk(const Layer& layer) {
@@ -153,7 +188,7 @@ void takeLineChoices() {
     switch (layer.kind) {
     case LayerKind::sprites: return {choices.blend, firstBlendedSpriteColour};
     case LayerKind::mode7: return {choices.mode7Blend, 1, plainInk(layer).palette};
-    case LayerKind::extbgHigh: return {chooseBlend(true), 1, &extbgHighPalette()};
+    case LayerKind::extbgHigh: return {choices.blend, 1, &extbgHighPalette()};
     default: return {.blend = choices.blend};
     }
 }
@@ -174,7 +209,10 @@ bool isOnBothScreens(const Layer& layer) {
 
 // ---- The three sinks ----
 
-[[gnu::always_inline]] inline void drawPlain(const Layer& layer) { drawLayer(mainScreen, layer, plainInk(layer)); }
+template <bool clipped>
+[[gnu::always_inline]] inline void drawPlain(const Layer& layer) {
+    drawLayer(mainScreen, layer, onMainScreen<clipped>(plainInk(layer)));
+}
 
 // In BG1's place the plane is blended with the sub screen that it is drawn on.
 [[gnu::always_inline]] inline void drawInSubPass(const Layer& layer) {
@@ -184,37 +222,40 @@ bool isOnBothScreens(const Layer& layer) {
     subScreenWaiting.plainPalette = subScreenWaiting.plainPalette && ink.palette == &hostPalette16;
 }
 
+template <bool clipped>
 [[gnu::always_inline]] inline void drawInMainPass(const Layer& layer) {
     const bool selected = choices.selected & layer.bit;
     if (!isOnBothScreens(layer))
-        return drawLayer(mainScreen, layer, selected ? blendingInk(layer) : plainInk(layer));
+        return drawLayer(mainScreen, layer, onMainScreen<clipped>(selected ? blendingInk(layer) : plainInk(layer)));
 
     // Of what is on both screens only low-priority tiles are blended. Hi-res and offset-per-tile lines never reach
     // the sub screen.
     const Blend rule = selected && layer.kind == LayerKind::tilesLow ? choices.blend : Blend::none;
     if (layer.walk == MapWalk::plain)
-        drawOnBothScreens(layer, rule);
+        drawOnBothScreens<clipped>(layer, rule);
     else
-        drawLayer(mainScreen, layer, {rule});
+        drawLayer(mainScreen, layer, onMainScreen<clipped>({rule}));
 }
 
 // ---- The line ----
 
 // Where the sub screen is one colour, so is the backdrop blended with it.
+template <bool clipped>
 void fillColourMathBaseLine(u16* line) {
-    const u16 backdrop = hostPalette16[0];
-    if (!(io.colourMathSelect & LayerBit::backdrop))
+    const Ink ink = onMainScreen<clipped>({io.colourMathSelect & LayerBit::backdrop ? choices.blend : Blend::none});
+    const u16 backdrop = (*ink.palette)[0];
+    if (ink.blend == Blend::none)
         return mainScreen.fill(backdrop);
     const u16* sub = flushSubScreen();
     const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
-    if (choices.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
+    if (ink.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
         if (subScreenOneColour)
             return mainScreen.fill(*subScreenBackdrop);
         std::memcpy(line, sub, sizeof subScreenLine);
     } else if (subScreenOneColour) {
-        mainScreen.fill(blendWithBackdrop(backdrop, choices.blend));
+        mainScreen.fill(blendWithBackdrop(backdrop, ink.blend));
     } else {
-        fillColourLine(line, backdrop, choices.blend);
+        fillColourLine(line, backdrop, ink.blend);
     }
 }
 
@@ -227,33 +268,43 @@ u8 subPassLayers() {
 void beginColourMathLine16() {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
-    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !(io.subScreenLayers & LayerBit::obj);
+    // A fixed colour that is halved blends, black as it may be.
+    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !(io.subScreenLayers & LayerBit::obj) &&
+                          !halvesFixedColour();
     beginLineLayers(Road::colourMath);
 }
 
+template <bool clipped>
 void drawColourMathLine16(u16* line) {
     beginSubScreen();
+    if (choices.halvesFixedColour)
+        markColourMathRegion(subScreen.drawnMarks());
     if (addsSubScreen())
         drawLayers(
             {subPassLayers(), io.subWindowLayers},
             [](const Layer& layer) __attribute__((always_inline)) { drawInSubPass(layer); });
-    fillColourMathBaseLine(line);
+    fillColourMathBaseLine<clipped>(line);
     drawLayers(
         {io.mainScreenLayers, io.mainWindowLayers},
-        [](const Layer& layer) __attribute__((always_inline)) { drawInMainPass(layer); });
+        [](const Layer& layer) __attribute__((always_inline)) { drawInMainPass<clipped>(layer); });
 }
 
 // The fixed colour is black here, or the line would have colour math; adding it only skips the palette's boost.
+template <bool clipped>
 void fillBackdropLine16() {
     const bool backdropAdds = (io.colourMathSelect & (LayerBit::backdrop | Cgadsub::subtract)) == LayerBit::backdrop;
+    if constexpr (clipped)
+        return mainScreen.fill(clippedPalette[0]);
     mainScreen.fill(backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
+template <bool clipped>
 void drawPlainLine16() {
-    fillBackdropLine16();
+    fillBackdropLine16<clipped>();
     const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
     drawLayers(
-        {layers, io.mainWindowLayers}, [](const Layer& layer) __attribute__((always_inline)) { drawPlain(layer); });
+        {layers, io.mainWindowLayers},
+        [](const Layer& layer) __attribute__((always_inline)) { drawPlain<clipped>(layer); });
 }
 
 // Two settings that particular games use, and that come out wrong as they are.
@@ -268,14 +319,46 @@ void applyGameFixes() {
         io.mainScreenLayers &= ~LayerBit::bg1;
 }
 
+template <bool clipped = false>
+void drawLine16(u16* line, bool hasColourMath) {
+    mainScreen.begin(line);
+    if (hasColourMath)
+        drawColourMathLine16<clipped>(line);
+    else
+        drawPlainLine16<clipped>();
+    mainScreen.flush();
+}
+
+// The line is drawn again, over the sub screen as it was set up, as it is where the main screen is black; and that is
+// taken where it is clipped. There black is black, as on a blanked line: it need not stand out from a transparent 0.
+[[gnu::noinline]] void drawClippedLine16(u16* line, bool hasColourMath, const MainScreenClip& clip) {
+    alignas(16) static std::array<u16, lineWidth> subScreenSetUp;
+    subScreenSetUp = subScreenLine;
+    if (!clip.everywhere) {
+        drawLine16(line, hasColourMath);
+        subScreenLine = subScreenSetUp;
+    }
+    alignas(16) std::array<u16, lineWidth> clipped;
+    drawLine16<true>(clipped.data(), hasColourMath);
+    for (unsigned x = 0; x < lineWidth; x += wordLanes) {
+        const WordVector colours = loadLe<WordVector>(&clipped[x]);
+        const WordVector inClip = clip.everywhere ? ~WordVector{} : widen(load64(clip.mask->pixels() + x));
+        const WordVector black = colours & isZero(colours ^ nonZeroBlack);
+        storeLe(line + x, selectLanes(inClip, colours ^ black, loadLe<WordVector>(line + x)));
+    }
+}
+
 } // namespace
 
 void renderLine16(u16* line) {
     if (io.forcedBlank)
         return fillColourLine(line, 0);
     applyGameFixes();
+    // A fixed colour that is halved darkens what it is added to, black as it may be.
     const bool hasColourMath =
-        addsSubScreen() || (io.fixedColour != FixedColour{} && io.colourMathSelect & Cgadsub::layers);
+        addsSubScreen() ||
+        (io.colourMathSelect & Cgadsub::layers &&
+         (io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere())));
 
     convertPalette16();
     // What the line leaves in the registers and in the map rows' tiles comes first, and is the same for a line put
@@ -288,12 +371,11 @@ void renderLine16(u16* line) {
         return;
 
     takeLineChoices();
-    mainScreen.begin(line);
-    if (hasColourMath)
-        drawColourMathLine16(line);
+    const MainScreenClip clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : MainScreenClip{};
+    if (clip.any())
+        drawClippedLine16(line, hasColourMath, clip);
     else
-        drawPlainLine16();
-    mainScreen.flush();
+        drawLine16(line, hasColourMath);
     rememberDrawnLine(line);
 }
 

@@ -25,13 +25,8 @@ colours:
     .word 0
     .word rgb 8, 2, 8
 
-tiles:                              ; of colour 1 and of colour 2
-    .repeat 2, tile
-        .repeat 8
-            .word $FF << (8 * tile)
-        .endrepeat
-        .res 16, 0
-    .endrepeat
+tiles:
+    solidTilesOfColours1And2
 
 maps:
     .repeat 1024, entry

@@ -165,16 +165,36 @@ Window windowOf(int layer, bool enabled) {
     return window;
 }
 
-bool colourMathAllowed(int x) {
-    const int region = io.colourMathControl >> 4 & 3, select = io.windowSelect[5];
-    if (region == 0 || region == 3 || !(select & 0xA))
-        return region != 3;
+// With neither window enabled, the colour window is empty.
+bool inColourWindow(int x) {
+    const int select = io.windowSelect[5];
     if ((select & 0xA) == 0xA)
-        return inWindows(5, x, false) == (region == 1);
+        return inWindows(5, x, false);
+    if (!(select & 0xA))
+        return false;
     const int window = bit(select, 3);
     const int left = io.windowPositions[window * 2], end = std::min(io.windowPositions[window * 2 + 1] + 1, 255);
     const bool between = x >= left && x < end;
-    return (bit(select, window * 2) ? !between && !(left <= 1 && end >= 254) : between) == (region == 1);
+    return bit(select, window * 2) ? !between && !(left <= 1 && end >= 254) : between;
+}
+
+// CGWSEL bits 4 and 5: everywhere, inside the colour window, outside it, nowhere. Without a window, the renderer lets
+// the middle two act everywhere.
+bool colourMathAllowed(int x) {
+    const int region = io.colourMathControl >> 4 & 3;
+    if (region == 0 || region == 3 || !(io.windowSelect[5] & 0xA))
+        return region != 3;
+    return inColourWindow(x) == (region == 1);
+}
+
+// CGWSEL bits 6 and 7: never, outside the colour window, inside it, everywhere.
+bool clippedToBlack(int x) {
+    const int region = io.colourMathControl >> 6;
+    return region == 3 || (region != 0 && inColourWindow(x) == (region == 2));
+}
+
+bool halvesFixedColour() {
+    return bit(io.colourMathSelect, 6) && !bit(io.colourMathControl, 1) && (io.colourMathControl >> 4 & 3) != 3;
 }
 
 // ---- Colours ----
@@ -191,11 +211,19 @@ u16 paletteColour(int index) {
     return colour || !io.screenBrightness ? colour : 0x20;
 }
 
-// A sum or a difference is halved only where a layer drew the sub screen; the fixed colour is added or subtracted
-// whole.
-u16 blended(u16 colour, u16 sub, bool subDrawn, bool mayHalve) {
+// With the sub screen added, a sum or a difference is halved only where a layer drew it; the fixed colour is added or
+// subtracted whole. Without it, the fixed colour is halved wherever colour math acts.
+bool halvesAt(int x, bool subDrawn) {
+    return bit(io.colourMathSelect, 6) && (bit(io.colourMathControl, 1) ? subDrawn : colourMathAllowed(x));
+}
+
+constexpr u16 black = 0x20;
+
+// Where the main screen is clipped to black, black is added to, whole, and less anything is black.
+u16 blended(u16 colour, u16 sub, bool halves, bool clipped) {
     const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
-    const bool halves = bit(io.colourMathSelect, 6) && mayHalve && subDrawn;
+    if (clipped)
+        return bit(io.colourMathSelect, 7) ? black : colourAddTable[halfSum(black)];
     if (bit(io.colourMathSelect, 7)) {
         const u16 difference = ~colourAddTable[halfSum(~colour)];
         return halves ? (difference & 0xF7DE) / 2 : difference;
@@ -217,41 +245,59 @@ public:
             return main;
         }
         const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;
-        math = !indexed() && (addsSub || (!fixedIsBlack && io.colourMathSelect & 0x3F));
+        math = !indexed() && (addsSub || ((!fixedIsBlack || halvesFixedColour()) && io.colourMathSelect & 0x3F));
         if (!math) {
             const bool backdropAdds = (io.colourMathSelect & 0xA0) == 0x20;
             main.fill(indexed() ? 0 : backdropAdds ? dimmed(io.colour(0)) : paletteColour(0));
+            for (int x = 0; x < 256; ++x)
+                if (clipped(x))
+                    main[x] = black;
             if (addsSub && io.bgMode != 7)
                 drawScreen(main, ts & ~tm, io.subWindowLayers);
             drawScreen(main, io.bgMode == 7 ? tm | ts : tm, io.mainWindowLayers);
-            return main;
+            return blackWhereClipped();
         }
 
         const bool twoWindows = (io.windowSelect[5] & 0xA) == 0xA && (io.colourMathControl >> 4 & 3) % 3;
-        nothingToBlend = !bit(ts, obj);
+        nothingToBlend = !bit(ts, obj) && !halvesFixedColour();
         for (int x = 0; x < 256; ++x) {
             sub[x] = colourMathAllowed(x) ? dimmed(io.fixedColour.red, io.fixedColour.green, io.fixedColour.blue) : 0;
             nothingToBlend &= twoWindows ? !colourMathAllowed(x) : !sub[x];
         }
         if (addsSub)
             drawScreen(sub, (ts & ~tm) | (!oldEngine ? 0 : io.bgMode == 7 ? ts & 0x10 : ts), io.subWindowLayers);
-        const u16 backdrop = paletteColour(0);
-        const bool adds = !bit(io.colourMathSelect, 7) && !(bit(io.colourMathSelect, 6) && ts);
-        for (int x = 0; x < 256; ++x)
-            main[x] = !bit(io.colourMathSelect, 5)   ? backdrop
-                      : adds && !(backdrop & 0xF7DE) ? sub[x]
-                                                     : blended(backdrop, sub[x], subDrawn[x], ts);
+        const bool halves = bit(io.colourMathSelect, 6) && (addsSub ? ts : halvesFixedColour());
+        const bool adds = !bit(io.colourMathSelect, 7) && !halves;
+        for (int x = 0; x < 256; ++x) {
+            const u16 backdrop = clipped(x) ? black : paletteColour(0);
+            // Black less anything is black, and black and the sub screen are the sub screen.
+            main[x] = !bit(io.colourMathSelect, 5) || (clipped(x) && bit(io.colourMathSelect, 7)) ? backdrop
+                      : (adds || clipped(x)) && !(backdrop & 0xF7DE)
+                          ? sub[x]
+                          : blended(backdrop, sub[x], halvesAt(x, subDrawn[x]), clipped(x));
+        }
         drawScreen(main, tm, io.mainWindowLayers);
+        return blackWhereClipped();
+    }
+
+    // Black where the main screen is clipped is 0, as on a blanked line.
+    ModelLine blackWhereClipped() {
+        for (int x = 0; x < 256; ++x)
+            if (clipped(x) && main[x] == black)
+                main[x] = 0;
         return main;
     }
 
 private:
-    using Colour = std::function<u16(int index, u16 sub, bool subDrawn)>;
+    // `halves` and `clipped` as at the pixel.
+    using Colour = std::function<u16(int index, u16 sub, bool halves, bool clipped)>;
 
-    static u16 plain(int index, u16, bool) { return paletteColour(index); }
-    static u16 mixed(int index, u16 sub, bool subDrawn) {
-        return blended(paletteColour(index), sub, subDrawn, io.subScreenLayers);
+    static u16 plain(int index, u16, bool, bool clipped) { return clipped ? black : paletteColour(index); }
+    static u16 mixed(int index, u16 sub, bool halves, bool clipped) {
+        return blended(paletteColour(index), sub, halves, clipped);
     }
+
+    bool clipped(int x) const { return !indexed() && clippedToBlack(x); }
 
     // Whatever is drawn on the sub screen is marked as drawn by a layer.
     void put(ModelLine& target, const std::function<Dot(int)>& dotAt, int priority, const Window& window, int block,
@@ -262,7 +308,8 @@ private:
         for (int x = 0; x < 256; ++x) {
             const int start = x < firstBlock ? 0 : x - (x - firstBlock) % block;
             if (const Dot dot = dotAt(start); dot.priority == priority && !window.hides[x])
-                if (const u16 colour = colourOf(dot.index, subBefore[start], drawnBefore[start]);
+                if (const u16 colour = colourOf(dot.index, subBefore[start], halvesAt(start, drawnBefore[start]),
+                                                &target == &main && clipped(x));
                     colour || block == 1) {
                     target[x] = colour;
                     subDrawn[x] = subDrawn[x] || &target == &sub;
@@ -297,8 +344,8 @@ private:
         const bool blends = isMainPass(target) && bit(io.colourMathSelect, obj) && !both;
         put(
             target, [&](int x) { return sprites[x]; }, priority, windowOf(obj, bit(windowLayers, obj)), 1,
-            [&](int index, u16 s, bool drawn) {
-                return blends && index >= 0xC0 ? mixed(index, s, drawn) : plain(index, s, drawn);
+            [&](int index, u16 s, bool halves, bool clip) {
+                return blends && index >= 0xC0 ? mixed(index, s, halves, clip) : plain(index, s, halves, clip);
             },
             both);
     }
@@ -320,10 +367,11 @@ private:
         const bool direct = step == 'p' && !indexed() && !both && bit(io.colourMathControl, 0);
         bool blends = isMainPass(target) ? bit(io.colourMathSelect, 0) : math && (step == 'p' || step == 'l');
         blends &= !both && !(step == 'p' && nothingToBlend);
-        const bool mayHalve = step == 'h' || io.subScreenLayers;
-        const auto colourOf = [&](int index, u16 s, bool drawn) {
+        const auto colourOf = [&](int index, u16 s, bool halves, bool clip) {
+            if (clip && (direct || !blends))
+                return black;
             return direct   ? directColour(index)
-                   : blends ? blended(paletteColour(index), s, drawn, mayHalve)
+                   : blends ? blended(paletteColour(index), s, halves, clip)
                             : paletteColour(index);
         };
         put(
