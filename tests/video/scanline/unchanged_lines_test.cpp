@@ -217,6 +217,7 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
         scene.everyRegister();
         io.bgMode = bgMode;
         io.screenBrightness = 15;
+        io.colourMathControl &= 0x3F; // a main screen clipped to black would hide most changes
         auto* const block = reinterpret_cast<u8*>(static_cast<IoStateBlock*>(&io));
         std::vector<std::pair<std::size_t, u8>> changes; // offsets into the block, new values
         const std::vector<u8> own = registerBytes();
