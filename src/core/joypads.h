@@ -42,13 +42,19 @@ struct GunCursor {
     i16 y = 112;
 };
 
+// The bits of `wrioLatch`.
+namespace WrioLatch {
+inline constexpr u8 strobeLine = 0x01;
+inline constexpr u8 adapterPairSelect = 0x80;
+} // namespace WrioLatch
+
 struct ControllerPorts {
     PortDevice controllerPortDevice = PortDevice::none;
     bool multitapEnabled = false;
     GunCursor gunCursor;
 
     JoypadWords joypadShiftRegisters{};
-    u8 wrioLatch = 0;         // bit 7 is WRIO's, bit 0 the level of the strobe line
+    u8 wrioLatch = 0;         // bit 7 is WRIO's, bit 0 the level of the strobe line, which no save state holds
     u8 joypadStrobeState = 0; // bit 1: the strobe has been raised in this frame; bit 0: lowered
     u8 autoJoypadBusy = 0;    // counts the reads of $4212
 };

@@ -128,6 +128,7 @@ void forgetUnsavedState() {
     scheduler.hdmaStepAhead = false;
     controllerPorts.joypadShiftRegisters = {};
     controllerPorts.joypadStrobeState = 0;
+    controllerPorts.wrioLatch &= ~WrioLatch::strobeLine;
     scheduler.splitsInLine = 0;
     inferSoundTiming();
     for (unsigned voice = 0; voice < voiceCount; ++voice)

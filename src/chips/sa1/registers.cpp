@@ -101,20 +101,30 @@ void mapRomQuarter(unsigned quarter) {
     }
 }
 
+// A processor goes on from its next instruction in what a write has just mapped under it. Code that a jump took to
+// the DMA registers, below $6000 of a system bank, stays there: no write here maps that part.
+template <class Cpu>
+void followRemappedCode() {
+    CpuRunContext& context = Cpu::context;
+    const u8 bank = Cpu::registers.pb;
+    if (!isSystemBank(bank) || context.pc >= 0x6000)
+        context.currentBankBase = Cpu::window(bank, context.pc);
+}
+
+// Both processors see the cartridge's ROM through these banks.
 void writeSa1RomBank(u16 address, u8 value) {
     sa1.romBankValues[address % 4] = value;
     mapRomQuarter(address % 4);
+    followRemappedCode<cpu::MainCpu>();
+    followRemappedCode<cpu::Sa1Cpu>();
 }
 
-// The block that a processor sees at $6000 is the one that it runs code from there, from its next instruction on.
+// The block that a processor sees at $6000 is the one that it runs code from there.
 template <u32 Sa1StateBlock::*window, class Cpu>
 void writeBwRamWindow(u16, u8 value) {
     sa1.*window = value * bwRamBlockSize % bwRam.size();
     chooseCodeWindows();
-    CpuRunContext& context = Cpu::context;
-    const u8 bank = Cpu::registers.pb;
-    if (isSystemBank(bank) && context.pc >= 0x6000 && context.pc < 0x8000)
-        context.currentBankBase = Cpu::window(bank, context.pc);
+    followRemappedCode<Cpu>();
 }
 
 // DMA

@@ -83,7 +83,8 @@ u8 readByteRomBank(u8 bank, u16 address);
 }
 
 // Code. A processor fetches what a data read of the same address shows, where that is memory: a jump takes the
-// window of the place that it lands in, and the code runs on in it.
+// window of the place that it lands in, and the code runs on in it: the main processor's until the line's end
+// (chooseCodeWindowAtLineEnd).
 
 // $0000-$7FFF of a system bank, 8 KB to an entry. Each processor has its own, since the SA-1 sees I-RAM where the
 // main processor sees work RAM, and each sees the block of BW-RAM that its own register chose. chooseCodeWindows()

@@ -135,6 +135,8 @@ void loadRunContext() {
     lineBudget = cpuSavedCycleCounter;
 }
 
+void chooseCodeWindowAtLineEnd() { Main::jumpAnywhere(cpuContext.pc); }
+
 void saveRunContext(InstructionSet lastUsed) {
     cpuProgramCounter = cpuContext.pc;
     cpuSavedStatusFlags = Main::packedStatus();

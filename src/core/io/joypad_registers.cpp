@@ -9,15 +9,18 @@
 namespace tavro {
 namespace {
 
-// The bits of `wrioLatch`.
-constexpr u8 strobeLine = 0x01;
-constexpr u8 adapterPairSelect = 0x80;
+using WrioLatch::adapterPairSelect;
+using WrioLatch::strobeLine;
 
 // The bits of `joypadStrobeState`.
 constexpr u8 strobeLowered = 0x01;
 constexpr u8 strobeRaised = 0x02;
 
+// While the strobe is up a pad loads its buttons again and again: every read gives the first of them, B, as it is now,
+// and nothing moves on.
 u8 shiftOut(unsigned joypad) {
+    if (controllerPorts.wrioLatch & strobeLine)
+        return joypadWords[joypad] >> 31;
     JoypadWord& word = controllerPorts.joypadShiftRegisters[joypad];
     word = std::rotl(word, 1);
     return word & 1;
@@ -46,7 +49,7 @@ u8 readAutoJoypad(u16 address) {
 
 void writeStrobe(u16, u8 value) {
     ControllerPorts& ports = controllerPorts;
-    ports.wrioLatch = (ports.wrioLatch & ~strobeLine) | (value == 1 ? strobeLine : 0);
+    ports.wrioLatch = (ports.wrioLatch & ~strobeLine) | (value & strobeLine);
 
     // With the automatic read on, only a whole pulse brings back the 16 bits that it has taken.
     bool reload = true;
@@ -76,7 +79,7 @@ void beginJoypadVblank() {
         latchJoypads();
         controllerPorts.joypadStrobeState = 0;
     }
-    controllerPorts.wrioLatch = adapterPairSelect;
+    controllerPorts.wrioLatch |= adapterPairSelect; // the strobe stays where the game left it
     controllerPorts.autoJoypadBusy = 0;
 }
 

@@ -193,6 +193,7 @@ Next scanlineEvents() {
 }
 
 Next nextScanline() {
+    chooseCodeWindowAtLineEnd();
     lineBudget += scheduler.cyclesPerLine;
     scheduler.splitsInLine = 0;
     if (++scheduler.currentScanline > scheduler.totalLines)

@@ -191,6 +191,15 @@ TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
 }
 
+// CXB maps banks $00-$1F (with bit 7 set) and $C0-$CF to a megabyte of ROM; code running there goes on in it.
+TEST_F(Sa1, BothProcessorsRunOnInTheRomThatABankWriteMapsUnderThem) {
+    cpu::Processor<cpu::MainCpu>::jump(0x00, 0x8123);
+    cpu::Sa1Processor::jump(0xC0, 0x4567);
+    write(0x2220, {0x82});
+    EXPECT_EQ(cpuContext.hostPc(), romBufferPointer + 2 * megabyte + 0x0123);
+    EXPECT_EQ(sa1Context.hostPc(), romBufferPointer + 2 * megabyte + 0x4567);
+}
+
 TEST_F(Sa1, HandsItsIrqsOverWhenTheMainProcessorCanTakeThem) {
     write(0x2209, {0x83});
     write(0x2230, {0x10});

@@ -332,15 +332,15 @@ TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     EXPECT_EQ(readRegisterPair(0x421C), 0x8040);
     EXPECT_EQ(readRegisterPair(0x421E), 0xC030);
 
-    writeRegister(0x4016, {1}); // without the automatic read, any write reloads
+    writeRegister(0x4016, {1, 0}); // without the automatic read, any write reloads
     EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 1}));
 
     writeRegister(0x4200, {Nmitimen::autoJoypad});
     readRepeatedly(0x4212, 30);
     machine.runFrames(1);
-    EXPECT_EQ(readIoRegister(0x4212) & 1, 0); // the busy bit starts over
-    writeRegister(0x4016, {0, 1});
+    EXPECT_EQ(readIoRegister(0x4212) & 1, 0);               // the busy bit starts over
     EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 0})); // bit 17 onwards
+    writeRegister(0x4016, {0, 1});
     controllerPorts.multitapEnabled = true;
     EXPECT_EQ(readIoRegister(0x4017), 0xFF);
     writeRegister(0x4016, {0});
@@ -348,6 +348,36 @@ TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     EXPECT_EQ(readRepeatedly(0x4017, 2), (Bytes{0b10, 0b11})); // players 2 and 3
     writeRegister(0x4201, {0});
     EXPECT_EQ(readRepeatedly(0x4017, 2), (Bytes{0b01, 0b10})); // players 4 and 5
+    machine.runFrames(1);
+    EXPECT_EQ(readIoRegister(0x4017), 0b11); // vertical blank sets WRIO's bit 7 again: players 2 and 3
+}
+
+// While the strobe is up the pads load their buttons over and over: a read gives B as it is then, and the bits move
+// on only once the strobe is down. Only bit 0 of a write to $4016 sets it, and vertical blank leaves it.
+TEST_F(Registers, GiveTheLiveBButtonWhileTheStrobeIsUpAcrossAVerticalBlank) {
+    for (const u8 nmitimen : {u8{0}, Nmitimen::autoJoypad}) {
+        writeRegister(0x4200, {nmitimen});
+        joypadWords = {Joypad::b | Joypad::select, Joypad::y | Joypad::start};
+        writeRegister(0x4016, {0x03});
+        EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 1, 1})) << +nmitimen;
+        EXPECT_EQ(readRepeatedly(0x4017, 3), (Bytes{0, 0, 0})) << +nmitimen;
+        joypadWords = {Joypad::select, Joypad::b};
+        EXPECT_EQ(readRepeatedly(0x4016, 2), (Bytes{0, 0})) << +nmitimen;
+        EXPECT_EQ(readRepeatedly(0x4017, 2), (Bytes{1, 1})) << +nmitimen;
+
+        machine.runFrames(1);
+        joypadWords = {Joypad::b | Joypad::y, Joypad::start};
+        EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 1, 1})) << +nmitimen;
+        EXPECT_EQ(readRepeatedly(0x4017, 3), (Bytes{0, 0, 0})) << +nmitimen;
+
+        // Down again, after a whole pulse: the bits come out from B on, B, Y, Select, Start, and go on moving after
+        // the next vertical blank.
+        writeRegister(0x4016, {0x01, 0x00});
+        EXPECT_EQ(readRepeatedly(0x4016, 4), (Bytes{1, 1, 0, 0})) << +nmitimen;
+        EXPECT_EQ(readRepeatedly(0x4017, 4), (Bytes{0, 0, 0, 1})) << +nmitimen;
+        machine.runFrames(1);
+        EXPECT_EQ(readRepeatedly(0x4016, 2), (Bytes{0, 0})) << +nmitimen;
+    }
 }
 
 TEST_F(Registers, WakeAParkedSoundCpuWithAPortWrite) {

@@ -8,6 +8,7 @@
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 #include "core/session.h"
+#include "core/state.h"
 #include "settings/gui_settings.h"
 #include "sound/mixer/voices.h"
 #include "sound/spc/sound_cpu.h"
@@ -264,6 +265,40 @@ TEST(VerticalBlank, LetsAMovieBePausedWithoutATrace) {
     };
     const auto unpaused = countOver(1, 6);
     EXPECT_EQ(countOver(6, 1), unpaused);
+}
+
+// Code that runs past the end of bank $01 wraps to $01:0000, which is work RAM, but it reads on in the ROM window of
+// its jump, where $00:8000 follows. From the line's end on it runs work RAM, as it would after a stop and a resume, so
+// a movie that stops at every frame replays what ran straight through.
+TEST(LineEnd, TakesCodeThatRanPastItsWindowToWhatItsAddressShows) {
+    RunningMachine machine;
+    Bytes image = idleImage(0x10000);
+    const Bytes rom = {0xE8, 0x80, 0xFD,        // $00:8000: INX, BRA back
+                       0x18, 0xFB, 0xC2, 0x10,  // the start: native, with 16-bit index registers
+                       0x5C, 0xFF, 0xFF, 0x01}; // JML $01:FFFF
+    std::ranges::copy(rom, image.begin());
+    image[0xFFFF] = 0xEA; // NOP
+    store16(&image[loRomHeader + 0x3C], 0x8003);
+    const auto count = [&](int stops, int framesEach) {
+        machine.insert(image);
+        const Bytes workRamLoop = {0xC8, 0x80, 0xFD}; // INY, BRA back
+        std::ranges::copy(workRamLoop, workRam.begin());
+        forgetUnsavedState(); // as a movie starts
+        session.movieState = MovieState::playing;
+        for (int stop = 0; stop < stops; ++stop)
+            machine.runFrames(framesEach);
+        session.movieState = MovieState::idle;
+        return std::tuple(cpuRegisters.x, cpuRegisters.y, cpuProgramCounter);
+    };
+    const auto straight = count(1, 4);
+    EXPECT_EQ(count(4, 1), straight);
+
+    // A line has 162 units, at 4 a turn of either loop: X counts in the first line only, Y in the other lines of four
+    // frames.
+    const auto [x, y, pc] = straight;
+    EXPECT_LE(x, 162 / 4);
+    EXPECT_GT(y, 3 * 262 * 162 / 4);
+    EXPECT_LE(pc, 1);
 }
 
 TEST(SoundTimers, AreDrivenByTheLineEnds) {
