@@ -68,7 +68,7 @@ template <Blend rule>
 PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     struct Table {
         PaletteAndBlended colours{};
-        u32 paletteVersion = 0;
+        u64 paletteVersion = 0;
         u16 backdrop = 0;
         bool made = false;
     };
