@@ -1,0 +1,23 @@
+// Puts back, before each test, what an earlier test of the same process may have changed: the process's environment
+// and working folder, the settings, and the machine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavro::test {
+
+class FreshStartForEachTest : public testing::EmptyTestEventListener {
+public:
+    FreshStartForEachTest();
+
+    void OnTestStart(const testing::TestInfo&) override;
+
+private:
+    std::vector<std::string> environment; // as "NAME=VALUE"
+    std::string workingFolder;
+};
+
+} // namespace tavro::test
