@@ -2,8 +2,11 @@
 // and working folder, the settings, and the machine.
 #pragma once
 
+#include "base/types.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@ public:
 private:
     std::vector<std::string> environment; // as "NAME=VALUE"
     std::string workingFolder;
+    Bytes memoriesAtStart; // the arena of core/memory.h
+    std::vector<std::function<void()>> variables;
 };
 
 } // namespace tavro::test
