@@ -123,6 +123,8 @@ FreshStartForEachTest::FreshStartForEachTest() : workingFolder(std::filesystem::
         environment.emplace_back(*variable);
     memoriesAtStart.assign(arena::bytes, arena::bytes + arena::size);
     // The machine's records, the settings, and what the program keeps beside them, each in the header of its module.
+    // Not the versions of kept results: they only ever go up, lest an old result be taken for a new one. Nor the
+    // results that know themselves what they were last built from: the colour adder's table and the sprite lists.
     variables = {
         keep(superfx::slice),
         keep(superfx::plotWriters),
@@ -200,16 +202,10 @@ FreshStartForEachTest::FreshStartForEachTest() : workingFolder(std::filesystem::
         keep(hiResHalfLine),
         keep(palette),
         keep(outputFormat),
-        keep(colourAddTable),
         keep(vramStoredInFrame),
-        keep(spriteLineCounts),
-        keep(spriteLinePriorities),
-        keep(spriteLineListsVersion),
-        keep(scanline::hostPaletteVersion),
         keep(scanline::layer_walk::current),
         keep(scanline::subScreenMarked),
         keep(scanline::subScreenBackdrop),
-        keep(planeBorrowings),
         keep(deferredLines),
         keep(deferredFrame),
         keep(deferredFrameDrawn),
