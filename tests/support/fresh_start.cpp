@@ -1,6 +1,11 @@
 #include "support/fresh_start.h"
 
 #include "base/shortcuts.h"
+#include "chips/c4/c4.h"
+#include "chips/dsp1/dsp1.h"
+#include "chips/sa1/sa1.h"
+#include "chips/sa1/sa1_state.h"
+#include "chips/sa1/wait_loops.h"
 #include "chips/superfx/interpreter.h"
 #include "chips/superfx/pipeline.h"
 #include "chips/superfx/plot.h"
@@ -41,11 +46,15 @@
 #include "link/terminal.h"
 #include "link/transport.h"
 #include "platform/display.h"
+#include "platform/dma.h"
 #include "platform/dpmi.h"
 #include "platform/game_port.h"
+#include "platform/host.h"
+#include "platform/interrupts.h"
 #include "platform/mouse.h"
 #include "platform/pads.h"
 #include "platform/parallel_port.h"
+#include "platform/ports.h"
 #include "platform/services.h"
 #include "platform/sound_card.h"
 #include "platform/uart.h"
@@ -118,7 +127,8 @@ std::function<void()> keep(Variable& variable) {
 
 } // namespace
 
-FreshStartForEachTest::FreshStartForEachTest() : workingFolder(std::filesystem::current_path()) {
+FreshStartForEachTest::FreshStartForEachTest()
+    : workingFolder(std::filesystem::current_path()), startHost(platform::host()) {
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
     memoriesAtStart.assign(arena::bytes, arena::bytes + arena::size);
@@ -126,6 +136,15 @@ FreshStartForEachTest::FreshStartForEachTest() : workingFolder(std::filesystem::
     // Not the versions of kept results: they only ever go up, lest an old result be taken for a new one. Nor the
     // results that know themselves what they were last built from: the colour adder's table and the sprite lists.
     variables = {
+        keep(sa1),
+        keep(sa1CpuRegisters),
+        keep(sa1Context),
+        keep(sa1Running),
+        keep(sa1SliceCounter),
+        keep(sa1Waits),
+        keep(c4Ram),
+        keep(dsp1CommandsSeen),
+        keep(mode7InBetweenLines),
         keep(superfx::slice),
         keep(superfx::plotWriters),
         keep(superfx::superFxRegisters),
@@ -149,6 +168,7 @@ FreshStartForEachTest::FreshStartForEachTest() : workingFolder(std::filesystem::
         keep(soundMixerState),
         keep(soundChannelEnable),
         keep(soundKeyOnSeen),
+        keep(platform::portWriteObserver),
         keep(platform::gamePortWiring),
         keep(platform::parallelPortWiring),
         keep(platform::soundCardJumpers),
@@ -269,6 +289,12 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     for (std::size_t service = 0; service < static_cast<std::size_t>(platform::Service::count); ++service)
         platform::refuse(static_cast<platform::Service>(service), false);
     platform::freeConventionalMemory();
+    platform::resetInterrupts();
+    platform::resetDmaController();
+    platform::resetSoundCard();
+    platform::useHost(startHost);
+    forgetSa1State();
+    forgetDsp1State();
     platform::setFreeMemory(16 << 20);
 }
 

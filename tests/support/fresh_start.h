@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/types.h"
+#include "platform/host.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ public:
 private:
     std::vector<std::string> environment; // as "NAME=VALUE"
     std::string workingFolder;
-    Bytes memoriesAtStart; // the arena of core/memory.h
+    platform::Host& startHost; // whose clock goes on
+    Bytes memoriesAtStart;     // the arena of core/memory.h
     std::vector<std::function<void()>> variables;
 };
 
