@@ -37,6 +37,7 @@
 #include "gui/menus.h"
 #include "gui/roms/rom_loading.h"
 #include "gui/session.h"
+#include "gui/window.h"
 #include "link/agreement.h"
 #include "link/connection.h"
 #include "link/ipx_transport.h"
@@ -293,6 +294,8 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     platform::resetDmaController();
     platform::resetSoundCard();
     platform::useHost(startHost);
+    while (const auto window = gui::topWindow())
+        gui::closeWindow(*window);
     forgetSa1State();
     forgetDsp1State();
     platform::setFreeMemory(16 << 20);
