@@ -46,11 +46,13 @@
 #include "link/serial.h"
 #include "link/terminal.h"
 #include "link/transport.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dma.h"
 #include "platform/dpmi.h"
 #include "platform/game_port.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/interrupts.h"
 #include "platform/mouse.h"
 #include "platform/pads.h"
@@ -58,6 +60,7 @@
 #include "platform/ports.h"
 #include "platform/services.h"
 #include "platform/sound_card.h"
+#include "platform/timer.h"
 #include "platform/uart.h"
 #include "platform/vga.h"
 #include "settings/config.h"
@@ -290,10 +293,14 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     for (std::size_t service = 0; service < static_cast<std::size_t>(platform::Service::count); ++service)
         platform::refuse(static_cast<platform::Service>(service), false);
     platform::freeConventionalMemory();
+    platform::useHost(startHost);
+    platform::restartClock();
+    platform::resetTimer();
     platform::resetInterrupts();
     platform::resetDmaController();
     platform::resetSoundCard();
-    platform::useHost(startHost);
+    platform::resetMouse();
+    platform::forgetInput();
     while (const auto window = gui::topWindow())
         gui::closeWindow(*window);
     forgetSa1State();
