@@ -132,7 +132,8 @@ std::function<void()> keep(Variable& variable) {
 } // namespace
 
 FreshStartForEachTest::FreshStartForEachTest()
-    : workingFolder(std::filesystem::current_path()), startHost(platform::host()) {
+    : workingFolder(std::filesystem::current_path()), startHost(platform::host()),
+      freeMemoryAtStart(platform::getFreeMemoryInfo()) {
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
     memoriesAtStart.assign(arena::bytes, arena::bytes + arena::size);
@@ -305,7 +306,7 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
         gui::closeWindow(*window);
     forgetSa1State();
     forgetDsp1State();
-    platform::setFreeMemory(16 << 20);
+    platform::setFreeMemory(freeMemoryAtStart);
 }
 
 } // namespace tavro::test

@@ -1,5 +1,5 @@
 // Puts back, before each test, what an earlier test of the same process may have changed: the process's environment
-// and working folder, the settings, and the machine.
+// and working folder, the settings, the machine, and the PC that it runs on.
 #pragma once
 
 #include "base/types.h"
@@ -24,6 +24,7 @@ private:
     std::string workingFolder;
     platform::Host& startHost; // whose clock goes on
     Bytes memoriesAtStart;     // the arena of core/memory.h
+    u32 freeMemoryAtStart;
     std::vector<std::function<void()>> variables;
 };
 
