@@ -62,6 +62,7 @@
 #include "platform/sound_card.h"
 #include "platform/timer.h"
 #include "platform/uart.h"
+#include "platform/vbe.h"
 #include "platform/vga.h"
 #include "settings/config.h"
 #include "settings/directories.h"
@@ -182,6 +183,7 @@ FreshStartForEachTest::FreshStartForEachTest()
         keep(platform::pictureArea),
         keep(platform::display),
         keep(platform::textScreen),
+        keep(platform::vbeCard()),
         keep(gui::chooserDirectory),
         keep(gui::capture),
         keep(gui::timers),
