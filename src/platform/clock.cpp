@@ -147,4 +147,9 @@ bool quitRequested() { return quitFlag != 0; }
 
 SystemDate getSystemDate() { return host().date(); }
 
+void restartClock() {
+    clock = {.time = clock.time, .lostTime = host().time() - clock.time};
+    quitFlag = 0;
+}
+
 } // namespace tavro::platform

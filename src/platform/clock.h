@@ -39,6 +39,10 @@ void showPicture(int picturesPerSecond);
 
 // Safe in a signal handler.
 void requestQuit();
+
+// As at power-on, but for the time, which goes on from where it was whatever the host: no alarm set, no quit asked
+// for, and the timer started again at the next poll. For tests, which start the PC again each.
+void restartClock();
 [[nodiscard]] bool quitRequested();
 
 // A device's next event. While `ring` runs, now() is the time that was asked for, so a periodic device sets

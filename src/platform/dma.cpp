@@ -92,4 +92,6 @@ bool peekDma(unsigned number, unsigned ahead, std::span<i16> units) {
     return (number & 4 ? copyUnits<i16> : copyUnits<u8>)(channel, (channel.position + ahead) % channel.length(), units);
 }
 
+void resetDmaController() { channels = {}; }
+
 } // namespace tavro::platform

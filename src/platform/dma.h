@@ -26,6 +26,9 @@ constexpr u8 dmaEndlessPlayback = 0x58; // single transfers from memory, upwards
 u8 readDmaController(u16 port);
 void writeDmaController(u16 port, u8 value);
 
+// As at power-on, every channel masked; for tests, which start the PC again each.
+void resetDmaController();
+
 // For the card. Both count in the channel's units, bytes or words, and a masked channel stands still.
 void advanceDma(unsigned channel, unsigned units);
 

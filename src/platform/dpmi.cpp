@@ -12,7 +12,9 @@ namespace {
 constexpr u32 paragraph = 16;
 
 std::array<u8, 0xA0000> lowMemory{};
-u32 firstFreeAddress = 0x20000;
+constexpr u32 firstAddressForPrograms = 0x20000;
+
+u32 firstFreeAddress = firstAddressForPrograms;
 u32 freeMemory = 16 << 20;
 
 } // namespace
@@ -23,6 +25,11 @@ std::optional<ConventionalBlock> allocateConventionalMemory(u32 size) {
     const ConventionalBlock block{firstFreeAddress, conventionalMemory().subspan(firstFreeAddress, size)};
     firstFreeAddress += (size + paragraph - 1) / paragraph * paragraph;
     return block;
+}
+
+void freeConventionalMemory() {
+    lowMemory.fill(0);
+    firstFreeAddress = firstAddressForPrograms;
 }
 
 ByteSpan conventionalMemory() { return lowMemory; }

@@ -12,8 +12,10 @@ struct ConventionalBlock {
     ByteSpan bytes;
 };
 
-// A block of the first megabyte, where the DMA controllers reach. Blocks are never given back.
+// A block of the first megabyte, where the DMA controllers reach. Blocks are never given back, but to a PC started
+// again for the next test.
 [[nodiscard]] std::optional<ConventionalBlock> allocateConventionalMemory(u32 size);
+void freeConventionalMemory();
 
 // All of it, by physical address.
 [[nodiscard]] ByteSpan conventionalMemory();

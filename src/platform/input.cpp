@@ -64,4 +64,10 @@ void deliverInput() {
         events.pop_front();
 }
 
+void forgetInput() {
+    events.clear();
+    keys = {};
+    buttons = {};
+}
+
 } // namespace tavro::platform

@@ -21,6 +21,8 @@ struct PointerPosition {
 using InputEvent = std::variant<KeyStroke, ButtonChange, PointerPosition, MouseMotion>;
 
 void queueInput(const InputEvent& event);
+// Nothing queued and nothing held; for tests, which start the PC again each.
+void forgetInput();
 void deliverInput();
 
 } // namespace tavro::platform

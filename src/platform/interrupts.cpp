@@ -56,6 +56,12 @@ bool setInterruptVector(u8 vector, InterruptHandler handler) {
     return true;
 }
 
+void resetInterrupts() {
+    controllers = {};
+    vectors = {};
+    insideHandler = false;
+}
+
 void raiseIrq(int irq) { controllers[irq / 8 % 2].requested |= 1 << irq % 8; }
 
 void deliverInterrupts() {

@@ -23,6 +23,10 @@ constexpr u8 endOfInterrupt = 0x20;
 [[nodiscard]] std::optional<InterruptHandler> getInterruptVector(u8 vector);
 [[nodiscard]] bool setInterruptVector(u8 vector, InterruptHandler handler);
 
+// As at power-on: the BIOS's handlers on every vector, and nothing requested or in service. For tests, which start
+// the PC again each.
+void resetInterrupts();
+
 // For the devices and the clock. A request stays pending while its line is masked or still in service (no
 // end-of-interrupt yet); handlers never nest.
 void raiseIrq(int irq);

@@ -74,4 +74,11 @@ void moveMouse(MouseMotion motion) {
 
 void setMouseButton(u8 button, bool down) { buttons = down ? buttons | button : buttons & ~button; }
 
+void resetMouse() {
+    horizontal = {0, 255};
+    vertical = {0, 223};
+    buttons = 0;
+    isCaptured = false;
+}
+
 } // namespace tavro::platform

@@ -21,6 +21,8 @@ struct MouseMotion {
 
 // Resets the driver to ranges 0..255 and 0..223; false when there is no mouse.
 bool initMouse();
+// As at power-on: in the corner, no button down, not captured; for tests, which start the PC again each.
+void resetMouse();
 [[nodiscard]] MouseState readMouse();
 
 // The counts since the last call, or since the mouse was captured or let go.

@@ -170,4 +170,10 @@ void writeSoundCard(u16 port, u8 value) {
     }
 }
 
+void resetSoundCard() {
+    blockEnd.cancel();
+    card = {};
+    block.clear();
+}
+
 } // namespace tavro::platform

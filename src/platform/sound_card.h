@@ -51,4 +51,7 @@ constexpr u8 outputUnfiltered = 0x20;
 u8 readSoundCard(u16 port);
 void writeSoundCard(u16 port, u8 value);
 
+// As at power-on, silent; for tests, which start the PC again each.
+void resetSoundCard();
+
 } // namespace tavro::platform

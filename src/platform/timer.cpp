@@ -65,4 +65,9 @@ void biosTimerInterrupt() {
     writePort(masterCommandPort, endOfInterrupt);
 }
 
+void resetTimer() {
+    divisor = fullCount;
+    divisorLowByte.reset();
+}
+
 } // namespace tavro::platform

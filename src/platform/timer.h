@@ -14,6 +14,8 @@ constexpr u32 biosTicksPerDay = 0x1800B0;
 [[nodiscard]] u32 biosTickCount();
 
 void startTimer();
+// Back to its full count, as at power-on.
+void resetTimer();
 void writeTimer(u16 port, u8 value);
 void biosTimerInterrupt();
 

@@ -39,6 +39,7 @@ void powerOnSound() {
     echoSettings.echoFirTaps = unfilteredEcho;
     clearEcho();
     clearSampleCache();
+    restartReplacementNoise();
 }
 
 void restartSoundCpu() {

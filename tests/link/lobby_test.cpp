@@ -186,6 +186,7 @@ TEST_F(Lobby, IsNotHeldByAPeerThatDripsItsBytes) {
         EXPECT_FALSE(session.linked());
         EXPECT_LT(platform::now() - start, std::chrono::seconds(25));
     }
+    drip.cancel();
 }
 
 TEST_F(Lobby, AcceptsOnlyAFileOfTheChoosersDirectory) {

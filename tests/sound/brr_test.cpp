@@ -120,6 +120,7 @@ TEST(Brr, ARunOfOverflowingBlocksTurnsToNoise) {
         {{0xC0, 0x88, 0xC8, 0xC8}, false, "...."},
         {{0xC8, 0xC8, 0xC8}, true, "..."},
     };
+    powerOnSound(); // the noise begins its table
     unsigned noiseIndex = 0;
     for (const auto& [headers, noiseOff, expected] : cases) {
         guiSettings.soundNoiseOff = noiseOff;

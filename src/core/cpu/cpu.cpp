@@ -125,6 +125,8 @@ void resetCpu() {
     cpuProgramCounter = interruptVectors.reset | 0x8000;
     cpuSavedStatusFlags = Status::narrow | Status::irqDisable;
     cpuSavedOpcodeTable = opcodeTableOffset(InstructionSet::step, cpuSavedStatusFlags);
+    // A slice that a quit broke off may have held its budget back.
+    heldBudget = {};
 }
 
 void loadRunContext() {

@@ -73,10 +73,13 @@ bool transferRunning = false;
 
 // Calls `serve` for each channel of a mask, the lowest first.
 void forEachChannel(unsigned mask, auto serve) {
-    const bool wasRunning = std::exchange(transferRunning, true);
+    // A quit may leave in the middle of a transfer, from its poll.
+    struct Running {
+        bool before = std::exchange(transferRunning, true);
+        ~Running() { transferRunning = before; }
+    } running;
     for (; mask; mask &= mask - 1)
         serve(std::countr_zero(mask));
-    transferRunning = wasRunning;
 }
 
 template <class Handler>

@@ -230,6 +230,8 @@ void clearSampleCache() {
     brrShadowRam.fill(0);
 }
 
+void restartReplacementNoise() { replacementNoiseIndex = 0; }
+
 void fetchBlockSamples(Voice& voice, u16 address) {
     if (address > ramSize - brrBlockSize && address != ramSize - 1) [[unlikely]]
         return fetchWrappedBlockSamples(voice, address);

@@ -12,6 +12,9 @@ inline std::array<i16, sampleCacheBytes / sizeof(i16) + samplesPerBrrBlock> samp
 
 void clearSampleCache();
 
+// At power-on: the noise that stands in for overflowing blocks begins its table again.
+void restartReplacementNoise();
+
 // Makes the block at `address` the voice's current one, decoding it unless the cache may be used and has it.
 void fetchBlockSamples(Voice& voice, u16 address);
 

@@ -73,7 +73,7 @@ PaletteAndBlended* blendedWithBackdrop(const HostPalette& palette) {
     // table is written once it is made, and index 0 is never marked, so the blended half's entry 0 is never read.
     struct Table {
         PaletteAndBlended colours{};
-        u32 paletteVersion = 0;
+        u64 paletteVersion = 0;
         u16 backdrop = 0;
         bool made = false;
     };

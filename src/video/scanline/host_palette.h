@@ -10,7 +10,9 @@ using HostPalette = std::array<u16, 256>;
 // The colours of CGRAM. In a line of colours 0 means "no pixel", so black is `nonZeroBlack` unless the whole screen
 // is dark.
 inline HostPalette hostPalette16{};
-inline u32 hostPaletteVersion = 0; // counts the times that an entry of it was converted again
+// Counts the times that an entry of it was converted again. At most 256 a line, 64 bits last for a hundred thousand
+// years of play: no kept result keyed on it can meet its own version again.
+inline u64 hostPaletteVersion = 0;
 
 // Brings `hostPalette16` up to date; at the start of each line.
 void convertPalette16();

@@ -23,6 +23,7 @@ namespace {
 // Four spare registers, $21F0-$21F3, that note what they are sent: "1:0a " is $0A to $21F1.
 constexpr u8 spyPort = 0xF0;
 std::string traffic;
+std::vector<int> lines; // on which HDMA wrote $21F0
 
 void spy(u16 address, u8 value) {
     char note[8];
@@ -35,6 +36,7 @@ protected:
     Dma() {
         ioWriteTable.install(0x21F0, 0x21F3, spy);
         traffic.clear();
+        lines.clear();
         std::iota(workRam.begin(), workRam.end(), 0);
     }
 
@@ -349,8 +351,6 @@ TEST_F(Dma, RestartsHdmaOnlyDuringThePictureAndFollowsAChangeOfPort) {
     runHdmaLine();
     EXPECT_EQ(traffic, "0:02 0:01 0:02 2:03 ");
 }
-
-std::vector<int> lines;
 
 void noteLine(u16, u8) { lines.push_back(scheduler.currentScanline); }
 

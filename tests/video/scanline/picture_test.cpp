@@ -366,6 +366,7 @@ TEST_F(ScanlinePicture, HiResLinesAreMarkedForTheBlitters) {
 }
 
 TEST_F(ScanlinePicture, EachCacheKeepsItsOwnMarksAndASwitchOfRendererRenewsThem) {
+    beginDrawnFrame(); // the last frame is the scanline renderer's
     auto& tiles = tileCache<TileDepth::bpp4>;
     setTile(3, [](unsigned x) { return x; });
     for (const unsigned tile : {0, 1, 3})

@@ -259,7 +259,8 @@ TEST(UnchangedLines, ArePutBackWhenNothingHasChanged) {
     outputFormat = {.sixteenBitOutput = true};
     RandomScene scene(3);
     scene.build(7);
-    for (int frame = 0; frame < 2; ++frame)
+    // A line that kept moving in an earlier scene has its inputs recorded only every few frames.
+    for (int frame = 0; frame < 10; ++frame)
         renderScanlineFrame();
     const std::vector<u16> still = picture();
     for (unsigned address = 1; address < vramSize; address += 2)
