@@ -25,6 +25,7 @@ u16 exerciserReport(std::size_t field) { return load16(&workRam[0x2000 + 2 * fie
 } // namespace
 
 RomLayout insertBareCartridge(const Cartridge& kind, ByteView image) {
+    registerLog = {}; // a new bus has seen no register
     clearRomBuffer();
     std::ranges::copy(image, romBufferPointer);
     cartridge = kind;

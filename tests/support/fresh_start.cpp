@@ -1,7 +1,6 @@
 #include "support/fresh_start.h"
 
 #include "base/shortcuts.h"
-#include "chips/c4/c4.h"
 #include "chips/dsp1/dsp1.h"
 #include "chips/sa1/sa1.h"
 #include "chips/sa1/sa1_state.h"
@@ -148,7 +147,6 @@ FreshStartForEachTest::FreshStartForEachTest()
         keep(sa1Running),
         keep(sa1SliceCounter),
         keep(sa1Waits),
-        keep(c4Ram),
         keep(dsp1CommandsSeen),
         keep(mode7InBetweenLines),
         keep(superfx::slice),
