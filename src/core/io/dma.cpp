@@ -227,7 +227,8 @@ void sendUnitByTheRule(const HdmaChannelState& state, u8 bank, u16& address) {
 }
 
 // An entry's unit lies in the table, or at the data address of an indirect entry. Only an entry that repeats moves
-// on past it.
+// on past it. The console moves the address on after each byte; here it is written back once the unit has gone, which
+// no B-bus handler can tell apart, since none reads the channel's registers.
 void sendEntryUnitByTheRule(DmaChannelRegisters channel, HdmaChannelState& state, bool repeats) {
     if (channel.control() & Control::indirect) {
         u16 address = channel.dataAddress();
@@ -441,8 +442,9 @@ void initHdmaFrame() {
 }
 
 // The senders come to what the rule does. They differ from it in three ways, none of which a handler can see:
-// - A unit in the ROM half of a plain system bank is read straight, which gives the bytes that the bank's read handler
-//   gives and changes nothing; a unit anywhere else is read a byte at a time just before it goes, as by the rule.
+// - A unit in the ROM half of a plain system bank, and with the `plain-memory` shortcut one in work RAM or SRAM, is
+//   read straight, which gives the bytes that the bank's read handler gives and changes nothing; a unit anywhere else
+//   is read a byte at a time just before it goes, as by the rule.
 // - The unit's size, which the mode fixes once the channel starts, is a constant of each sender.
 // - A repeating unit from ROM has the channel move on first, and the unit go out after. The handlers are those of the
 //   B bus ($2100-$21FF, and the chips' registers up to $2202 where BBADx is $FF), and none of them reads or writes

@@ -205,7 +205,6 @@ void ColourLine::paint() {
         table = blendedWithBackdrop<rule>(*waitingPalette);
         if (table) {
             (*table)[0] = fillUnder ? fillColour : palette[0]; // the one entry that is not kept
-
             palette = table->data();
         }
     }
