@@ -50,7 +50,7 @@ bool onAnEdge(int x, int line) {
            std::abs(line - lastPlainLine - 0.5) < 2;
 }
 
-// The 8 key switches the renderer: the deferred one comes first in 256 colours and the scanline one in 65536.
+// The 8 key switches to the other renderer between the two pictures, so that both renderers are seen.
 void expectIris(const char* screenMode, bool colourMath, int left, int lineZeroRow) {
     Headless tavro;
     tavro.addCartridge("video/iris_wipe");

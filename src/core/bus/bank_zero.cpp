@@ -48,10 +48,13 @@ struct WorkRamPage {
 
 constexpr DirectPageAccessors registerPage{readRegisters<u8>, readRegisters<u16>, writeRegisters, writeRegisters};
 
-// The chip windows of any system bank: whatever the addressing mode, the address decides. Page $7F runs into ROM.
+// The chip windows of any system bank: whatever the addressing mode, the address decides. Page $5F lies below them
+// until it reaches $6000, and page $7F runs into ROM.
 struct ChipPage {
     template <class T>
     static T read(u16 address) {
+        if (address < chipWindowStart)
+            return EmptyPage<openBus<u16>>::template read<T>(address);
         if (address >= romStart)
             return RomPage::read<T>(address);
         if (cartridge.sa1Present)
@@ -61,7 +64,7 @@ struct ChipPage {
 
     template <class T>
     static void write(u16 address, T value) {
-        if (address >= romStart)
+        if (address < chipWindowStart || address >= romStart)
             return;
         if (cartridge.sa1Present)
             writeWrapped(bwRam, bwRamWindowIndex(address), value);

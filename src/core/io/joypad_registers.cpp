@@ -54,8 +54,9 @@ void writeStrobe(u16, u8 value) {
     // With the automatic read on, only a whole pulse brings back the 16 bits that it has taken.
     bool reload = true;
     if (io.nmiTimerEnable & Nmitimen::autoJoypad) {
-        ports.joypadStrobeState |= value == 1 ? strobeRaised : value == 0 ? strobeLowered : 0;
-        reload = value == 0 && ports.joypadStrobeState == (strobeRaised | strobeLowered);
+        const bool raised = value & strobeLine;
+        ports.joypadStrobeState |= raised ? strobeRaised : strobeLowered;
+        reload = !raised && ports.joypadStrobeState == (strobeRaised | strobeLowered);
     }
     if (reload)
         ports.joypadShiftRegisters = joypadWords;

@@ -1,6 +1,8 @@
 #include "chips/c4/c4.h"
 
+#include "core/bus/bank_zero.h"
 #include "core/bus/bus.h"
+#include "support/bare_bus.h"
 #include "support/headless.h"
 #include "support/running_machine.h"
 
@@ -84,6 +86,19 @@ TEST(C4, IsReachedThroughTheDirectPageAndTheStackAsByAnyOtherMode) {
     EXPECT_EQ(c4Ram[0xFFF], 0x3C);
     EXPECT_EQ(c4Bytes(0x1F80, 3), (Bytes{0x36, 0x43, 0x05})) << "the command register answers";
     EXPECT_EQ(Bytes(&workRam[0x100], &workRam[0x104]), (Bytes{0xC3, 0x7E, 0x36, 0x3C}));
+}
+
+// A direct page in page $5F lies below the chip's window until it reaches $6000.
+TEST(C4, IsNotReachedBelowItsWindowByADirectPageThatRunsIntoIt) {
+    insertBareCartridge({.romMapType = RomMapType::loRom, .c4Present = true});
+    std::fill_n(&c4Ram[0], c4RamSize, 0x11);
+    const DirectPageAccessors& page = directPageAccessorsFor(0x5F80, false);
+    EXPECT_EQ(page.readByte(0x5F80 + 0x7F), 0x80);
+    EXPECT_EQ(page.readByte(0x5F80 + 0x80), 0x11);
+    page.writeByte(0x5F80 + 0x10, 0x22);
+    page.writeByte(0x5F80 + 0x90, 0x33);
+    EXPECT_EQ(c4Ram[0x1F90], 0x11);
+    EXPECT_EQ(c4Ram[0x0010], 0x33);
 }
 
 TEST(C4, ShowsAnObjectOnScreen) {

@@ -370,9 +370,9 @@ TEST_F(Registers, GiveTheLiveBButtonWhileTheStrobeIsUpAcrossAVerticalBlank) {
         EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 1, 1})) << +nmitimen;
         EXPECT_EQ(readRepeatedly(0x4017, 3), (Bytes{0, 0, 0})) << +nmitimen;
 
-        // Down again, after a whole pulse: the bits come out from B on, B, Y, Select, Start, and go on moving after
-        // the next vertical blank.
-        writeRegister(0x4016, {0x01, 0x00});
+        // Down again, after a whole pulse of bit 0: the bits come out from B on, B, Y, Select, Start, and go on
+        // moving after the next vertical blank.
+        writeRegister(0x4016, {0x03, 0x02});
         EXPECT_EQ(readRepeatedly(0x4016, 4), (Bytes{1, 1, 0, 0})) << +nmitimen;
         EXPECT_EQ(readRepeatedly(0x4017, 4), (Bytes{0, 0, 0, 1})) << +nmitimen;
         machine.runFrames(1);
