@@ -331,7 +331,7 @@ void drawLine16(u16* line, bool hasColourMath) {
 
 // The line is drawn again, over the sub screen as it was set up, as it is where the main screen is black; and that is
 // taken where it is clipped. There black is black, as on a blanked line: it need not stand out from a transparent 0.
-[[gnu::noinline]] void drawClippedLine16(u16* line, bool hasColourMath, const MainScreenClip& clip) {
+[[gnu::noinline]] void drawClippedLine16(u16* line, bool hasColourMath, const LineRegion& clip) {
     alignas(16) static std::array<u16, lineWidth> subScreenSetUp;
     subScreenSetUp = subScreenLine;
     if (!clip.everywhere) {
@@ -371,7 +371,7 @@ void renderLine16(u16* line) {
         return;
 
     takeLineChoices();
-    const MainScreenClip clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : MainScreenClip{};
+    const LineRegion clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : LineRegion{};
     if (clip.any())
         drawClippedLine16(line, hasColourMath, clip);
     else
