@@ -12,8 +12,7 @@ enum class ClipRegion : u8 { never, outsideWindow, insideWindow, everywhere };
 enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
 
 // The pixels inside or outside the colour window, told as empty or whole where they are.
-LineRegion windowRegion(bool inside) {
-    static IndexLine pixels;
+LineRegion windowRegion(IndexLine& pixels, bool inside) {
     buildColourWindow(pixels);
     ByteVector any{}, all = ~ByteVector{};
     forEachVector([&](unsigned x) {
@@ -33,10 +32,11 @@ LineRegion windowRegion(bool inside) {
 } // namespace
 
 LineRegion mainScreenClip() {
+    static IndexLine pixels;
     switch (static_cast<ClipRegion>(io.colourMathControl >> Cgwsel::clipRegionShift & 3)) {
     case ClipRegion::never: return {};
-    case ClipRegion::outsideWindow: return windowRegion(false);
-    case ClipRegion::insideWindow: return windowRegion(true);
+    case ClipRegion::outsideWindow: return windowRegion(pixels, false);
+    case ClipRegion::insideWindow: return windowRegion(pixels, true);
     case ClipRegion::everywhere: return {.everywhere = true};
     }
     return {};
@@ -50,7 +50,8 @@ LineRegion colourMathBarred() {
     default:
         if (!(io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth))
             return {};
-        return windowRegion(region == MathRegion::outsideWindow);
+        static IndexLine pixels;
+        return windowRegion(pixels, region == MathRegion::outsideWindow);
     }
 }
 
