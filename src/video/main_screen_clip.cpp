@@ -7,45 +7,68 @@
 namespace tavro {
 namespace {
 
+// CGWSEL's two fields.
 enum class ClipRegion : u8 { never, outsideWindow, insideWindow, everywhere };
+enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
 
-} // namespace
-
-MainScreenClip mainScreenClip() {
-    const auto region = static_cast<ClipRegion>(io.colourMathControl >> Cgwsel::clipRegionShift & 3);
-    if (region == ClipRegion::never)
-        return {};
-    if (region == ClipRegion::everywhere)
-        return {.everywhere = true};
-    static IndexLine clipped;
-    buildColourWindow(clipped);
+// The pixels inside or outside the colour window, told as empty or whole where they are.
+LineRegion windowRegion(IndexLine& pixels, bool inside) {
+    buildColourWindow(pixels);
     ByteVector any{}, all = ~ByteVector{};
     forEachVector([&](unsigned x) {
-        const ByteVector window = loadBytes(clipped.pixels() + x);
-        const ByteVector black = region == ClipRegion::insideWindow ? window : ~window;
-        storeLe(clipped.pixels() + x, black);
-        any |= black;
-        all &= black;
+        const ByteVector window = loadBytes(pixels.pixels() + x);
+        const ByteVector region = inside ? window : ~window;
+        storeLe(pixels.pixels() + x, region);
+        any |= region;
+        all &= region;
     });
     if (!anyLane(any))
         return {};
     if (!anyLane(~all))
         return {.everywhere = true};
-    return {.mask = &clipped};
+    return {.mask = &pixels};
 }
 
-void beginClippedLines() { clippedLines.lines.reset(); }
+} // namespace
 
-bool recordMainScreenClip(unsigned line) {
-    if (line >= clippedLines.lines.size())
+LineRegion mainScreenClip() {
+    static IndexLine pixels;
+    switch (static_cast<ClipRegion>(io.colourMathControl >> Cgwsel::clipRegionShift & 3)) {
+    case ClipRegion::never: return {};
+    case ClipRegion::outsideWindow: return windowRegion(pixels, false);
+    case ClipRegion::insideWindow: return windowRegion(pixels, true);
+    case ClipRegion::everywhere: return {.everywhere = true};
+    }
+    return {};
+}
+
+LineRegion colourMathBarred() {
+    const auto region = static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3);
+    switch (region) {
+    case MathRegion::everywhere: return {};
+    case MathRegion::nowhere: return {.everywhere = true};
+    default:
+        if (!(io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth))
+            return {};
+        static IndexLine pixels;
+        return windowRegion(pixels, region == MathRegion::outsideWindow);
+    }
+}
+
+void beginLineRegions() {
+    clippedLines.lines.reset();
+    mathBarredLines.lines.reset();
+}
+
+bool recordLineRegion(LineRegions& regions, unsigned line, const LineRegion& region) {
+    if (line >= regions.lines.size())
         return false;
-    const MainScreenClip clip = mainScreenClip();
-    clippedLines.lines.set(line, clip.any());
-    if (!clip.any())
+    regions.lines.set(line, region.any());
+    if (!region.any())
         return false;
-    std::bitset<lineWidth>& pixels = clippedLines.pixels[line];
+    std::bitset<lineWidth>& pixels = regions.pixels[line];
     for (unsigned x = 0; x < lineWidth; ++x)
-        pixels.set(x, clip.at(x));
+        pixels.set(x, region.at(x));
     return true;
 }
 

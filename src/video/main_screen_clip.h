@@ -1,8 +1,10 @@
 // CGWSEL bits 6 and 7: the main screen made black before colour math, outside the colour window, inside it or
-// everywhere. Games wipe and letterbox the picture with it.
+// everywhere. Games wipe and letterbox the picture with it. And CGWSEL bits 4 and 5, from the same window: where colour
+// math may act at all.
 //
 // The 16-bit scanline renderer clips each line as it draws it. The renderers that finish a frame at its end, the
-// 8-bit ones and the 16-bit deferred one, take the line's clip from a record of the frame.
+// 8-bit ones and the 16-bit deferred one, take the line's clip from a record of the frame, and the deferred one where
+// colour math may not act as well.
 #pragma once
 
 #include "video/pixel_line.h"
@@ -11,33 +13,42 @@
 
 namespace tavro {
 
-// Where the current line is clipped, from the registers.
-struct MainScreenClip {
-    const IndexLine* mask = nullptr; // 0xFF where the main screen is black, until the next call; none if nowhere
+// Some pixels of the current line, from the registers.
+struct LineRegion {
+    const IndexLine* mask = nullptr; // 0xFF on the region's pixels, until the next call; none if the region is empty
     bool everywhere = false;         // then there is no mask
 
     [[nodiscard]] bool any() const { return mask || everywhere; }
     [[nodiscard]] bool at(unsigned x) const { return everywhere || (mask && (*mask)[x]); }
 };
 
-[[nodiscard]] MainScreenClip mainScreenClip();
+// Where the current line is clipped to black.
+[[nodiscard]] LineRegion mainScreenClip();
 
-// The clipped pixels of the frame being drawn, by line. A line that is not drawn keeps what an earlier one left.
-struct ClippedLines {
-    std::bitset<256> lines; // of the current frame, cleared as it begins
+// Where colour math may not act on the current line. With neither colour window on, a region inside or outside the
+// window lets it act everywhere.
+[[nodiscard]] LineRegion colourMathBarred();
+
+// A region of each line of the frame being drawn. A line that is not drawn keeps what an earlier one left.
+struct LineRegions {
+    std::bitset<256> lines; // of the current frame, cleared as it begins: the lines whose region has a pixel
     std::array<std::bitset<lineWidth>, 256> pixels;
+
+    [[nodiscard]] bool has(unsigned line) const { return line < lines.size() && lines.test(line); }
 };
 
-inline ClippedLines clippedLines;
+inline LineRegions clippedLines;
+inline LineRegions mathBarredLines; // recorded by the deferred renderer
 
 // Before the first line of a frame.
-void beginClippedLines();
+void beginLineRegions();
+
+// Records a line's region. True if it has a pixel.
+bool recordLineRegion(LineRegions& regions, unsigned line, const LineRegion& region);
 
 // Records the clip of a line that is not blanked. True if it has one.
-bool recordMainScreenClip(unsigned line);
+inline bool recordMainScreenClip(unsigned line) { return recordLineRegion(clippedLines, line, mainScreenClip()); }
 
-[[nodiscard]] inline bool lineIsClipped(unsigned line) {
-    return line < clippedLines.lines.size() && clippedLines.lines.test(line);
-}
+[[nodiscard]] inline bool lineIsClipped(unsigned line) { return clippedLines.has(line); }
 
 } // namespace tavro

@@ -64,7 +64,7 @@ void beginDrawnFrame() {
     // Until now they were those of the picture on the screen, which a skipped frame leaves there.
     if (std::exchange(palette.frameHasBlankedLine, false))
         palette.blankedLines.reset();
-    beginClippedLines();
+    beginLineRegions();
     scanline::beginBackgroundFrame();
     // The deferred renderer takes the marks of VRAM itself, when its frame is drawn.
     if (!deferredRendererInUse())

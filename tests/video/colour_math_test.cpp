@@ -297,31 +297,44 @@ Rgb consoleColourMath(Rgb main, u8 cgwsel, u8 cgadsub, std::optional<Rgb> subDra
     return colourMath(main, addend, subtract, halved);
 }
 
+// CGWSEL bits 4 and 5 let colour math act everywhere, inside the colour window, outside it or nowhere.
+bool colourMathActs(unsigned mathRegion, bool inWindow) {
+    return mathRegion == 0 || (mathRegion == 1 && inWindow) || (mathRegion == 2 && !inWindow);
+}
+
 // The backdrop, or BG1 over it, in blue 15, against the fixed colours blue 0 and blue 1. A sprite in blue 6 on the sub
-// screen alone lies under column 10; column 40 has nothing on the sub screen.
+// screen alone lies under column 10; column 40 has nothing on the sub screen. Both lie outside the colour window, on
+// columns 100 to 149, which may keep colour math from them.
 TEST_P(ColourMath, HalvesAgainstTheFixedColourButWhereItStandsInForTheSubScreensBackdrop) {
     constexpr Rgb blue15{0, 0, 15}, subSprite{0, 0, 6};
     paint(0, blue15);
     paint(1, blue15);
     io.subScreenLayers = obj;
+    io.windowSelect[colourWindowIndex] = WindowSelect::enable1;
+    io.windowPositions = {100, 149, 0, 0};
     placeSprite(subSprite, 0);
     for (const u8 mainLayers : {u8{0}, bg1})
-        for (const u8 cgwsel : {u8{0}, Cgwsel::addSubScreen})
-            for (const u8 subtract : {u8{0}, Cgadsub::subtract})
-                for (const u8 fixedBlue : {0, 1}) {
-                    io.mainScreenLayers = mainLayers;
-                    io.colourMathControl = cgwsel;
-                    io.colourMathSelect = Cgadsub::half | subtract | (mainLayers ? bg1 : LayerBit::backdrop);
-                    io.fixedColour = {0, 0, fixedBlue};
-                    renderFrame();
-                    for (const unsigned x : {overSprite, overFloor}) {
-                        const auto sub = x == overSprite ? std::optional{subSprite} : std::nullopt;
-                        EXPECT_EQ(shownAfterFrame(x),
-                                  consoleColourMath(blue15, cgwsel, io.colourMathSelect, sub, {0, 0, fixedBlue}, false))
-                            << "TM " << +mainLayers << ", CGWSEL " << +cgwsel << ", CGADSUB " << +io.colourMathSelect
-                            << ", fixed blue " << +fixedBlue << ", x " << x;
+        for (const u8 addsSubScreen : {u8{0}, Cgwsel::addSubScreen})
+            for (unsigned mathRegion = 0; mathRegion < 4; ++mathRegion)
+                for (const u8 subtract : {u8{0}, Cgadsub::subtract})
+                    for (const u8 fixedBlue : {0, 1}) {
+                        const u8 cgwsel = static_cast<u8>(mathRegion << Cgwsel::mathRegionShift | addsSubScreen);
+                        io.mainScreenLayers = mainLayers;
+                        io.colourMathControl = cgwsel;
+                        io.colourMathSelect = Cgadsub::half | subtract | (mainLayers ? bg1 : LayerBit::backdrop);
+                        io.fixedColour = {0, 0, fixedBlue};
+                        renderFrame();
+                        for (const unsigned x : {overSprite, overFloor}) {
+                            const auto sub = x == overSprite ? std::optional{subSprite} : std::nullopt;
+                            const Rgb expected = colourMathActs(mathRegion, false)
+                                                     ? consoleColourMath(blue15, cgwsel, io.colourMathSelect, sub,
+                                                                         {0, 0, fixedBlue}, false)
+                                                     : blue15;
+                            EXPECT_EQ(shownAfterFrame(x), expected)
+                                << "TM " << +mainLayers << ", CGWSEL " << +cgwsel << ", CGADSUB "
+                                << +io.colourMathSelect << ", fixed blue " << +fixedBlue << ", x " << x;
+                        }
                     }
-                }
 
     // As the console shows them, but for the bit of blue 1 that a sum of halves drops.
     io.mainScreenLayers = 0;
@@ -335,8 +348,9 @@ TEST_P(ColourMath, HalvesAgainstTheFixedColourButWhereItStandsInForTheSubScreens
 
 // An iris: window 1 covers columns 100 to 149. The floor is clipped to black outside it, inside it, nowhere or
 // everywhere, with no colour math, with the fixed colour added, added and halved, subtracted and halved, and with and
-// without the sub screen, on which a sprite in (8, 8, 8) lies under columns 8 to 15. The backdrop, in the hole over
-// columns 24 to 31, takes no part in colour math.
+// without the sub screen, on which a sprite in (8, 8, 8) lies under columns 8 to 15; and the same window lets colour
+// math act everywhere, inside it, outside it or nowhere. The backdrop, in the hole over columns 24 to 31, takes no part
+// in colour math.
 TEST_P(ColourMath, ClipsTheMainScreenToBlackBeforeColourMathWhereTheColourWindowSays) {
     constexpr Rgb fixed{4, 4, 4}, subSprite{8, 8, 8};
     io.windowSelect[colourWindowIndex] = WindowSelect::enable1;
@@ -347,24 +361,27 @@ TEST_P(ColourMath, ClipsTheMainScreenToBlackBeforeColourMathWhereTheColourWindow
     placeSprite(subSprite, 0);
     for (const int cgadsub : {0, bg1 + 0, Cgadsub::half | bg1, Cgadsub::subtract | Cgadsub::half | bg1})
         for (const u8 addsSubScreen : {u8{0}, Cgwsel::addSubScreen})
-            for (unsigned region = 0; region < 4; ++region) {
-                const u8 cgwsel = static_cast<u8>(region << 6 | addsSubScreen);
-                io.colourMathControl = cgwsel;
-                io.colourMathSelect = cgadsub;
-                renderFrame();
-                for (const unsigned x : {10u, overBackdrop, overFloor, 100u, 149u, 150u, 200u}) {
-                    const bool inWindow = x >= 100 && x <= 149;
-                    const bool clipped = region == 3 || (region == 1 && !inWindow) || (region == 2 && inWindow);
-                    const bool mathActs = cgadsub & bg1 && x != overBackdrop;
-                    const Rgb main = x == overBackdrop ? backdrop : floor;
-                    const auto sub = x == 10 ? std::optional{subSprite} : std::nullopt;
-                    const Rgb expected = mathActs  ? consoleColourMath(main, cgwsel, cgadsub, sub, fixed, clipped)
-                                         : clipped ? black
-                                                   : main;
-                    EXPECT_EQ(shownAfterFrame(x), expected)
-                        << "CGWSEL " << +cgwsel << ", CGADSUB " << +cgadsub << ", x " << x;
+            for (unsigned region = 0; region < 4; ++region)
+                for (unsigned mathRegion = 0; mathRegion < 4; ++mathRegion) {
+                    const u8 cgwsel = static_cast<u8>(region << Cgwsel::clipRegionShift |
+                                                      mathRegion << Cgwsel::mathRegionShift | addsSubScreen);
+                    io.colourMathControl = cgwsel;
+                    io.colourMathSelect = cgadsub;
+                    renderFrame();
+                    for (const unsigned x : {10u, overBackdrop, overFloor, 100u, 149u, 150u, 200u}) {
+                        const bool inWindow = x >= 100 && x <= 149;
+                        const bool clipped = region == 3 || (region == 1 && !inWindow) || (region == 2 && inWindow);
+                        const bool mathActs =
+                            cgadsub & bg1 && x != overBackdrop && colourMathActs(mathRegion, inWindow);
+                        const Rgb main = x == overBackdrop ? backdrop : floor;
+                        const auto sub = x == 10 ? std::optional{subSprite} : std::nullopt;
+                        const Rgb expected = mathActs  ? consoleColourMath(main, cgwsel, cgadsub, sub, fixed, clipped)
+                                             : clipped ? black
+                                                       : main;
+                        EXPECT_EQ(shownAfterFrame(x), expected)
+                            << "CGWSEL " << +cgwsel << ", CGADSUB " << +cgadsub << ", x " << x;
+                    }
                 }
-            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ColourMath, testing::Bool(),

@@ -7,6 +7,7 @@
 #include "settings/config.h"
 #include "video/blanked_lines.h"
 #include "video/frame_buffer.h"
+#include "video/main_screen_clip.h"
 #include "video/output_format.h"
 #include "video/video.h"
 #include "video/windows.h"
@@ -99,10 +100,19 @@ void captureLineStateDeferred8() {
 }
 
 void captureLineStateDeferred16() {
-    DeferredLineState& state = captureRegisters(lowByte(scheduler.currentScanline));
+    const u8 line = lowByte(scheduler.currentScanline);
+    DeferredLineState& state = captureRegisters(line);
     state.colourMathSelect = io.colourMathSelect;
     state.addsSubScreen = io.colourMathControl & Cgwsel::addSubScreen;
     state.colourMathMode = currentColourMathMode(state);
+    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it.
+    if (state.colourMathMode != ColourMathMode::none) {
+        const LineRegion barred = colourMathBarred();
+        if (barred.everywhere)
+            state.colourMathMode = ColourMathMode::none;
+        else
+            recordLineRegion(mathBarredLines, line, barred);
+    }
     deferredFrame.frameColourMathSelectOr |= io.colourMathSelect;
     deferred::updateLinePalette16(state);
 }

@@ -119,9 +119,21 @@ u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
         });
 }
 
+// Where CGWSEL bars colour math from the line's pixels, they show the main screen's colour. Pixel by pixel, as few
+// lines have it.
+[[gnu::noinline]] void showUnblended(unsigned line, const PaletteRingSlot& colours, Destination destination) {
+    const u8* const main = frameLine8(line);
+    const std::bitset<lineWidth>& barred = mathBarredLines.pixels[line];
+    for (std::size_t x = 0; x < lineWidth; ++x)
+        if (barred.test(x))
+            destination[x] = colours[main[x]];
+}
+
 // Pixel by pixel, as few lines have it. What would be there unclipped is not needed.
 [[gnu::noinline]] void clipToBlack(unsigned line, const PaletteRingSlot& colours, Destination destination) {
     const DeferredLineState& state = deferredLines[line];
+    const bool barredSomewhere = mathBarredLines.has(line);
+    const std::bitset<lineWidth>& barred = mathBarredLines.pixels[line];
     const u16 halfMask = outputFormat.card().cardHalfMask;
     const bool subtracts = state.colourMathSelect & Cgadsub::subtract;
     const u8* const main = frameLine8(line);
@@ -139,6 +151,7 @@ u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
         case ColourMathMode::wholeLine: mathActs = true; break;
         default: mathActs = mask[x] != 0; break;
         }
+        mathActs = mathActs && !(barredSomewhere && barred.test(x));
         if (state.colourMathMode >= ColourMathMode::wholeLine && sub[x])
             addend = colours[sub[x]];
         destination[x] = clippedPixelTakesAddend(mathActs, subtracts) ? colourAddTable[halve(addend, halfMask)] : 0;
@@ -158,11 +171,15 @@ void composeDeferredLine16(unsigned line, bool overlayShown, Destination destina
     if (state.colourMathMode >= ColourMathMode::wholeLine) {
         composeColourMath(line, colours, destination);
     } else {
+        const u16 backdrop = colours[0];
         if (state.colourMathMode == ColourMathMode::backdropOnly)
-            colours[0] = blendBackdrop(state, colours[0]);
+            colours[0] = blendBackdrop(state, backdrop);
         const u8* const main = frameLine8(line);
         storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
+        colours[0] = backdrop;
     }
+    if (state.colourMathMode != ColourMathMode::none && mathBarredLines.has(line))
+        showUnblended(line, colours, destination);
     if (lineIsClipped(line))
         clipToBlack(line, colours, destination);
 }

@@ -99,4 +99,6 @@ void beginLineLayers(Road road) {
     }
 }
 
+void changeLineRoad(Road road) { current.road = road; }
+
 } // namespace tavro::scanline

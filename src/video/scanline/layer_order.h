@@ -52,6 +52,9 @@ struct Pass {
 // Takes up `currentScanline`, before any pass.
 void beginLineLayers(Road road);
 
+// The same line's layers, by another road from here on.
+void changeLineRoad(Road road);
+
 // Hands the layers of the pass to `sink(const Layer&)`, back to front.
 template <class Sink>
 void drawLayers(Pass pass, Sink sink);

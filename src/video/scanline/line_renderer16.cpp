@@ -329,19 +329,35 @@ void drawLine16(u16* line, bool hasColourMath) {
     mainScreen.flush();
 }
 
-// The line is drawn again, over the sub screen as it was set up, as it is where the main screen is black; and that is
-// taken where it is clipped. There black is black, as on a blanked line: it need not stand out from a transparent 0.
-[[gnu::noinline]] void drawClippedLine16(u16* line, bool hasColourMath, const MainScreenClip& clip) {
+// Where CGWSEL keeps colour math from some pixels, the line is drawn again without it, and that is taken there. Where
+// the main screen is clipped, the line is drawn again, over the sub screen as it was set up, as it is where the main
+// screen is black; and that is taken where it is clipped, but black where colour math is kept from it too. There black
+// is black, as on a blanked line: it need not stand out from a transparent 0.
+[[gnu::noinline]] void drawLineInRegions16(u16* line, bool hasColourMath, const LineRegion& clip,
+                                           const LineRegion& barred) {
     alignas(16) static std::array<u16, lineWidth> subScreenSetUp;
     subScreenSetUp = subScreenLine;
     if (!clip.everywhere) {
         drawLine16(line, hasColourMath);
         subScreenLine = subScreenSetUp;
     }
-    alignas(16) std::array<u16, lineWidth> clipped;
-    drawLine16<true>(clipped.data(), hasColourMath);
+    alignas(16) std::array<u16, lineWidth> again;
+    if (barred.any() && !clip.everywhere) {
+        changeLineRoad(Road::plain16);
+        drawLine16(again.data(), false);
+        changeLineRoad(Road::colourMath);
+        subScreenLine = subScreenSetUp;
+        for (unsigned x = 0; x < lineWidth; x += wordLanes) {
+            const WordVector inBarred = widen(load64(barred.mask->pixels() + x));
+            storeLe(line + x, selectLanes(inBarred, loadLe<WordVector>(&again[x]), loadLe<WordVector>(line + x)));
+        }
+    }
+    if (!clip.any())
+        return;
+    drawLine16<true>(again.data(), hasColourMath);
     for (unsigned x = 0; x < lineWidth; x += wordLanes) {
-        const WordVector colours = loadLe<WordVector>(&clipped[x]);
+        const WordVector inBarred = barred.any() ? widen(load64(barred.mask->pixels() + x)) : WordVector{};
+        const WordVector colours = loadLe<WordVector>(&again[x]) & ~inBarred;
         const WordVector inClip = clip.everywhere ? ~WordVector{} : widen(load64(clip.mask->pixels() + x));
         const WordVector black = colours & isZero(colours ^ nonZeroBlack);
         storeLe(line + x, selectLanes(inClip, colours ^ black, loadLe<WordVector>(line + x)));
@@ -355,10 +371,14 @@ void renderLine16(u16* line) {
         return fillColourLine(line, 0);
     applyGameFixes();
     // A fixed colour that is halved darkens what it is added to, black as it may be.
-    const bool hasColourMath =
+    const bool blends =
         addsSubScreen() ||
         (io.colourMathSelect & Cgadsub::layers &&
          (io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere())));
+    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it.
+    const LineRegion barred =
+        blends && io.colourMathControl >> Cgwsel::mathRegionShift & 3 ? colourMathBarred() : LineRegion{};
+    const bool hasColourMath = blends && !barred.everywhere;
 
     convertPalette16();
     // What the line leaves in the registers and in the map rows' tiles comes first, and is the same for a line put
@@ -371,9 +391,9 @@ void renderLine16(u16* line) {
         return;
 
     takeLineChoices();
-    const MainScreenClip clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : MainScreenClip{};
-    if (clip.any())
-        drawClippedLine16(line, hasColourMath, clip);
+    const LineRegion clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : LineRegion{};
+    if (clip.any() || (hasColourMath && barred.any()))
+        drawLineInRegions16(line, hasColourMath, clip, hasColourMath ? barred : LineRegion{});
     else
         drawLine16(line, hasColourMath);
     rememberDrawnLine(line);

@@ -235,7 +235,10 @@ u16 blended(u16 colour, u16 sub, bool halves, bool clipped) {
 
 class LineModel {
 public:
-    explicit LineModel(int line) : line(line), sprites(spriteDots(line)) {}
+    // `unblended`: as a line without colour math, which pixels that CGWSEL keeps colour math from show.
+    LineModel(int line, bool unblended) : line(line), sprites(spriteDots(line)), unblended(unblended) {}
+
+    [[nodiscard]] bool blends() const { return math; }
 
     ModelLine draw() {
         // A blanked or dark line is black, in an entry of a picture of indices that only the frame's end can choose;
@@ -245,14 +248,15 @@ public:
             return main;
         }
         const u8 tm = io.mainScreenLayers, ts = io.subScreenLayers;
-        math = !indexed() && (addsSub || ((!fixedIsBlack || halvesFixedColour()) && io.colourMathSelect & 0x3F));
+        math = !indexed() && !unblended &&
+               (addsSub || ((!fixedIsBlack || halvesFixedColour()) && io.colourMathSelect & 0x3F));
         if (!math) {
             const bool backdropAdds = (io.colourMathSelect & 0xA0) == 0x20;
             main.fill(indexed() ? 0 : backdropAdds ? dimmed(io.colour(0)) : paletteColour(0));
             for (int x = 0; x < 256; ++x)
                 if (clipped(x))
                     main[x] = black;
-            if (addsSub && io.bgMode != 7)
+            if (addsSub && io.bgMode != 7 && !unblended)
                 drawScreen(main, ts & ~tm, io.subWindowLayers);
             drawScreen(main, io.bgMode == 7 ? tm | ts : tm, io.mainWindowLayers);
             return blackWhereClipped();
@@ -404,6 +408,7 @@ private:
     const bool addsSub = bit(io.colourMathControl, 1);
     const bool fixedIsBlack = io.fixedColour == FixedColour{};
     const bool oldEngine = quirks.altColourMathPath;
+    const bool unblended;
     bool math = false, nothingToBlend = false, extbgDrawn = false;
     ModelLine main{}, sub{};
     std::array<bool, 256> subDrawn{}; // by a layer, rather than the fixed colour
@@ -411,6 +416,16 @@ private:
 
 } // namespace
 
-ModelLine modelLine(unsigned line) { return LineModel(line).draw(); }
+ModelLine modelLine(unsigned line) {
+    LineModel model(static_cast<int>(line), false);
+    ModelLine drawn = model.draw();
+    if (!model.blends())
+        return drawn;
+    const ModelLine plain = LineModel(static_cast<int>(line), true).draw();
+    for (int x = 0; x < 256; ++x)
+        if (!colourMathAllowed(x))
+            drawn[x] = plain[x];
+    return drawn;
+}
 
 } // namespace tavro::test
