@@ -31,6 +31,8 @@
 #include "core/session.h"
 #include "gui/canvas/canvas.h"
 #include "gui/controls/capture.h"
+#include "gui/controls/scroll_list.h"
+#include "gui/extension.h"
 #include "gui/input/interrupts.h"
 #include "gui/input/mouse.h"
 #include "gui/menus.h"
@@ -73,6 +75,7 @@
 #include "shell/hooks.h"
 #include "shell/input/controllers.h"
 #include "shell/input/joysticks.h"
+#include "shell/interrupt_setup.h"
 #include "shell/saves/battery.h"
 #include "shell/saves/save_names.h"
 #include "shell/screen/chat_line.h"
@@ -189,6 +192,7 @@ FreshStartForEachTest::FreshStartForEachTest()
         keep(gui::menus),
         keep(gui::canvas),
         keep(gui::guiExitRequest),
+        keep(gui::extensions),
         keep(configFilePath),
         keep(guiSettingsFilePath),
         keep(comboFilePath),
@@ -294,16 +298,21 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     for (std::size_t service = 0; service < static_cast<std::size_t>(platform::Service::count); ++service)
         platform::refuse(static_cast<platform::Service>(service), false);
     platform::freeConventionalMemory();
+    link::closeIpxLink(); // the network that a test opened it on has gone with the test
     platform::useHost(startHost);
     platform::restartClock();
     platform::resetTimer();
     platform::resetInterrupts();
+    forgetInstalledHandlers();
+    forgetControllerReadings();
     platform::resetDmaController();
     platform::resetSoundCard();
     platform::resetMouse();
     platform::forgetInput();
     while (const auto window = gui::topWindow())
         gui::closeWindow(*window);
+    gui::remakeWindows();
+    gui::ScrollList::restartRepeat();
     forgetSa1State();
     forgetDsp1State();
     platform::setFreeMemory(freeMemoryAtStart);
