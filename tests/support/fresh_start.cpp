@@ -290,6 +290,9 @@ FreshStartForEachTest::FreshStartForEachTest()
 }
 
 void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
+    // With what the last test left them, before the line or network that they were opened on is forgotten.
+    link::serialClose();
+    link::closeIpxLink();
     putBackEnvironment(environment);
     std::filesystem::current_path(workingFolder);
     std::memcpy(arena::bytes, memoriesAtStart.data(), arena::size);
@@ -298,7 +301,6 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     for (std::size_t service = 0; service < static_cast<std::size_t>(platform::Service::count); ++service)
         platform::refuse(static_cast<platform::Service>(service), false);
     platform::freeConventionalMemory();
-    link::closeIpxLink(); // the network that a test opened it on has gone with the test
     platform::useHost(startHost);
     platform::restartClock();
     platform::resetTimer();
@@ -307,6 +309,7 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     forgetControllerReadings();
     platform::resetDmaController();
     platform::resetSoundCard();
+    platform::resetUarts();
     platform::resetMouse();
     platform::forgetInput();
     while (const auto window = gui::topWindow())
