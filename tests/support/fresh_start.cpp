@@ -41,6 +41,7 @@
 #include "gui/window.h"
 #include "link/agreement.h"
 #include "link/connection.h"
+#include "link/frame_exchange.h"
 #include "link/ipx_transport.h"
 #include "link/lobby.h"
 #include "link/receive_ring.h"
@@ -317,6 +318,7 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     gui::remakeWindows();
     gui::ScrollList::restartRepeat();
     forgetSa1State();
+    link::beginFrameExchange(); // with no failure of an earlier one
     forgetDsp1State();
     platform::setFreeMemory(freeMemoryAtStart);
 }
