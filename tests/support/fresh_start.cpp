@@ -52,6 +52,7 @@
 #include "platform/display.h"
 #include "platform/dma.h"
 #include "platform/dpmi.h"
+#include "platform/files.h"
 #include "platform/game_port.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -295,6 +296,7 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     link::serialClose();
     link::closeIpxLink();
     putBackEnvironment(environment);
+    platform::freeFiles();
     std::filesystem::current_path(workingFolder);
     std::memcpy(arena::bytes, memoriesAtStart.data(), arena::size);
     for (const auto& putBack : variables)
