@@ -5,6 +5,8 @@
 #include "settings/gui_settings.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tavro::gui {
 
@@ -15,9 +17,22 @@ std::vector<WindowId> stack;
 
 std::size_t slot(WindowId id) { return static_cast<std::size_t>(id); }
 
+// Asked for by theOnly(), which may run before this file's variables are made.
+std::vector<std::function<void()>>& remakers() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
 } // namespace
 
 void registerWindow(WindowId id, Window& window) { registry[id] = &window; }
+
+void rememberHowToRemake(std::function<void()> remake) { remakers().push_back(std::move(remake)); }
+
+void remakeWindows() {
+    for (const auto& remake : remakers())
+        remake();
+}
 
 Window* findWindow(WindowId id) {
     const auto found = registry.find(id);

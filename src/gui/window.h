@@ -7,6 +7,8 @@
 #include "gui/controls/controls.h"
 #include "gui/input/key_input.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -58,12 +60,26 @@ public:
     virtual bool key(KeyInput) { return false; }
 };
 
-// The one instance of a window's class, made when it is first asked for.
+// Keeps the way to make a window again as at first.
+void rememberHowToRemake(std::function<void()> remake);
+
+// The one instance of a window's class, made when it is first asked for. What it keeps between openings (a list's
+// cursor, an edit) lives on until the program ends, or until remakeWindows().
 template <class Kind>
 [[nodiscard]] Kind& theOnly() {
-    static Kind window;
+    static Kind& window = []() -> Kind& {
+        static Kind made;
+        rememberHowToRemake([] {
+            std::destroy_at(&made);
+            std::construct_at(&made);
+        });
+        return made;
+    }();
     return window;
 }
+
+// Makes every window that has been made again, in the same place, as it was when first made. None may be open.
+void remakeWindows();
 
 // A window that nobody has registered does not open.
 void registerWindow(WindowId id, Window& window);

@@ -23,12 +23,10 @@ constexpr u8 leftGameMarker = 0xFE;
 constexpr u8 inLobbyMarker = 0xFD;
 constexpr platform::Duration resynchronisationTime = std::chrono::milliseconds(3516); // 128 ticks of the GUI's timer
 
-bool linkWindowReopenRequest = false; // a ROM was offered, and the answer will show there
-
 void keepSomethingOpen() {
     if (gui::topWindow() || gui::menus.guiOpenMenu != gui::Menu::none)
         return;
-    if (std::exchange(linkWindowReopenRequest, false))
+    if (std::exchange(wishes.linkWindowReopenRequest, false))
         gui::openGuiWindow(gui::WindowId::link);
     else
         gui::openPullDown(gui::Menu::roms);
@@ -78,7 +76,7 @@ class LinkPlay final : public gui::Extension, public ChatListener {
             return false;
         wishes.romToOffer = rom;
         wishes.lobbyCommandToSend = LobbyCommand::offerRom;
-        linkWindowReopenRequest = true;
+        wishes.linkWindowReopenRequest = true;
         return true;
     }
 

@@ -34,6 +34,7 @@ struct LobbyWishes {
     std::string lobbyChatText;
     u8 linkLatencyProposed = 0;
     gui::RomLocation romToOffer;
+    bool linkWindowReopenRequest = false; // a ROM was offered, and the answer will show there
 };
 
 inline LobbyWishes wishes;

@@ -148,7 +148,8 @@ bool quitRequested() { return quitFlag != 0; }
 SystemDate getSystemDate() { return host().date(); }
 
 void restartClock() {
-    clock = {.time = clock.time, .lostTime = host().time() - clock.time};
+    // As at time 0, the last picture was shown just now.
+    clock = {.time = clock.time, .lostTime = host().time() - clock.time, .nextPicture = clock.time};
     quitFlag = 0;
 }
 

@@ -166,4 +166,6 @@ bool confineFiles(std::string_view directory) {
     return true;
 }
 
+void freeFiles() { confinement.clear(); }
+
 } // namespace tavro::platform

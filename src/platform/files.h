@@ -96,5 +96,7 @@ struct DirectoryEntry {
 // For tests: from now on nothing outside `directory` can be opened, listed, entered or made, not even through a
 // link. False when there is no such directory within the present confinement.
 bool confineFiles(std::string_view directory);
+// For tests: lifts the confinement, as at start.
+void freeFiles();
 
 } // namespace tavro::platform

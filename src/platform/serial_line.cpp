@@ -83,4 +83,9 @@ SerialLine& serialLine(int port) {
     return lines.at(port);
 }
 
+void unplugSerialLines() {
+    for (int port = 0; port < comPortCount; ++port)
+        serialLine(port) = SerialLine(port);
+}
+
 } // namespace tavro::platform

@@ -45,5 +45,7 @@ private:
 
 // Ports count from 0.
 [[nodiscard]] SerialLine& serialLine(int port);
+// Closes every device, and puts each line back as at start.
+void unplugSerialLines();
 
 } // namespace tavro::platform

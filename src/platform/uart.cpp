@@ -67,6 +67,12 @@ u8 identifyInterrupt(const Chip& chip) {
 
 } // namespace
 
+void resetUarts() {
+    alarm.cancel();
+    chips = {};
+    unplugSerialLines();
+}
+
 u8 readUart(u16 port) {
     const int number = chipAt(port);
     Chip& chip = chips[number];

@@ -49,5 +49,7 @@ constexpr u8 transmitterEmpty = 0x20; // lineStatus
 
 u8 readUart(u16 port);
 void writeUart(u16 port, u8 value);
+// Every chip as at power-on, and nothing plugged into its line.
+void resetUarts();
 
 } // namespace tavro::platform

@@ -66,4 +66,6 @@ void restoreInterruptVectors() {
         stopCard();
 }
 
+void forgetInstalledHandlers() { savedKeyboardHandler = savedCardHandler = nullptr; }
+
 } // namespace tavro

@@ -10,5 +10,7 @@ void installEmulationHandlers();
 
 // Undoes all that; does nothing when they are not installed.
 void restoreInterruptVectors();
+// Forgets that they are installed, once the PC's vectors have been put back as at start (platform::resetInterrupts).
+void forgetInstalledHandlers();
 
 } // namespace tavro

@@ -72,6 +72,21 @@ TEST_F(Lobby, KeepsTheLinkWindowOrTheRomsMenuOpen) {
     EXPECT_EQ(gui::menus.guiOpenMenu, gui::Menu::roms);
 }
 
+// The answer to an offer made in an earlier link never comes: a new lobby opens the ROMs menu, not the link window.
+TEST_F(Lobby, ForgetsTheOfferOfAnEarlierLink) {
+    write("game.smc", makeRom());
+    gui::registerBuiltInWindows();
+    gui::openGuiWindow(gui::WindowId::fileChooser);
+    EXPECT_EQ(offer("game.smc"), withText(0x0A, "game.smc"));
+    gui::closeWindow(gui::WindowId::fileChooser);
+
+    connect();
+    gui::menus.guiOpenMenu = gui::Menu::none;
+    peerSays({0x01});
+    EXPECT_EQ(gui::menus.guiOpenMenu, gui::Menu::roms);
+    EXPECT_EQ(gui::topWindow(), std::nullopt);
+}
+
 TEST_F(Lobby, AgreesOnTheLatencyThatWasSent) {
     wishes.linkLatencyProposed = 3;
     EXPECT_EQ(send(LobbyCommand::latency), (Bytes{0x14, 3}));

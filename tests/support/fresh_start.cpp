@@ -31,6 +31,8 @@
 #include "core/session.h"
 #include "gui/canvas/canvas.h"
 #include "gui/controls/capture.h"
+#include "gui/controls/scroll_list.h"
+#include "gui/extension.h"
 #include "gui/input/interrupts.h"
 #include "gui/input/mouse.h"
 #include "gui/menus.h"
@@ -39,6 +41,7 @@
 #include "gui/window.h"
 #include "link/agreement.h"
 #include "link/connection.h"
+#include "link/frame_exchange.h"
 #include "link/ipx_transport.h"
 #include "link/lobby.h"
 #include "link/receive_ring.h"
@@ -49,6 +52,7 @@
 #include "platform/display.h"
 #include "platform/dma.h"
 #include "platform/dpmi.h"
+#include "platform/files.h"
 #include "platform/game_port.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -73,6 +77,7 @@
 #include "shell/hooks.h"
 #include "shell/input/controllers.h"
 #include "shell/input/joysticks.h"
+#include "shell/interrupt_setup.h"
 #include "shell/saves/battery.h"
 #include "shell/saves/save_names.h"
 #include "shell/screen/chat_line.h"
@@ -189,6 +194,7 @@ FreshStartForEachTest::FreshStartForEachTest()
         keep(gui::menus),
         keep(gui::canvas),
         keep(gui::guiExitRequest),
+        keep(gui::extensions),
         keep(configFilePath),
         keep(guiSettingsFilePath),
         keep(comboFilePath),
@@ -286,7 +292,11 @@ FreshStartForEachTest::FreshStartForEachTest()
 }
 
 void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
+    // With what the last test left them, before the line or network that they were opened on is forgotten.
+    link::serialClose();
+    link::closeIpxLink();
     putBackEnvironment(environment);
+    platform::freeFiles();
     std::filesystem::current_path(workingFolder);
     std::memcpy(arena::bytes, memoriesAtStart.data(), arena::size);
     for (const auto& putBack : variables)
@@ -298,13 +308,19 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     platform::restartClock();
     platform::resetTimer();
     platform::resetInterrupts();
+    forgetInstalledHandlers();
+    forgetControllerReadings();
     platform::resetDmaController();
     platform::resetSoundCard();
+    platform::resetUarts();
     platform::resetMouse();
     platform::forgetInput();
     while (const auto window = gui::topWindow())
         gui::closeWindow(*window);
+    gui::remakeWindows();
+    gui::ScrollList::restartRepeat();
     forgetSa1State();
+    link::beginFrameExchange(); // with no failure of an earlier one
     forgetDsp1State();
     platform::setFreeMemory(freeMemoryAtStart);
 }

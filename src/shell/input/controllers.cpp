@@ -80,4 +80,9 @@ void readControllers() {
     }
 }
 
+void forgetControllerReadings() {
+    turboFrameCounter = 0;
+    forgetPortMouse();
+}
+
 } // namespace tavro

@@ -11,5 +11,7 @@ inline u8 guiPadNavigationState = 0;
 
 // Once a frame, at the start of vertical blank: rewrites all of `joypadWords`.
 void readControllers();
+// The turbo's phase and what the mouse and the light gun last reported, as at start.
+void forgetControllerReadings();
 
 } // namespace tavro

@@ -51,6 +51,11 @@ JoypadWord readPortMouse() {
            horizontal.report(dx);
 }
 
+void forgetPortMouse() {
+    horizontal = vertical = {};
+    scopeTurboOn = scopeTurboKeyHeld = false;
+}
+
 JoypadWord readSuperScope() {
     if (keyHeld(Key::equals) && !scopeTurboKeyHeld) {
         scopeTurboOn = !scopeTurboOn;

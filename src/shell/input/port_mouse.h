@@ -9,5 +9,7 @@ namespace tavro {
 
 // Also moves `gunCursor`, and latches it as the beam's position.
 [[nodiscard]] JoypadWord readSuperScope();
+// The last directions of movement, and the gun's autofire, as at start.
+void forgetPortMouse();
 
 } // namespace tavro

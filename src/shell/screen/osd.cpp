@@ -97,7 +97,9 @@ OverlaysDrawn drawOverlays() {
         drawn.text = true;
     }
     if (!options.showFps) {
-        frameTimer.fpsTickCount = 0; // or it would have seconds to catch up with when it is switched on
+        // Or it would have seconds to catch up with when it is switched on, and frames of an earlier second.
+        frameTimer.fpsTickCount = 0;
+        fps.fpsFrameCount = 0;
     } else if (!scheduler.skipFrameFlag) {
         drawFpsCounter();
         drawn.text = true;

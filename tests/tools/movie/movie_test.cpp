@@ -46,6 +46,9 @@ protected:
         stateLength = captureState().size();
     }
 
+    // Before the hooks that it points at go.
+    ~Movie() override { shellHooks = &noShellHooks; }
+
     void start(ByteView image) {
         insert(image);
         scheduler.soundRunning = options.soundEnabled = true;
