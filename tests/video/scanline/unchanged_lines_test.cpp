@@ -232,12 +232,12 @@ std::vector<u8> afterRandomWrites(std::mt19937& random, unsigned sizes) {
 
 // A still picture, then each byte of the register block, of OAM and of CGRAM changed alone between two frames: the
 // picture then drawn must be the one that drawing without kept lines gives. A byte that drawing reads and the record
-// of a line leaves out would have the line put back as it was. A register takes the value that it has in another
-// scene, after random writes to the video chip's ports or at power-on, where one of these differs, so that it stays a
-// value that a game could give it; the frame-skip count and the interlace field, which no port writes, take the next
-// value of their own. Every byte of the video chip's registers is changed so but those named as unchanged. OAM and
-// CGRAM take any other value, CGRAM through the palette's conversion as a write of CGDATA would. Scenes in BG mode 1
-// and in mode 7 read every register between them.
+// of a line leaves out would have the line put back as it was. A byte of the video chip's registers takes in turn each
+// other value that it has in another scene, after random writes to the video chip's ports or at power-on, so that it
+// stays a value that a game could give it, and one change that the scene does not show is not the only one; the
+// frame-skip count and the interlace field, which no port writes, take the next value of their own. Every byte of
+// these registers is changed so but those named as unchanged. OAM and CGRAM take any other value, CGRAM through the
+// palette's conversion as a write of CGDATA would. Scenes in BG mode 1 and in mode 7 read every register between them.
 TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
     outputFormat = {.sixteenBitOutput = true};
     std::mt19937 random(41);
@@ -275,13 +275,19 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
         std::vector<std::pair<std::size_t, u8>> changes; // offsets into the block, new values
         std::vector<std::size_t> unchanged;
         const std::vector<u8> own = registerBytes();
-        for (std::size_t offset = 0; offset < own.size(); ++offset)
-            if (const auto source = std::ranges::find_if(
-                    sources, [&](const std::vector<u8>& bytes) { return bytes[offset] != own[offset]; });
-                source != sources.end())
-                changes.emplace_back(offset, (*source)[offset]);
-            else if (offset < videoRegistersEnd)
+        for (std::size_t offset = 0; offset < own.size(); ++offset) {
+            std::vector<u8> values; // each other value that the sources give the byte, in their order
+            for (const std::vector<u8>& bytes : sources)
+                if (bytes[offset] != own[offset] && std::ranges::find(values, bytes[offset]) == values.end())
+                    values.push_back(bytes[offset]);
+            // Beyond the video chip's registers lie its ports and the processor's: one value is enough there.
+            if (offset >= videoRegistersEnd && !values.empty())
+                values.resize(1);
+            for (const u8 value : values)
+                changes.emplace_back(offset, value);
+            if (values.empty() && offset < videoRegistersEnd)
                 unchanged.push_back(offset);
+        }
         sources.pop_back();
         EXPECT_EQ(unchanged, named) << "mode " << unsigned{bgMode} << ": the registers' bytes left as they are";
         for (std::size_t offset = offsetof(IoStateBlock, oam); offset < sizeof(IoStateBlock); ++offset)
