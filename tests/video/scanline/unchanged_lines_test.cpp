@@ -266,6 +266,8 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
         io.bgMode = bgMode;
         io.screenBrightness = 15;
         io.colourMathControl &= 0x3F; // a main screen clipped to black would hide most changes
+        for (u8& select : io.windowSelect)
+            select |= 0x0A; // both windows on every layer and the colour window, so that their logic shows
         auto* const block = reinterpret_cast<u8*>(static_cast<IoStateBlock*>(&io));
         IoStateBlock stepped = io;
         ++stepped.frameSkipCounter;
