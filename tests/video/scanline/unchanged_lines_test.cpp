@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -191,7 +193,7 @@ std::vector<u8> registerBytes(const IoStateBlock& block = io) {
 constexpr std::size_t videoRegistersEnd = offsetof(IoStateBlock, vramControl);
 
 // The bytes of the video chip's registers that no game can change, each with its reason. Every other byte is changed
-// below; a field added to the registers must be changed too, or named here.
+// below but the padding; a field added to the registers must be changed too, or named here.
 struct UnchangedByte {
     std::size_t offset;
     const char* reason;
@@ -199,20 +201,31 @@ struct UnchangedByte {
 
 std::vector<UnchangedByte> unchangedRegisterBytes() {
     std::vector<UnchangedByte> bytes{
-        {offsetof(IoStateBlock, screenSettings) + 1, "padding"},
         {offsetof(IoStateBlock, lastVisibleLine) + 1, "224 or 239, so the high byte is 0"},
         {offsetof(IoStateBlock, objNameBase) + 0, "OBSEL names multiples of 0x4000"},
         {offsetof(IoStateBlock, objNameSelectBase) + 0, "OBSEL names multiples of 0x2000"},
         {offsetof(IoStateBlock, objSmallRowSkip) + 1, "the skip of a sprite's rows is below 256"},
         {offsetof(IoStateBlock, objLargeRowSkip) + 1, "the skip of a sprite's rows is below 256"},
-        {offsetof(IoStateBlock, mosaicSize) + 1, "padding"},
-        {offsetof(IoStateBlock, mode7Settings) + 1, "padding"},
     };
     for (std::size_t map = 0; map < 4 * backgroundCount; ++map)
         bytes.push_back({offsetof(IoStateBlock, bgMapQuadrantBase) + 2 * map, "BGnSC names multiples of 0x800"});
     for (std::size_t bg = 0; bg < backgroundCount; ++bg)
         bytes.push_back({offsetof(IoStateBlock, bgCharBase) + 2 * bg, "BG12NBA and BG34NBA name multiples of 0x2000"});
     return bytes;
+}
+
+// The bytes of the video chip's registers that belong to no field, as the compiler lays the block out: a field put
+// where padding was is no longer taken for it.
+std::vector<std::size_t> registerPadding() {
+    auto block = std::make_unique<IoStateBlock>();
+    std::memset(static_cast<void*>(block.get()), 0xFF, sizeof(IoStateBlock));
+    __builtin_clear_padding(block.get());
+    const auto* const bytes = reinterpret_cast<const u8*>(block.get());
+    std::vector<std::size_t> padding;
+    for (std::size_t offset = 0; offset < videoRegistersEnd; ++offset)
+        if (bytes[offset] == 0)
+            padding.push_back(offset);
+    return padding;
 }
 
 // The registers after random writes to every port of the video chip, from power-on: each twice, then OBSEL with the
@@ -252,7 +265,8 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
     for (unsigned sizes = 0; sizes < 8; ++sizes)
         sources.push_back(afterRandomWrites(random, sizes));
 
-    std::vector<std::size_t> named;
+    std::vector<std::size_t> named = registerPadding();
+    EXPECT_FALSE(named.empty()) << "the registers' padding is found";
     for (const UnchangedByte& byte : unchangedRegisterBytes())
         named.push_back(byte.offset);
     std::ranges::sort(named);
