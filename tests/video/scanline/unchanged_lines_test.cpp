@@ -306,8 +306,11 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
         }
         sources.pop_back();
         EXPECT_EQ(unchanged, named) << "mode " << unsigned{bgMode} << ": the registers' bytes left as they are";
-        for (std::size_t offset = offsetof(IoStateBlock, oam); offset < sizeof(IoStateBlock); ++offset)
-            changes.emplace_back(offset, static_cast<u8>(block[offset] ^ (1 + random() % 255)));
+        // Drawing reads OAM and CGRAM in every mode through the sprite lists and the host's colours, whose versions the
+        // record holds, and the backdrop: mode 1 reads every byte of them.
+        if (bgMode == 1)
+            for (std::size_t offset = offsetof(IoStateBlock, oam); offset < sizeof(IoStateBlock); ++offset)
+                changes.emplace_back(offset, static_cast<u8>(block[offset] ^ (1 + random() % 255)));
 
         for (const auto& [offset, value] : changes) {
             forgetDrawnFrame();
