@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -181,33 +183,93 @@ TEST(UnchangedLines, ThatMovedForAWhileArePutBackAsDrawn) {
         ASSERT_TRUE(shortened[frame] == plain[frame]) << "frame " << frame;
 }
 
-// The bytes of the register block before OAM, as they are now.
-std::vector<u8> registerBytes() {
-    const auto* const block = reinterpret_cast<const u8*>(static_cast<const IoStateBlock*>(&io));
-    return {block, block + offsetof(IoStateBlock, oam)};
+// The bytes of a register block before OAM.
+std::vector<u8> registerBytes(const IoStateBlock& block = io) {
+    const auto* const bytes = reinterpret_cast<const u8*>(&block);
+    return {bytes, bytes + offsetof(IoStateBlock, oam)};
+}
+
+// The registers of the video chip end where its ports to VRAM, CGRAM and work RAM begin.
+constexpr std::size_t videoRegistersEnd = offsetof(IoStateBlock, vramControl);
+
+// The bytes of the video chip's registers that no game can change, each with its reason. Every other byte is changed
+// below but the padding; a field added to the registers must be changed too, or named here.
+struct UnchangedByte {
+    std::size_t offset;
+    const char* reason;
+};
+
+std::vector<UnchangedByte> unchangedRegisterBytes() {
+    std::vector<UnchangedByte> bytes{
+        {offsetof(IoStateBlock, lastVisibleLine) + 1, "224 or 239, so the high byte is 0"},
+        {offsetof(IoStateBlock, objNameBase) + 0, "OBSEL names multiples of 0x4000"},
+        {offsetof(IoStateBlock, objNameSelectBase) + 0, "OBSEL names multiples of 0x2000"},
+        {offsetof(IoStateBlock, objSmallRowSkip) + 1, "the skip of a sprite's rows is below 256"},
+        {offsetof(IoStateBlock, objLargeRowSkip) + 1, "the skip of a sprite's rows is below 256"},
+    };
+    for (std::size_t map = 0; map < 4 * backgroundCount; ++map)
+        bytes.push_back({offsetof(IoStateBlock, bgMapQuadrantBase) + 2 * map, "BGnSC names multiples of 0x800"});
+    for (std::size_t bg = 0; bg < backgroundCount; ++bg)
+        bytes.push_back({offsetof(IoStateBlock, bgCharBase) + 2 * bg, "BG12NBA and BG34NBA name multiples of 0x2000"});
+    return bytes;
+}
+
+// The bytes of the video chip's registers that belong to no field, as the compiler lays the block out: a field put
+// where padding was is no longer taken for it.
+std::vector<std::size_t> registerPadding() {
+    auto block = std::make_unique<IoStateBlock>();
+    std::memset(static_cast<void*>(block.get()), 0xFF, sizeof(IoStateBlock));
+    __builtin_clear_padding(block.get());
+    const auto* const bytes = reinterpret_cast<const u8*>(block.get());
+    std::vector<std::size_t> padding;
+    for (std::size_t offset = 0; offset < videoRegistersEnd; ++offset)
+        if (bytes[offset] == 0)
+            padding.push_back(offset);
+    return padding;
+}
+
+// The registers after random writes to every port of the video chip, from power-on: each twice, then OBSEL with the
+// sprites' sizes `sizes`, OAMADD once more so that the rotation of the sprites' priority takes its start and may be
+// enabled again, and the mode 7 product read.
+std::vector<u8> afterRandomWrites(std::mt19937& random, unsigned sizes) {
+    io = {};
+    for (u16 port = 0x2100; port <= 0x2133; ++port)
+        for (int write = 0; write < 2; ++write)
+            writeIoRegister(port, static_cast<u8>(random()));
+    writeIoRegister(0x2101, static_cast<u8>(sizes << 5 | (random() & 0x1F)));
+    writeIoRegister(0x2102, static_cast<u8>(random()));
+    writeIoRegister(0x2103, static_cast<u8>(random()));
+    static_cast<void>(readIoRegister(0x2134));
+    return registerBytes();
 }
 
 // A still picture, then each byte of the register block, of OAM and of CGRAM changed alone between two frames: the
 // picture then drawn must be the one that drawing without kept lines gives. A byte that drawing reads and the record
-// of a line leaves out would have the line put back as it was. A register takes the value that it has in another
-// scene, after random writes to every port of the video chip or at power-on, where one of these differs, so that it
-// stays a value that a game could give it; OAM and CGRAM take any other value, CGRAM through the palette's conversion
-// as a write of CGDATA would. Scenes in BG mode 1 and in mode 7 read every register between them.
+// of a line leaves out would have the line put back as it was. A byte of the video chip's registers takes in turn each
+// other value that it has in another scene, after random writes to the video chip's ports or at power-on, so that it
+// stays a value that a game could give it, and one change that the scene does not show is not the only one; the
+// frame-skip count and the interlace field, which no port writes, take the next value of their own. Every byte of
+// these registers is changed so but those named as unchanged. OAM and CGRAM take any other value, CGRAM through the
+// palette's conversion as a write of CGDATA would. Scenes in BG mode 1 and in mode 7 read every register between them.
 TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
     outputFormat = {.sixteenBitOutput = true};
     std::mt19937 random(41);
     RandomScene other(40);
     other.build(3);
     other.everyRegister();
-    const std::vector<u8> elsewhere = registerBytes();
+    std::vector<std::vector<u8>> sources{registerBytes()};
     io = {};
-    const std::vector<u8> atPowerOn = registerBytes();
+    sources.push_back(registerBytes());
     initIoWriteTable();
-    for (u16 port = 0x2100; port <= 0x2133; ++port)
-        for (int write = 0; write < 2; ++write)
-            writeIoRegister(port, static_cast<u8>(random()));
-    const std::vector<u8> written = registerBytes();
-    const std::vector<u8>* const sources[] = {&elsewhere, &written, &atPowerOn};
+    initIoReadTable();
+    for (unsigned sizes = 0; sizes < 8; ++sizes)
+        sources.push_back(afterRandomWrites(random, sizes));
+
+    std::vector<std::size_t> named = registerPadding();
+    EXPECT_FALSE(named.empty()) << "the registers' padding is found";
+    for (const UnchangedByte& byte : unchangedRegisterBytes())
+        named.push_back(byte.offset);
+    std::ranges::sort(named);
 
     std::size_t changeCount = 0, seen = 0;
     for (const u8 bgMode : {1, 7}) {
@@ -218,14 +280,34 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
         io.bgMode = bgMode;
         io.screenBrightness = 15;
         io.colourMathControl &= 0x3F; // a main screen clipped to black would hide most changes
+        for (u8& select : io.windowSelect)
+            select |= 0x0A; // both windows on every layer and the colour window, so that their logic shows
         auto* const block = reinterpret_cast<u8*>(static_cast<IoStateBlock*>(&io));
+        IoStateBlock stepped = io;
+        ++stepped.frameSkipCounter;
+        stepped.interlaceField ^= 1;
+        sources.push_back(registerBytes(stepped));
+
         std::vector<std::pair<std::size_t, u8>> changes; // offsets into the block, new values
+        std::vector<std::size_t> unchanged;
         const std::vector<u8> own = registerBytes();
-        for (std::size_t offset = 0; offset < own.size(); ++offset)
-            if (const auto source = std::ranges::find_if(
-                    sources, [&](const std::vector<u8>* bytes) { return (*bytes)[offset] != own[offset]; });
-                source != std::end(sources))
-                changes.emplace_back(offset, (**source)[offset]);
+        for (std::size_t offset = 0; offset < own.size(); ++offset) {
+            std::vector<u8> values; // each other value that the sources give the byte, in their order
+            for (const std::vector<u8>& bytes : sources)
+                if (bytes[offset] != own[offset] && std::ranges::find(values, bytes[offset]) == values.end())
+                    values.push_back(bytes[offset]);
+            // Beyond the video chip's registers lie its ports and the processor's: one value is enough there.
+            if (offset >= videoRegistersEnd && !values.empty())
+                values.resize(1);
+            for (const u8 value : values)
+                changes.emplace_back(offset, value);
+            if (values.empty() && offset < videoRegistersEnd)
+                unchanged.push_back(offset);
+        }
+        sources.pop_back();
+        EXPECT_EQ(unchanged, named) << "mode " << unsigned{bgMode} << ": the registers' bytes left as they are";
+        // Drawing reads OAM and CGRAM in every mode through the sprite lists and the host's colours, whose versions the
+        // record holds, and the backdrop: mode 1 reads every byte of them.
         if (bgMode == 1)
             for (std::size_t offset = offsetof(IoStateBlock, oam); offset < sizeof(IoStateBlock); ++offset)
                 changes.emplace_back(offset, static_cast<u8>(block[offset] ^ (1 + random() % 255)));
