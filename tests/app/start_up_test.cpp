@@ -191,7 +191,7 @@ TEST_F(StartUp, SaveDirectoryOfTheFileIsUsedOrGivenUp) {
 // A value without a drive is no directory to the file's reader, so the saves go where they would without it.
 TEST_F(StartUp, SaveDirectoryThatIsNoneIsNamedOnce) {
     addCartridge("shell/boots", "roms/other.smc");
-    for (const std::string value : {path("My Saves"), std::string("saves"), std::string("~/My Saves/")}) {
+    for (const std::string& value : {path("My Saves"), std::string("saves"), std::string("~/My Saves/")}) {
         write(configFile, "SaveDirectory = " + value + " ; mine\r\n");
         const std::string told = "tavro: SaveDirectory " + value + " does not exist: saves go beside the cartridge\n";
         const std::string output =
@@ -205,7 +205,7 @@ TEST_F(StartUp, SaveDirectoryThatIsNoneIsNamedOnce) {
     }
     // A folder that is there, written without its drive, is not said to be missing: from the start folder, or from
     // the home folder, which are both the test's own here.
-    for (const std::string value : {path("roms"), std::string("roms"), std::string("~/roms")}) {
+    for (const std::string& value : {path("roms"), std::string("roms"), std::string("~/roms")}) {
         write(configFile, "SaveDirectory = " + value + "\r\n");
         EXPECT_TRUE(contains(play("wait 2", {"roms/other.smc"}).output, "tavro: SaveDirectory " + value +
                                                                             " needs its drive, as C:" + path("roms") +
