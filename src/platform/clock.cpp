@@ -147,6 +147,8 @@ bool quitRequested() { return quitFlag != 0; }
 
 SystemDate getSystemDate() { return host().date(); }
 
+void carryClockOver() { clock.lostTime = host().time() - clock.time; }
+
 void restartClock() {
     // As at time 0, the last picture was shown just now.
     clock = {.time = clock.time, .lostTime = host().time() - clock.time, .nextPicture = clock.time};

@@ -45,6 +45,9 @@ void requestQuit();
 void restartClock();
 [[nodiscard]] bool quitRequested();
 
+// Another host has taken over (useHost): now() goes on from where it was, whatever that host's own time.
+void carryClockOver();
+
 // A device's next event. While `ring` runs, now() is the time that was asked for, so a periodic device sets
 // `now() + period` and never drifts. An alarm must outlive its setting: make it static.
 class Alarm {

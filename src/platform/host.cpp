@@ -24,6 +24,9 @@ SystemDate Host::date() {
 
 Host& host() { return *currentHost; }
 
-void useHost(Host& host) { currentHost = &host; }
+void useHost(Host& host) {
+    currentHost = &host;
+    carryClockOver();
+}
 
 } // namespace tavro::platform

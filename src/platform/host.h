@@ -45,7 +45,8 @@ private:
 
 [[nodiscard]] Host& host();
 
-// Before anything else. The host must outlive its use.
+// Before anything else, in the program; tests change it as they go, and the clock goes on across the change. The
+// host must outlive its use.
 void useHost(Host& host);
 
 } // namespace tavro::platform

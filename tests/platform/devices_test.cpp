@@ -25,7 +25,7 @@ TEST(Clock, HoldsAProgramThatNeverWaitsToThePictureRate) {
 TEST(Clock, QuittingEndsAWaitOnceAndNeverBlocksTheExit) {
     setBiosMode(BiosMode::text);
     static Alarm closeWindow(requestQuit);
-    closeWindow.set(1s);
+    closeWindow.set(now() + 1s);
     EXPECT_THROW(waitKey(), Quit);
     EXPECT_EQ(waitKey(), '\r');
 }
@@ -39,7 +39,7 @@ TEST(Clock, AWaitForAKeySleepsAndKeepsTheWindowPainted) {
     useHost(watcher);
     setBiosMode(BiosMode::text);
     static Alarm typist([] { queueInput(KeyStroke{0x1E, false, true, 'a'}); });
-    typist.set(1s);
+    typist.set(now() + 1s);
     EXPECT_EQ(waitKey(), 'a');
     EXPECT_LT(watcher.looks, 300);
     EXPECT_GT(watcher.paints, 15);
@@ -56,6 +56,18 @@ TEST(Clock, TheTimeOfDayCatchesUpAfterTheComputerHasSlept) {
     laptop.hour = 18;
     sleepFor(100ms);
     EXPECT_NEAR(biosTickCount(), biosTicksPerDay / 4 * 3, 4);
+}
+
+TEST(Clock, GoesOnFromWhereItWasWhenAnotherHostTakesOver) {
+    static Host first, second;
+    useHost(first);
+    sleepFor(2s);
+    const Duration before = now();
+    useHost(second);
+    sleepFor(100ms);
+    EXPECT_NEAR((now() - before) / 1ms, 100, 1);
+    // The new host is asked to wait for the time asked for, not for all the time that the clock had counted before.
+    EXPECT_NEAR(second.time() / 1ms, 100, 1);
 }
 
 TEST(Input, NoEventIsLostBehindAFloodOfMotion) {
