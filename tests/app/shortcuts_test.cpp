@@ -63,6 +63,15 @@ std::vector<std::string_view> actingIn(Renderer renderer, bool outsideTheVideo) 
     return acting;
 }
 
+// The shortcuts outside the video, which act the same in every renderer.
+std::vector<std::string_view> outsideTheVideo() {
+    std::vector<std::string_view> outside;
+    for (const auto& [shortcut, reach] : reaches)
+        if (reach == Reach::outsideTheVideo)
+            outside.push_back(shortcut);
+    return outside;
+}
+
 // "bench/mode7_still.smc" in the deferred 8-bit renderer is "Mode7StillInDeferred8", and "bench/hires_title.smc" in
 // screen mode 5 in the scanline renderer "HiresTitleInScanline16HiRes".
 std::string name(const Case& which) {
@@ -130,7 +139,8 @@ constexpr bool underSanitizers = false;
 
 // Each workload and the demo in all four renderers, with each shortcut of the video that acts there also switched off
 // alone, and those outside the video in one renderer, by turns; the hi-res title and the colour math still in screen
-// mode 5 as well. The test cartridges in all four renderers.
+// mode 5 as well. The test cartridges in all four renderers, and in one of them, by turns, with each shortcut outside
+// the video also switched off alone: they play the sounds, the HDMA and the chips that the workloads do not.
 // The sanitizers make a run some fifteen times slower: under them only the game in play and the still mode 7 plane
 // run, in one renderer each and with all shortcuts off together, and of the test cartridges the three that poll
 // and stir the most, by turns.
@@ -166,7 +176,9 @@ std::vector<Case> cases() {
         const std::string name = cartridge, file = "cartridges/" + name + ".smc";
         if (!underSanitizers)
             for (const Renderer renderer : renderers)
-                all.push_back({file, renderer});
+                all.push_back(
+                    {file, renderer, false,
+                     static_cast<int>(renderer) == turn % 4 ? outsideTheVideo() : std::vector<std::string_view>{}});
         else if (name == "movie/restless" || name.starts_with("core/polling"))
             all.push_back({file, static_cast<Renderer>(turn % 4)});
         ++turn;

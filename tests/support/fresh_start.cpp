@@ -105,6 +105,7 @@
 #include "video/scanline/colour_line.h"
 #include "video/scanline/host_palette.h"
 #include "video/scanline/layer_order.h"
+#include "video/scanline/unchanged_lines.h"
 #include "video/sprite_lists.h"
 #include "video/still_picture.h"
 #include "video/tile_cache.h"
@@ -322,6 +323,7 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     forgetSa1State();
     link::beginFrameExchange(); // with no failure of an earlier one
     forgetDsp1State();
+    scanline::forgetUnchangedLines();
     platform::setFreeMemory(freeMemoryAtStart);
 }
 

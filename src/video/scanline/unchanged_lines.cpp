@@ -37,7 +37,11 @@ Field named(const T& value) {
 // does not read lie among them, the frame-skip count, the sprite table's address and the product of the mode 7
 // multiplier; they hold still with the picture, and are listed so that the rest is compared in two runs of bytes. The
 // interlace field is not among them: it changes with every frame, and only the blitter reads it. What the block's
-// registers make of the maps' sizes and the tiles' sizes outside it follows from these.
+// registers make of the maps' sizes and the tiles' sizes outside it follows from these. Some of them drawing reads only
+// through what the record watches besides: the brightness through the host's colours, the sprites' registers through
+// the sprite lists, the maps' sizes through their quadrants' bases, and the blanking and the last line decide whether
+// a line is drawn at all. A record without these would put back no wrong line; the test of the record finds any other
+// left out.
 std::vector<Field> lineRegisters() {
     return {
         named(io.screenBrightness),
@@ -198,6 +202,11 @@ bool restoreUnchangedLine(u16* line) {
     copyBytes(reinterpret_cast<u8*>(line), drawn->pixels.data(), lineBytes);
     hiResHalf = hiResHalfBefore || drawn->hiResHalf;
     return true;
+}
+
+void forgetUnchangedLines() {
+    lastDrawn = {};
+    lastFrameInputs = {};
 }
 
 void rememberDrawnLine(const u16* line) {

@@ -14,6 +14,9 @@ void beginUnchangedLines();
 // line back instead.
 [[nodiscard]] bool restoreUnchangedLine(u16* line);
 
+// As at start: no line recorded or kept, none counted as moving. For tests, which each want the same start.
+void forgetUnchangedLines();
+
 // Called by renderLine16 after it has drawn the line that it last asked `restoreUnchangedLine` about.
 void rememberDrawnLine(const u16* line);
 

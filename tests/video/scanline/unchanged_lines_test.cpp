@@ -2,6 +2,7 @@
 #include "settings/config.h"
 #include "video/frame_buffer.h"
 #include "video/output_format.h"
+#include "video/scanline/unchanged_lines.h"
 #include "video/scene.h"
 #include "video/tile_cache.h"
 #include "video/video.h"
@@ -116,6 +117,7 @@ std::vector<std::vector<u16>> playScene(unsigned seed, const Change& change) {
     // A tile that the game stores after its row was decoded is drawn as it was, from what the cache last held.
     forgetDecodedTiles();
     forgetDrawnFrame();
+    scanline::forgetUnchangedLines(); // a line that moved in the last scene would be recorded only every few frames
     RandomScene scene(seed);
     scene.build(std::array{1, 2, 3, 5, 6, 7}[seed % 6]);
     scene.everyRegister();
@@ -181,6 +183,12 @@ TEST(UnchangedLines, ThatMovedForAWhileArePutBackAsDrawn) {
     shortcutsOff = {};
     for (std::size_t frame = 0; frame < plain.size(); ++frame)
         ASSERT_TRUE(shortened[frame] == plain[frame]) << "frame " << frame;
+}
+
+// Stores that the renderer does not see: a line drawn again shows them, a line put back does not.
+void flipVramBehindTheRenderersBack() {
+    for (unsigned address = 1; address < vramSize; address += 2)
+        vram[address] ^= 0xFF;
 }
 
 // The bytes of a register block before OAM.
@@ -249,8 +257,9 @@ std::vector<u8> afterRandomWrites(std::mt19937& random, unsigned sizes) {
 // other value that it has in another scene, after random writes to the video chip's ports or at power-on, so that it
 // stays a value that a game could give it, and one change that the scene does not show is not the only one; the
 // frame-skip count and the interlace field, which no port writes, take the next value of their own. Every byte of
-// these registers is changed so but those named as unchanged. OAM and CGRAM take any other value, CGRAM through the
-// palette's conversion as a write of CGDATA would. Scenes in BG mode 1 and in mode 7 read every register between them.
+// these registers is changed so but those named as unchanged, and every other byte of the block at least once. OAM and
+// CGRAM take any other value, CGRAM through the palette's conversion as a write of CGDATA would. Scenes in BG mode 1
+// and in mode 7, both with colour math on the sub screen, read every register between them.
 TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
     outputFormat = {.sixteenBitOutput = true};
     std::mt19937 random(41);
@@ -279,7 +288,10 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
         scene.everyRegister();
         io.bgMode = bgMode;
         io.screenBrightness = 15;
-        io.colourMathControl &= 0x3F; // a main screen clipped to black would hide most changes
+        // Colour math with the sub screen, never barred, and no main screen clipped to black, which would hide most
+        // changes.
+        io.colourMathControl = (io.colourMathControl & 0x0D) | 0x02;
+        io.colourMathSelect |= 0x1F;
         for (u8& select : io.windowSelect)
             select |= 0x0A; // both windows on every layer and the colour window, so that their logic shows
         auto* const block = reinterpret_cast<u8*>(static_cast<IoStateBlock*>(&io));
@@ -296,9 +308,11 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
             for (const std::vector<u8>& bytes : sources)
                 if (bytes[offset] != own[offset] && std::ranges::find(values, bytes[offset]) == values.end())
                     values.push_back(bytes[offset]);
-            // Beyond the video chip's registers lie its ports and the processor's: one value is enough there.
-            if (offset >= videoRegistersEnd && !values.empty())
-                values.resize(1);
+            // Beyond the video chip's registers lie its ports and the processor's, which drawing does not read: one
+            // value is enough there, and the lowest bit flipped where no source gives another, which keeps a flag a
+            // flag.
+            if (offset >= videoRegistersEnd)
+                values = {values.empty() ? static_cast<u8>(own[offset] ^ 1) : values.front()};
             for (const u8 value : values)
                 changes.emplace_back(offset, value);
             if (values.empty() && offset < videoRegistersEnd)
@@ -312,11 +326,27 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
             for (std::size_t offset = offsetof(IoStateBlock, oam); offset < sizeof(IoStateBlock); ++offset)
                 changes.emplace_back(offset, static_cast<u8>(block[offset] ^ (1 + random() % 255)));
 
-        for (const auto& [offset, value] : changes) {
+        // Each change from the same start, so that the still picture's lines are put back: a line that moved in the
+        // frames of the last change would be recorded only every few frames.
+        const auto holdStill = [] {
+            scanline::forgetUnchangedLines();
             forgetDrawnFrame();
             for (int frame = 0; frame < 2; ++frame)
                 renderScanlineFrame();
-            const std::vector<u16> still = picture();
+            return picture();
+        };
+        const std::vector<u16> first = holdStill();
+        flipVramBehindTheRenderersBack();
+        renderScanlineFrame();
+        ASSERT_TRUE(picture() == first) << "mode " << unsigned{bgMode} << ": the still picture is put back";
+        shortcutsOff[unchangedLines] = true;
+        renderScanlineFrame();
+        shortcutsOff = {};
+        ASSERT_FALSE(picture() == first) << "mode " << unsigned{bgMode} << ": and drawn, it shows the stores";
+        flipVramBehindTheRenderersBack();
+
+        for (const auto& [offset, value] : changes) {
+            const std::vector<u16> still = holdStill();
             const u8 before = std::exchange(block[offset], value);
             io.paletteChanged |= offset >= offsetof(IoStateBlock, cgram);
             renderScanlineFrame();
@@ -328,11 +358,13 @@ TEST(UnchangedLines, AreDrawnAgainWhenAnyByteOfTheRegistersOamOrCgramChanges) {
                 << "mode " << unsigned{bgMode} << ", byte " << offset << " of the block";
             block[offset] = before;
             io.paletteChanged |= offset >= offsetof(IoStateBlock, cgram);
-            seen += shortened != still;
+            if (offset < videoRegistersEnd || offset >= offsetof(IoStateBlock, oam)) {
+                seen += shortened != still;
+                ++changeCount;
+            }
         }
-        changeCount += changes.size();
     }
-    EXPECT_GT(seen, changeCount / 2) << "most changes show in the picture";
+    EXPECT_GT(seen, changeCount / 2) << "most changes of the video chip's registers, OAM and CGRAM show in the picture";
 }
 
 // Mode 7 reads VRAM itself. A byte stored behind the renderer's back shows whether the lines were put back at all.
@@ -345,8 +377,7 @@ TEST(UnchangedLines, ArePutBackWhenNothingHasChanged) {
     for (int frame = 0; frame < 10; ++frame)
         renderScanlineFrame();
     const std::vector<u16> still = picture();
-    for (unsigned address = 1; address < vramSize; address += 2)
-        vram[address] ^= 0xFF;
+    flipVramBehindTheRenderersBack();
 
     renderScanlineFrame();
     EXPECT_TRUE(picture() == still);
