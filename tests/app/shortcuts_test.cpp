@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -49,7 +50,16 @@ constexpr std::pair<std::string_view, Reach> reaches[] = {
     {"echo-lanes", Reach::outsideTheVideo},           {"nibble-lanes", Reach::outsideTheVideo},
     {"hdma-unit-senders", Reach::outsideTheVideo},
 };
-static_assert(std::size(reaches) == shortcutNames.size(), "each shortcut is run alone somewhere");
+// Each shortcut's name once, and no other.
+constexpr bool eachShortcutHasItsReach() {
+    if (std::size(reaches) != shortcutNames.size())
+        return false;
+    for (const std::string_view shortcut : shortcutNames)
+        if (std::ranges::count(reaches, shortcut, &std::pair<std::string_view, Reach>::first) != 1)
+            return false;
+    return true;
+}
+static_assert(eachShortcutHasItsReach(), "each shortcut is run alone somewhere");
 
 // The shortcuts that can change something in this renderer, with or without those outside the video.
 std::vector<std::string_view> actingIn(Renderer renderer, bool outsideTheVideo) {

@@ -5,10 +5,12 @@
 #include "sound/mixer/interpolation.h"
 #include "sound/mixer/noise.h"
 #include "sound/rig.h"
+#include "sound/state.h"
 
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <vector>
 
 namespace tavro::test {
 namespace {
@@ -317,10 +319,12 @@ TEST(Volume, LevelZeroSilencesTheEchoToo) {
     EXPECT_EQ(messageLine.messageText(), "VOLUME LEVEL : 0  ");
 }
 
-// Eight voices of random samples, volumes, pitches and envelopes, with noise, pitch modulation and echo, keyed on
-// again now and then; what came out of each block, then the voices' state and the DSP's registers.
-Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool onePass) {
-    shortcutsOff[static_cast<std::size_t>(Shortcut::oneMixerPass)] = !onePass;
+// Eight voices of random samples, volumes, pitches and envelopes, with noise, pitch modulation, key-offs and a
+// filtered echo, keyed on again now and then, one of them on a sample whose blocks run across the end of sound RAM;
+// what came out of each block, then the sound's saved state, with the shortcuts `off` switched off.
+Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, const std::vector<Shortcut>& off) {
+    for (const Shortcut shortcut : off)
+        shortcutsOff[static_cast<std::size_t>(shortcut)] = true;
     options.stereoEnabled = stereo;
     setupSoundRate();
     powerOnSound();
@@ -340,8 +344,9 @@ Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool onePa
     const auto byte = [&] { return static_cast<int>(random() % 256); };
     for (unsigned address = 0; address < 0x10000; ++address)
         soundCpuRam[address] = static_cast<u8>(byte());
-    for (unsigned entry = 0; entry < 8; ++entry)
+    for (unsigned entry = 0; entry < 7; ++entry)
         poke(0x200 + 4 * entry, {0, static_cast<u8>(3 + random() % 0x70), static_cast<u8>(byte()), 0x30});
+    poke(0x200 + 4 * 7, {0xF2, 0xFF, 0xFB, 0xFF}); // the second block begins at $FFFB and ends at $0003
     setDsp({{0x2D, byte()},
             {0x3D, byte() & byte()},
             {0x4D, byte()},
@@ -351,6 +356,8 @@ Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool onePa
             {0x3C, byte()},
             {0x6D, 0xE0},
             {0x7D, 1}});
+    for (u8 tap = 0; tap < 8; ++tap)
+        setDsp({{static_cast<u8>(0x0F + 0x10 * tap), byte() % 0x40}});
 
     Values seen;
     for (unsigned block = 0; block < 24; ++block) {
@@ -365,26 +372,36 @@ Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool onePa
                           {5, byte()},
                           {6, byte()},
                           {7, byte()}}); // any of the eight samples
+        setDsp({{0x5C, random() % 4 == 0 ? byte() & byte() : 0}});
         const Values values = mixBlocks(1);
         seen.insert(seen.end(), values.begin(), values.end());
     }
-    std::array<u8, sizeof soundMixerState> state;
-    std::memcpy(state.data(), &soundMixerState, state.size());
+    EXPECT_GT(peakOf(seen), 0) << "the voices are heard";
+    // Not the mixer's working copies, which a run fills further ahead than the plain rule.
+    Bytes state(soundStateSize);
+    writeSoundState(state);
     seen.insert(seen.end(), state.begin(), state.end());
-    seen.insert(seen.end(), dspRegisterFile.begin(), dspRegisterFile.end());
     shortcutsOff = {};
     return seen;
 }
 
-TEST(Mixer, OnePassToBothBusesAddsWhatTwoPassesAdd) {
+// Each shortcut of the mixer, switched off alone, and all of them together, leave every block and the saved state as
+// they are with all on.
+TEST(Mixer, EachShortcutAddsWhatThePlainRuleAdds) {
+    const std::vector<Shortcut> mixerShortcuts{Shortcut::oneMixerPass, Shortcut::voiceRuns, Shortcut::echoLanes,
+                                               Shortcut::nibbleLanes, Shortcut::repeatedBlocks};
+    std::vector<std::vector<Shortcut>> plainRuns{mixerShortcuts};
+    for (const Shortcut shortcut : mixerShortcuts)
+        plainRuns.push_back({shortcut});
     switchOnAtUnitRate();
     for (unsigned seed = 0; seed < 12; ++seed)
         for (const bool stereo : {false, true})
             for (const bool interpolated : {false, true}) {
-                const Values plain = mixRandomVoices(seed, stereo, interpolated, false);
-                ASSERT_EQ(mixRandomVoices(seed, stereo, interpolated, true), plain)
-                    << seed << ' ' << stereo << ' ' << interpolated;
-                EXPECT_GT(peakOf(plain), 0);
+                const Values usual = mixRandomVoices(seed, stereo, interpolated, {});
+                for (const std::vector<Shortcut>& off : plainRuns)
+                    ASSERT_EQ(mixRandomVoices(seed, stereo, interpolated, off), usual)
+                        << "seed " << seed << ", stereo " << stereo << ", interpolated " << interpolated << ", "
+                        << (off.size() == 1 ? shortcutNames[static_cast<std::size_t>(off[0])] : "all") << " off";
             }
 }
 

@@ -283,6 +283,7 @@ FreshStartForEachTest::FreshStartForEachTest()
         keep(ioReadTable),
         keep(ioWriteTable),
         keep(io),
+        keep(vram),
         keep(frameTimer),
         keep(chatListener),
         keep(shellHooks),
@@ -302,6 +303,7 @@ void FreshStartForEachTest::OnTestStart(const testing::TestInfo&) {
     std::memcpy(arena::bytes, memoriesAtStart.data(), arena::size);
     for (const auto& putBack : variables)
         putBack();
+    markAllTilesDirty(); // the decoded tiles follow VRAM
     for (std::size_t service = 0; service < static_cast<std::size_t>(platform::Service::count); ++service)
         platform::refuse(static_cast<platform::Service>(service), false);
     platform::freeConventionalMemory();
