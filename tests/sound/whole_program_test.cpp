@@ -63,5 +63,35 @@ TEST(SoundCartridge, TheDemosTunePlaysOnEightVoicesWithoutClipping) {
     EXPECT_EQ(dsp[0x6C] & 0x20, 0) << "the echo is off";
 }
 
+// Its sound program sets the DSP itself: the values are those it writes.
+TEST(SoundCartridge, TheEchoRoomEchoesUnequallyModulatesAndPlaysNoise) {
+    Headless tavro;
+    tavro.addCartridge("sound/echo_room");
+    tavro.play("audio out.wav\n wait 150\n tap f2", withSound);
+    const Recording sound = tavro.sound("out.wav");
+    EXPECT_GT(peakOf(sound.channel(0)), 4000);
+    EXPECT_GT(peakOf(sound.channel(1)), 4000);
+    EXPECT_NE(sound.channel(0), sound.channel(1));
+
+    const Bytes state = tavro.read("game.TST");
+    ASSERT_GT(state.size(), soundStateSize);
+    const ByteView dsp = ByteView(state).last(256);
+    EXPECT_EQ(dsp[0x6C] & 0x20, 0) << "the echo is on";
+    EXPECT_EQ(dsp[0x2C], 0x38) << "the echo's left volume";
+    EXPECT_EQ(dsp[0x3C], 0x12) << "the echo's right volume";
+    EXPECT_EQ(dsp[0x0D], 0x50) << "the feedback";
+    EXPECT_EQ(dsp[0x4D], 0x65) << "echo on voices 0, 2, 5 and 6";
+    EXPECT_EQ(dsp[0x2D], 0x20) << "voice 5 modulated by voice 4";
+    EXPECT_EQ(dsp[0x3D], 0x80) << "noise on voice 7";
+    EXPECT_EQ(dsp[0x7F], 0xEC) << "the last of the filter's taps";
+
+    // The sample that wraps: its third block at the top of sound RAM, its fourth at the bottom.
+    const ByteView ram = ByteView(state).last(soundStateSize);
+    EXPECT_EQ(load16(&ram[0x0810]), 0xFFE5);
+    EXPECT_EQ(ram[0xFFF7], 0xB0);
+    EXPECT_EQ(ram[0x0000], 0xB0);
+    EXPECT_EQ(ram[0x0009], 0xB3) << "the block that ends the sample and loops";
+}
+
 } // namespace
 } // namespace tavro::test
