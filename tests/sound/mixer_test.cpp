@@ -321,11 +321,14 @@ TEST(Volume, LevelZeroSilencesTheEchoToo) {
 
 // Eight voices of random samples, volumes, pitches and envelopes, with noise, pitch modulation, key-offs and a
 // filtered echo, keyed on again now and then, one of them on a sample whose blocks run across the end of sound RAM;
-// what came out of each block, then the sound's saved state, with the shortcuts `off` switched off.
-Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, const std::vector<Shortcut>& off) {
+// what came out of each block, then the sound's saved state, with the shortcuts `off` switched off. At the low rate,
+// 8000 Hz on an 8-bit card, a voice at the highest pitches steps over more than a block in a frame.
+Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, bool lowRate, const std::vector<Shortcut>& off) {
     for (const Shortcut shortcut : off)
         shortcutsOff[static_cast<std::size_t>(shortcut)] = true;
     options.stereoEnabled = stereo;
+    options.sampleRateIndex = lowRate ? 0 : 5;
+    soundBlasterSettings.dmaChannel16Bit = lowRate ? 0 : 5;
     setupSoundRate();
     powerOnSound();
     setDsp({{0x5D, 0x02}, {0x0C, 0x7F}, {0x1C, 0x7F}, {0x6C, 0x20}});
@@ -367,7 +370,7 @@ Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, const std:
                          {{0, byte()},
                           {1, byte()},
                           {2, byte()},
-                          {3, byte() % 0x40},
+                          {3, random() % 4 == 0 ? 0x3F : byte() % 0x40}, // a quarter at the highest pitches
                           {4, byte() % 8},
                           {5, byte()},
                           {6, byte()},
@@ -390,19 +393,22 @@ Values mixRandomVoices(unsigned seed, bool stereo, bool interpolated, const std:
 TEST(Mixer, EachShortcutAddsWhatThePlainRuleAdds) {
     const std::vector<Shortcut> mixerShortcuts{Shortcut::oneMixerPass, Shortcut::voiceRuns, Shortcut::echoLanes,
                                                Shortcut::nibbleLanes, Shortcut::repeatedBlocks};
-    std::vector<std::vector<Shortcut>> plainRuns{mixerShortcuts};
+    std::vector<std::vector<Shortcut>> plainRuns;
     for (const Shortcut shortcut : mixerShortcuts)
         plainRuns.push_back({shortcut});
+    plainRuns.push_back(mixerShortcuts);
     switchOnAtUnitRate();
     for (unsigned seed = 0; seed < 12; ++seed)
         for (const bool stereo : {false, true})
-            for (const bool interpolated : {false, true}) {
-                const Values usual = mixRandomVoices(seed, stereo, interpolated, {});
-                for (const std::vector<Shortcut>& off : plainRuns)
-                    ASSERT_EQ(mixRandomVoices(seed, stereo, interpolated, off), usual)
-                        << "seed " << seed << ", stereo " << stereo << ", interpolated " << interpolated << ", "
-                        << (off.size() == 1 ? shortcutNames[static_cast<std::size_t>(off[0])] : "all") << " off";
-            }
+            for (const bool interpolated : {false, true})
+                for (const bool lowRate : {false, true}) {
+                    const Values usual = mixRandomVoices(seed, stereo, interpolated, lowRate, {});
+                    for (const std::vector<Shortcut>& off : plainRuns)
+                        ASSERT_EQ(mixRandomVoices(seed, stereo, interpolated, lowRate, off), usual)
+                            << "seed " << seed << ", stereo " << stereo << ", interpolated " << interpolated
+                            << ", low rate " << lowRate << ", "
+                            << (off.size() == 1 ? shortcutNames[static_cast<std::size_t>(off[0])] : "all") << " off";
+                }
 }
 
 } // namespace
