@@ -1,3 +1,4 @@
+#include "late_nmi_program.h"
 #include "timing_cartridge.h"
 
 #include "core/cartridge.h"
@@ -174,28 +175,13 @@ TEST(TimerIrq, IsALevelThatOnlyClearingTimeupLowers) {
 // and again when it enables it once more before the flag is read; not after any read, the handler's own included.
 TEST(Nmi, ComesOnTheRiseOfItsEnableAndTheUnreadFlag) {
     struct Case {
-        Bytes mainRead, handlerRead;
+        const Bytes &mainRead, &handlerRead;
         u8 afterFirst, afterSecond;
     };
-    const Bytes nop3 = {0xEA, 0xEA, 0xEA}, readRdnmi = {0xAD, 0x10, 0x42};
     for (const auto& [mainRead, handlerRead, afterFirst, afterSecond] :
-         {Case{nop3, nop3, 1, 2}, {readRdnmi, nop3, 1, 1}, {nop3, readRdnmi, 1, 1}}) {
+         {Case{noRead, noRead, 1, 2}, {rdnmiRead, noRead, 1, 1}, {noRead, rdnmiRead, 1, 1}}) {
         RunningMachine machine;
-        Bytes program = {0x2C, 0x12, 0x42, 0x10, 0xFB, // wait for vertical blank, NMI off
-                         0xA9, 0x80, 0x8D, 0x00, 0x42, // NMI on
-                         0xA5, 0x00, 0x85, 0x01};      // NMIs so far at $01
-        program.insert(program.end(), mainRead.begin(), mainRead.end());
-        const Bytes again = {0x9C, 0x00, 0x42, 0xA9, 0x80, 0x8D, 0x00, 0x42, // off and on again
-                             0xA5, 0x00, 0x85, 0x02,                         // NMIs so far at $02
-                             0x9C, 0x00, 0x42, 0xDB,                         // off, STP
-                             0xE6, 0x00};                                    // the handler: INC $00
-        program.insert(program.end(), again.begin(), again.end());
-        program.insert(program.end(), handlerRead.begin(), handlerRead.end());
-        program.push_back(0x40); // RTI
-        std::ranges::copy(program, romBuffer.begin());
-        interruptVectors.emulation.nmi = 0x8021;
-        cpuProgramCounter = 0x8000;
-        workRam[0] = workRam[1] = workRam[2] = 0;
+        loadLateNmiProgram(mainRead, handlerRead);
         machine.runFrames(1);
         EXPECT_EQ(std::pair(workRam[1], workRam[2]), std::pair(afterFirst, afterSecond))
             << +mainRead[0] << ' ' << +handlerRead[0];
