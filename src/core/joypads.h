@@ -54,9 +54,9 @@ struct ControllerPorts {
     GunCursor gunCursor;
 
     JoypadWords joypadShiftRegisters{};
-    u8 wrioLatch = 0;         // bit 7 is WRIO's, bit 0 the level of the strobe line, which no save state holds
-    u8 joypadStrobeState = 0; // bit 1: the strobe has been raised in this frame; bit 0: lowered
-    u8 autoJoypadBusy = 0;    // counts the reads of $4212
+    u8 wrioLatch = 0;                  // bit 7 is WRIO's, bit 0 the level of the strobe line, which no save state holds
+    bool autoReadWhileStrobed = false; // the last automatic read found the strobe up
+    u8 autoJoypadBusy = 0;             // counts the reads of $4212
 };
 
 inline ControllerPorts controllerPorts;

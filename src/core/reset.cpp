@@ -58,6 +58,7 @@ void resetTiming() {
     scheduler.cyclesPerLine = cpuSavedCycleCounter = scheduler.cyclesPerLineTable.slowLine;
     scheduler.hblankCycles = scheduler.cyclesPerLineTable.slowHblank;
     scheduler.midLineIrq = {};
+    scheduler.lateNmi = {};
     idleWaitDetector = {};
 }
 
@@ -65,8 +66,9 @@ void resetTiming() {
 void resetRegisters() {
     io.nmiTimerEnable = 0;
     io.nmiFlag = nmiFlagClear;
+    io.nmiLineFlag = false;
     io.vTimerLine = 0;
-    io.irqPending = false;
+    io.timeUpFlag = 0;
     io.screenBrightness = 0;
     io.forcedBlank = false;
     io.lastVisibleLine = normalLastLine;
@@ -116,7 +118,8 @@ void forgetLastGame() {
     scheduler.splitsInLine = scheduler.hdmaSkipCountdown = 0;
     scheduler.hdmaStepAhead = false;
     joypadWords = controllerPorts.joypadShiftRegisters = {};
-    controllerPorts.wrioLatch = controllerPorts.joypadStrobeState = controllerPorts.autoJoypadBusy = 0;
+    controllerPorts.wrioLatch = controllerPorts.autoJoypadBusy = 0;
+    controllerPorts.autoReadWhileStrobed = false;
 
     soundCpuRegisters = {};
     forgetSoundCpuPortWait();

@@ -127,7 +127,8 @@ void forgetUnsavedState() {
     scheduler.hdmaSkipCountdown = 0;
     scheduler.hdmaStepAhead = false;
     controllerPorts.joypadShiftRegisters = {};
-    controllerPorts.joypadStrobeState = 0;
+    controllerPorts.autoReadWhileStrobed = false;
+    scheduler.lateNmi = {};
     controllerPorts.wrioLatch &= ~WrioLatch::strobeLine;
     scheduler.splitsInLine = 0;
     inferSoundTiming();

@@ -109,6 +109,23 @@ TEST(CoreState, TakesBackWhateverRegisterWritesCanMakeAndDerivesTheRest) {
     }
 }
 
+// TIMEUP's flag is the IRQ line, at 294; the byte at 2520 once held an IRQ that the I flag kept waiting, which is
+// what a raised line does now, so it is written with the line and read as one. The NMI line's flag is at 2523.
+TEST(CoreState, KeepsTheInterruptLinesAlsoInTheBytesOfEarlierStates) {
+    RunningMachine machine;
+    io.timeUpFlag = timeUpFlagSet;
+    io.nmiLineFlag = true;
+    const Bytes saved = ioBlock();
+    EXPECT_EQ(std::tuple(saved[294], saved[2520], saved[2523]), (std::tuple<u8, u8, u8>(0x80, 1, 1)));
+
+    io.timeUpFlag = 0;
+    io.nmiLineFlag = false;
+    readIoState(patched(saved, {{294, {0}}, {2523, {0}}})); // an earlier state, with an IRQ waiting
+    EXPECT_EQ(std::pair(io.timeUpFlag, io.nmiLineFlag), (std::pair<u8, bool>(0x80, false)));
+    readIoState(patched(saved, {{2520, {0}}}));
+    EXPECT_EQ(std::pair(io.timeUpFlag, io.nmiLineFlag), (std::pair<u8, bool>(0x80, true)));
+}
+
 TEST(CoreState, StopsHdmaWhoseHandlersNoFileCanHold) {
     RunningMachine machine;
     readIoState(patched(ioBlock(), {{295, {0xFF}}, {297 + 16, {200}}})); // all running, one with a huge unit

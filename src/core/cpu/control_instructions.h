@@ -5,7 +5,6 @@
 #include "core/cpu/polling_turns.h"
 #include "core/cpu/processor.h"
 #include "core/cpu/sound_interleave.h"
-#include "core/io/io_state.h"
 
 #include <functional>
 
@@ -118,8 +117,6 @@ struct ControlInstructions {
                 takeIdleTurns(code[0]);
         } else {
             waiState = WaiState::running;
-            if constexpr (!Cpu::isSa1)
-                io.irqPending = false;
             ++context.pc;
         }
     }

@@ -189,10 +189,7 @@ void enterNmi() {
     Main::enterInterrupt(interruptVectors.activeNmi, interruptVectors.emulation.nmi);
 }
 
-void enterIrq() {
-    io.timeUpFlag = timeUpFlagSet;
-    Main::enterInterrupt(interruptVectors.activeIrq, interruptVectors.emulation.irq);
-}
+void enterIrq() { Main::enterInterrupt(interruptVectors.activeIrq, interruptVectors.emulation.irq); }
 
 u8* runningHostPc() {
     if (sa1Running)

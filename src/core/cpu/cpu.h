@@ -49,7 +49,7 @@ void spendSoundCredit();           // does nothing unless the sound CPU is inter
 [[nodiscard]] bool chargeOpcode(); // true when the budget borrowed
 void stepOpcode();                 // runs the instruction at the PC, and no other
 
-// Push the frame and move to the handler; they run nothing. enterNmi() sets `inNmiHandler`, enterIrq() TIMEUP.
+// Push the frame and move to the handler; they run nothing. enterNmi() sets `inNmiHandler`.
 void enterNmi();
 void enterIrq();
 

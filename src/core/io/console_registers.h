@@ -22,6 +22,8 @@ void installJoypadWriteHandlers();
 
 // Interrupts, timers, beam counters, status and ROM speed.
 void installTimingReadHandlers();
+// What a read of SLHV does, and WRIO bit 7 as it falls: the counters hold where the beam is, and STAT78 says so.
+void latchBeamCounters();
 void installTimingWriteHandlers();
 
 // The 65816's multiplier and divider, and the video chip's multiplier.

@@ -159,8 +159,8 @@ struct IoStateBlock {
     // Interrupts, counters and arithmetic
     u8 nmiTimerEnable = 0;
     u8 nmiFlag = nmiFlagClear;
-    u8 timeUpFlag = 0;
-    bool irqPending = false; // the timer fired while the I flag was set
+    bool nmiLineFlag = false; // the flag as the NMI line sees it: any read of $4210 clears it
+    u8 timeUpFlag = 0;        // the timer's IRQ line
     u16 vTimerLine = 0;
     u16 hTimerPosition = 0;
     LatchedCounters latchedCounters;

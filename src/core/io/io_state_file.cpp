@@ -1,6 +1,7 @@
 // The register block of a save state. What the field list leaves out is reserved, and written as zeros.
 #include "base/fields.h"
 #include "core/io/display_registers.h"
+#include "core/io/interrupt_lines.h"
 #include "core/memory.h"
 #include "core/state.h"
 
@@ -12,6 +13,9 @@ namespace {
 constexpr std::size_t forcedBlankOffset = 8; // stored as INIDISP's bit 7
 constexpr std::size_t dmaRegistersOffset = 165;
 constexpr std::size_t onesOffset = 456; // eight unused bytes of 1
+// Where TIMEUP's flag was once copied while the I flag held its IRQ off. Kept so that states pass between versions
+// with their IRQ still to come.
+constexpr std::size_t irqPendingOffset = 2520;
 
 void listVideoFields(auto field, auto& block) {
     field(6, block.screenBrightness);
@@ -103,7 +107,7 @@ void listFields(auto field, auto& block) {
         record(17, block.hdmaChannels[channel].tableAddress);
     }
     field(449, block.hdmaFirstFetchMask);
-    field(2520, block.irqPending);
+    field(2523, block.nmiLineFlag);
     field(2524, block.externalLatchFlag);
     field(2527, block.hTimerPosition);
     field(2529, block.pendingKeyOnMask);
@@ -170,6 +174,7 @@ void writeIoState(ByteSpan bytes) {
     bytes[forcedBlankOffset] = io.forcedBlank ? 0x80 : 0;
     std::ranges::copy(dmaRegisters, &bytes[dmaRegistersOffset]);
     std::fill_n(&bytes[onesOffset], 8, 1);
+    bytes[irqPendingOffset] = timerIrqLineHigh();
 }
 
 bool isValidIoState(ByteView bytes) {
@@ -183,6 +188,8 @@ void readIoState(ByteView bytes) {
     io.overscanEndedFlag |= io.lastVisibleLine < linesOnScreen;
     std::copy_n(&bytes[dmaRegistersOffset], dmaRegisters.size(), dmaRegisters.begin());
     io.hdmaActiveMask = 0; // the channels have no handlers until the next frame starts them
+    if (bytes[irqPendingOffset])
+        raiseTimerFlag();
 }
 
 } // namespace tavro

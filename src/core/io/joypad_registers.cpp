@@ -12,10 +12,6 @@ namespace {
 using WrioLatch::adapterPairSelect;
 using WrioLatch::strobeLine;
 
-// The bits of `joypadStrobeState`.
-constexpr u8 strobeLowered = 0x01;
-constexpr u8 strobeRaised = 0x02;
-
 // While the strobe is up a pad loads its buttons again and again: every read gives the first of them, B, as it is now,
 // and nothing moves on.
 u8 shiftOut(unsigned joypad) {
@@ -40,29 +36,29 @@ u8 readPort2(u16) {
     return shiftOut(first) | shiftOut(first + 1) << 1;
 }
 
+// The automatic read clocks 16 bits out of each pad; with the strobe up, each of them is B.
 u8 readAutoJoypad(u16 address) {
     // JOY4 is the second data line of port 2, where the adapter has player 3.
     constexpr unsigned joypadOfRegister[] = {0, 1, 3, 2};
     const unsigned index = address - 0x4218;
-    return lowByte(joypadWords[joypadOfRegister[index / 2]] >> (index % 2 ? 24 : 16));
+    JoypadWord word = joypadWords[joypadOfRegister[index / 2]];
+    if (controllerPorts.autoReadWhileStrobed)
+        word = word & Joypad::b ? ~JoypadWord{0} : 0;
+    return lowByte(word >> (index % 2 ? 24 : 16));
 }
 
+// Down, the pads keep the buttons that they last loaded, whatever the automatic read or an earlier pulse took.
 void writeStrobe(u16, u8 value) {
     ControllerPorts& ports = controllerPorts;
+    const bool wasUp = ports.wrioLatch & strobeLine;
     ports.wrioLatch = (ports.wrioLatch & ~strobeLine) | (value & strobeLine);
-
-    // With the automatic read on, only a whole pulse brings back the 16 bits that it has taken.
-    bool reload = true;
-    if (io.nmiTimerEnable & Nmitimen::autoJoypad) {
-        const bool raised = value & strobeLine;
-        ports.joypadStrobeState |= raised ? strobeRaised : strobeLowered;
-        reload = !raised && ports.joypadStrobeState == (strobeRaised | strobeLowered);
-    }
-    if (reload)
+    if (wasUp && !(value & strobeLine))
         ports.joypadShiftRegisters = joypadWords;
 }
 
 void writeWrio(u16, u8 value) {
+    if (controllerPorts.wrioLatch & adapterPairSelect && !(value & adapterPairSelect))
+        latchBeamCounters();
     controllerPorts.wrioLatch = (controllerPorts.wrioLatch & ~adapterPairSelect) | (value & adapterPairSelect);
 }
 
@@ -76,9 +72,10 @@ void latchJoypads() {
 }
 
 void beginJoypadVblank() {
+    controllerPorts.autoReadWhileStrobed = false;
     if (io.nmiTimerEnable & Nmitimen::autoJoypad) {
         latchJoypads();
-        controllerPorts.joypadStrobeState = 0;
+        controllerPorts.autoReadWhileStrobed = controllerPorts.wrioLatch & strobeLine;
     }
     controllerPorts.wrioLatch |= adapterPairSelect; // the strobe stays where the game left it
     controllerPorts.autoJoypadBusy = 0;

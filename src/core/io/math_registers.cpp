@@ -10,7 +10,11 @@ namespace {
 MathRegisters& math = io.mathRegisters;
 
 void writeMultiplicand(u16, u8 value) { math.multiplicand = value; }
-void writeMultiplier(u16, u8 value) { math.product = math.multiplicand * value; }
+// The multiply runs in the divider, which is left holding the multiplier as its quotient.
+void writeMultiplier(u16, u8 value) {
+    math.product = math.multiplicand * value;
+    math.quotient = value;
+}
 void writeDividendLow(u16, u8 value) { setLowByte(math.dividend, value); }
 void writeDividendHigh(u16, u8 value) { setHighByte(math.dividend, value); }
 

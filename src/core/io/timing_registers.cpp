@@ -3,6 +3,7 @@
 #include "core/cpu/polling_turns.h"
 #include "core/game_quirks.h"
 #include "core/io/console_registers.h"
+#include "core/io/interrupt_lines.h"
 #include "core/io/io_state.h"
 #include "core/joypads.h"
 #include "core/scheduler/scheduler.h"
@@ -25,7 +26,9 @@ u16 beamHPosition() {
     return cyclesUsed * (dotsPerLine - 1) / scheduler.cyclesPerLine;
 }
 
-u8 readSlhv(u16) {
+} // namespace
+
+void latchBeamCounters() {
     LatchedCounters& latched = io.latchedCounters;
     latched.hPosition = beamHPosition();
     latched.line = scheduler.currentScanline;
@@ -37,7 +40,13 @@ u8 readSlhv(u16) {
     if ((io.nmiTimerEnable & bothTimers) == bothTimers &&
         (io.hTimerPosition > lastEarlyHTime || latched.hPosition >= longWait))
         ++latched.line;
-    io.externalLatchFlag = 0;
+    io.externalLatchFlag = externalLatchFlagSet;
+}
+
+namespace {
+
+u8 readSlhv(u16) {
+    latchBeamCounters();
     return 0;
 }
 
@@ -58,15 +67,18 @@ constexpr u8 pictureChipVersion = 3;
 constexpr u8 processorVersion = 2;
 constexpr u8 versionBits = 0x0F;
 
+// The latch flag is told once.
 u8 readStat78(u16) {
     io.latchedCounters.hPositionHighNext = io.latchedCounters.lineHighNext = false;
-    return io.interlaceField << 7 | io.externalLatchFlag | scheduler.palTiming << 4 | pictureChipVersion;
+    return io.interlaceField << 7 | std::exchange(io.externalLatchFlag, 0) | scheduler.palTiming << 4 |
+           pictureChipVersion;
 }
 
-// The handler's own read leaves the flag for a main loop that waits on it too. Once the flag is clear, reading
-// again changes nothing until vertical blank.
+// The handler's own read leaves the flag for a main loop that waits on it too, though not for the NMI line. Once the
+// flag is clear, reading again changes nothing until vertical blank.
 u8 readRdnmi(u16 address) {
     const auto shown = [](u8 flag) { return static_cast<u8>((flag & ~versionBits) | processorVersion); };
+    lowerNmiLine();
     if (std::exchange(inNmiHandler, false))
         return shown(io.nmiFlag);
     const u8 flag = std::exchange(io.nmiFlag, nmiFlagClear);
@@ -104,7 +116,11 @@ u8 readHvbjoy(u16 address) {
 
 // The timer
 
-void writeNmitimen(u16, u8 value) { io.nmiTimerEnable = value; }
+// An NMI enabled in vertical blank, before the flag is read, comes after the instruction that enabled it.
+void writeNmitimen(u16, u8 value) {
+    if (writeNmiTimerEnable(value))
+        takeNmiAfterThisInstruction();
+}
 
 void cancelLineSplit() { lineBudget += std::exchange(scheduler.midLineIrq, {}).heldBackCycles; }
 

@@ -7,6 +7,7 @@
 #include "core/cartridge.h"
 #include "core/cpu/cpu.h"
 #include "core/game_quirks.h"
+#include "core/io/interrupt_lines.h"
 #include "core/scheduler/frame_start.h"
 #include "core/scheduler/idle_wait.h"
 #include "core/scheduler/line_work.h"
@@ -39,7 +40,6 @@ Next stopFor(LoopExit reason) {
 
 void wakeForIrq() {
     schedulerFlags |= SchedulerFlag::mainCpuRuns;
-    io.irqPending = false;
     endWai();
 }
 
@@ -71,14 +71,14 @@ bool timerMatchesLine() {
     return scheduler.currentScanline == target;
 }
 
-// True when the IRQ is to be taken now. One that the I flag holds off waits in `irqPending`. It runs on every line.
+// True when the IRQ is to be taken now: the line stays high, through the I flag and the handler, until the game
+// clears TIMEUP. It runs on every line.
 [[gnu::always_inline]] inline bool timerIrqLineTest() {
     if (timerMatchesLine()) {
         endWai();
-        io.timeUpFlag = timeUpFlagSet;
-        io.irqPending = true;
+        raiseTimerFlag();
     }
-    return io.irqPending && !irqDisabled();
+    return timerIrqLineHigh() && !irqDisabled();
 }
 
 Next takeMidLineIrq() {
@@ -86,11 +86,20 @@ Next takeMidLineIrq() {
     if (!(io.nmiTimerEnable & Nmitimen::hTimer))
         return Next::sameCode;
     wakeForIrq();
-    if (irqDisabled()) {
-        io.irqPending = true;
+    raiseTimerFlag();
+    if (irqDisabled())
         return Next::sameCode;
-    }
     enterIrq();
+    return Next::newCode;
+}
+
+Next takeLateNmi() {
+    const LateNmi nmi = std::exchange(scheduler.lateNmi, {});
+    if (nmi.budgetHeld)
+        lineBudget = nmi.heldBackCycles;
+    schedulerFlags |= SchedulerFlag::mainCpuRuns;
+    endWai();
+    enterNmi();
     return Next::newCode;
 }
 
@@ -149,7 +158,7 @@ void visibleLineWork() {
 Next finishVblankStart() {
     if (const std::optional<LoopExit> reason = continueVblank())
         return stopFor(*reason);
-    if (!(io.nmiTimerEnable & Nmitimen::nmi))
+    if (!raiseNmiFlag())
         return Next::sameCode;
     endWai();
     sampleIdleWait(cpuContext.hostPc());
@@ -170,7 +179,7 @@ Next endOfFrame() {
     checkSoundCpuStall(soundCpuRegisters.soundCpuPc);
     if (stallDetector.stallRestartRequest)
         return stopFor(LoopExit::stallRestart);
-    io.nmiFlag = nmiFlagClear;
+    clearNmiFlag();
     initHdmaFrame();
     return !quirks.skipFrameWrapIrqTest && timerIrqLineTest() ? raiseIrq() : Next::sameCode;
 }
@@ -204,6 +213,8 @@ Next nextScanline() {
 }
 
 Next endOfSlice() {
+    if (scheduler.lateNmi.pending)
+        return takeLateNmi();
     if (scheduler.midLineIrq.pending)
         return takeMidLineIrq();
     if (cartridge.sa1Present && runSa1Turn())

@@ -1,7 +1,10 @@
 #include "core/scheduler/scheduler.h"
 
+#include "core/cpu/cpu.h"
 #include "core/cpu/sound_interleave.h"
 #include "core/messages.h"
+
+#include <utility>
 
 namespace tavro {
 
@@ -21,6 +24,15 @@ void selectVideoTiming(bool pal) {
     scheduler.palTiming = pal;
     scheduler.totalLines = pal ? palTotalLines : ntscTotalLines;
     messageLine.messageDuration = 2 * scheduler.framesPerSecond();
+}
+
+void takeNmiAfterThisInstruction() {
+    LateNmi& nmi = scheduler.lateNmi;
+    if (nmi.pending)
+        return;
+    nmi = {.pending = true, .budgetHeld = mainCpuDispatching()};
+    if (nmi.budgetHeld)
+        nmi.heldBackCycles = std::exchange(lineBudget, 0);
 }
 
 void selectSoundInterleave() {

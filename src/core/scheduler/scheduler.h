@@ -20,6 +20,14 @@ struct MidLineIrq {
     u8 heldBackCycles = 0;
 };
 
+// An NMI that a register write enables comes before the next instruction: the write holds the budget back, so that
+// the next charge ends the slice.
+struct LateNmi {
+    bool pending = false;
+    bool budgetHeld = false; // not by a write from outside a slice: a tool's, or a single step's
+    u8 heldBackCycles = 0;
+};
+
 // Each cut lengthens the line a little. Without a limit, a loop that writes HTIME would never let it end.
 inline constexpr u8 maxSplitsInLine = 16;
 
@@ -38,6 +46,7 @@ struct Scheduler {
     LineBudgets cyclesPerLineTable = scaledBudgets; // the game's
     u8 vblankSavedCycles = 0;
     MidLineIrq midLineIrq;
+    LateNmi lateNmi;
     u8 splitsInLine = 0;
     bool vblankReached = false; // in this frame
     u8 hdmaSkipCountdown = 0;
@@ -57,6 +66,9 @@ void computeCyclesPerLine(unsigned executePercent);
 
 // Sets `palTiming`, and with it the length of a frame and how long messages stay.
 void selectVideoTiming(bool pal);
+
+// For a register write that raises the NMI line.
+void takeNmiAfterThisInstruction();
 
 // Lets the main CPU run, with the sound CPU beside it if that is emulated.
 void selectSoundInterleave();

@@ -5,10 +5,13 @@
 #include "chips/superfx/superfx.h"
 #include "core/cartridge.h"
 #include "core/cpu/cpu.h"
+#include "core/io/interrupt_lines.h"
 #include "core/joypads.h"
 #include "core/scheduler/frame_start.h"
 #include "core/scheduler/line_work.h"
 #include "sound/spc/sound_io.h"
+
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -71,8 +74,7 @@ void stepIntoVblank() {
     const JoypadWord fifthPad = controllerPorts.joypadShiftRegisters.back();
     beginJoypadVblank();
     controllerPorts.joypadShiftRegisters.back() = fifthPad;
-    io.nmiFlag = nmiFlagSet;
-    if (io.nmiTimerEnable & Nmitimen::nmi)
+    if (raiseNmiFlag())
         return enterInterrupt(enterNmi);
 
     // Let a WAI that nothing else would end be ended by the timer.
@@ -86,11 +88,13 @@ void stepIntoNextFrame() {
     stepper.stepCycleBudget /= 2;
     scheduler.currentScanline = 0;
     scheduler.vblankReached = false;
-    io.nmiFlag = nmiFlagClear;
+    clearNmiFlag();
     beginFrame();
     initHdmaFrame();
     const bool timerAtWrap = io.vTimerLine == 0 || io.vTimerLine >= scheduler.totalLines;
-    if (io.nmiTimerEnable & Nmitimen::vTimer && timerAtWrap && !irqDisabled())
+    if (io.nmiTimerEnable & Nmitimen::vTimer && timerAtWrap)
+        raiseTimerFlag();
+    if (timerIrqLineHigh() && !irqDisabled())
         stepIntoIrq();
     else
         stepOpcode();
@@ -100,7 +104,9 @@ void stepIntoOrdinaryLine() {
     const bool vTimerOn = io.nmiTimerEnable & Nmitimen::vTimer;
     const bool timerMatches =
         vTimerOn ? scheduler.currentScanline == io.vTimerLine : (io.nmiTimerEnable & Nmitimen::hTimer) != 0;
-    if (timerMatches && !irqDisabled())
+    if (timerMatches)
+        raiseTimerFlag();
+    if (timerIrqLineHigh() && !irqDisabled())
         return stepIntoIrq();
     if (timerMatches && vTimerOn)
         endWai();
@@ -134,6 +140,12 @@ void stepOverLineEnd() {
 
 void stepOneInstruction() {
     loadRunContext();
+    // The last step enabled the NMI in vertical blank: this one is the NMI's entry.
+    if (std::exchange(scheduler.lateNmi, {}).pending) {
+        enterInterrupt(enterNmi);
+        saveRunContext(InstructionSet::step);
+        return;
+    }
     spendSoundCredit();
     if (chargeOpcode()) {
         stepOverLineEnd();

@@ -39,7 +39,6 @@ std::optional<LoopExit> beginVblank() {
         frameChores->haltRomForLowMemory();
     scheduler.currentScanline = io.lastVisibleLine;
     scheduler.vblankSavedCycles = std::exchange(lineBudget, 0);
-    io.irqPending = false;
 
     // The picture's HDMA has missed two lines; tables that end with the picture get their last entries here.
     runHdmaLine();
@@ -83,7 +82,6 @@ std::optional<LoopExit> continueVblank() {
     if (!io.forcedBlank)
         io.oamAddress = io.oamAddressReload;
     frameChores->runFrameOsdHook();
-    io.nmiFlag = nmiFlagSet;
     return std::nullopt;
 }
 

@@ -12,7 +12,8 @@ namespace tavro {
 // budget, so that one stopped here comes straight back when it is resumed.
 [[nodiscard]] std::optional<LoopExit> beginVblank();
 
-// The frame's work, up to the raising of the NMI flag. A reason to stop when the link game asks for one instead.
+// The frame's work, up to the raising of the NMI flag, which is the caller's. A reason to stop when the link game asks
+// for one instead.
 [[nodiscard]] std::optional<LoopExit> continueVblank();
 
 } // namespace tavro

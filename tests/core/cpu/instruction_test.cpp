@@ -329,7 +329,7 @@ TEST(Interrupts, PushANativeFrameAndReturnToTheWaiThatTheyEnd) {
     startNative({0xCB, 0xE8, 0x40}, Status::decimal | Status::carry);
     interruptVectors.activeNmi = 0x8002;
     interruptBank = 0x80;
-    io.irqPending = true;
+    io.timeUpFlag = timeUpFlagSet; // the timer's IRQ line, which only the game lowers
     step(3);
     endWai();
     enterNmi();
@@ -342,7 +342,8 @@ TEST(Interrupts, PushANativeFrameAndReturnToTheWaiThatTheyEnd) {
     EXPECT_EQ(r.x, 1);
     EXPECT_EQ(r.pb, 0);
     EXPECT_EQ(status(), Status::decimal | Status::carry);
-    EXPECT_FALSE(inNmiHandler || io.irqPending);
+    EXPECT_FALSE(inNmiHandler);
+    EXPECT_EQ(io.timeUpFlag, timeUpFlagSet);
 }
 
 TEST(Interrupts, PushThreeBytesInEmulationMode) {
@@ -355,7 +356,7 @@ TEST(Interrupts, PushThreeBytesInEmulationMode) {
     EXPECT_EQ(r.s, 0x01FC);
     EXPECT_EQ(stackTop(3), (Bytes{0x34, 0x34, 0x92}));
     EXPECT_EQ(cpuContext.hostPc(), &romBuffer[0x1000]);
-    EXPECT_EQ(io.timeUpFlag, 0x80);
+    EXPECT_EQ(io.timeUpFlag, 0); // TIMEUP is the timer's: an IRQ from elsewhere leaves it
 }
 
 TEST(Stack, FramesGoStraightToWorkRamAndDataThroughTheBus) {

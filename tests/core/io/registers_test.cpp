@@ -212,8 +212,12 @@ TEST_F(Registers, MultiplyAndDivide) {
     EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0x0123, 4)));
     writeRegister(0x4206, {0});
     EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0xFFFF, 0x1234)));
+    // The multiply leaves its multiplier in RDDIV: 0xFF * 0xFF = 0xFE01, and RDDIV 0x00FF.
     writeRegisterPair(0x4202, 0xFFFF);
-    EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0xFFFF, 0xFE01)));
+    EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0x00FF, 0xFE01)));
+    writeRegister(0x4202, {0x12});
+    writeRegister(0x4203, {0x34});
+    EXPECT_EQ(std::pair(readRegisterPair(0x4214), readRegisterPair(0x4216)), (std::pair<u16, u16>(0x0034, 0x03A8)));
 
     writeRegister(0x211B, {0x30, 0x75}); // 30000
     writeRegister(0x211C, {0x55, 0x9C}); // only the high byte counts: -100
@@ -225,7 +229,7 @@ TEST_F(Registers, ReportTheBeamAndTheBlanks) {
     lineBudget = 162 - 140;
     EXPECT_EQ(readIoRegister(0x2137), 0);
     EXPECT_EQ(readRepeatedly(0x213C, 3), (Bytes{0x18, 0x01, 0x18}));
-    EXPECT_EQ(readIoRegister(0x213F), 0x03);
+    EXPECT_EQ(readIoRegister(0x213F), 0x43); // bit 6: the latch
     EXPECT_EQ(readIoRegister(0x213C), 0x18);
     EXPECT_EQ(readRepeatedly(0x213D, 2), (Bytes{0x04, 0x01}));
 
@@ -260,6 +264,32 @@ TEST_F(Registers, ShowTheChipsVersionsBesideTheirFlags) {
     for (const auto& [flag, rdnmi] : {std::pair{nmiFlagSet, 0x82}, {nmiFlagClear, 0x02}}) {
         io.nmiFlag = flag;
         EXPECT_EQ(readIoRegister(0x4210), rdnmi);
+    }
+}
+
+// STAT78 bit 6 tells of a latch, by SLHV or by WRIO bit 7 falling, to the one read that follows it.
+TEST_F(Registers, TellALatchOfTheCountersOnceInStat78) {
+    constexpr u8 latch = 0x40;
+    EXPECT_EQ(readIoRegister(0x213F) & latch, 0);
+    std::ignore = readIoRegister(0x2137);
+    EXPECT_EQ(readRepeatedly(0x213F, 2), (Bytes{0x43, 0x03}));
+
+    scheduler.currentScanline = 77;
+    writeRegister(0x4201, {0x80, 0x80});
+    EXPECT_EQ(readIoRegister(0x213F) & latch, 0) << "bit 7 has not fallen";
+    writeRegister(0x4201, {0x00});
+    EXPECT_EQ(readRepeatedly(0x213F, 2), (Bytes{0x43, 0x03}));
+    EXPECT_EQ(readRepeatedly(0x213D, 2), (Bytes{77, 0}));
+    writeRegister(0x4201, {0x00});
+    EXPECT_EQ(readIoRegister(0x213F) & latch, 0) << "bit 7 was low already";
+}
+
+// The timer's IRQ is a level: only clearing TIMEUP lowers it, by a read or by a write that turns both timers off.
+TEST_F(Registers, ClearTimeupByAWriteOfNmitimenWithBothTimersOff) {
+    for (const auto [nmitimen, timeUp] : {std::pair<u8, u8>{0x00, 0x00}, {0x81, 0x00}, {0x10, 0x80}, {0x20, 0x80}}) {
+        io.timeUpFlag = timeUpFlagSet;
+        writeRegister(0x4200, {nmitimen});
+        EXPECT_EQ(readRepeatedly(0x4211, 2), (Bytes{timeUp, 0})) << std::hex << +nmitimen;
     }
 }
 
@@ -378,6 +408,29 @@ TEST_F(Registers, GiveTheLiveBButtonWhileTheStrobeIsUpAcrossAVerticalBlank) {
         machine.runFrames(1);
         EXPECT_EQ(readRepeatedly(0x4016, 2), (Bytes{0, 0})) << +nmitimen;
     }
+}
+
+// The strobe held up across the automatic read: the pads kept loading their buttons, so the read found B in each of
+// its 16 bits, and the strobe's fall alone, with no pulse after vertical blank, lets the buttons of then out, B first.
+TEST_F(Registers, LetTheButtonsOutFromBWhenAStrobeHeldAcrossTheAutomaticReadFalls) {
+    writeRegister(0x4200, {Nmitimen::autoJoypad});
+    writeRegister(0x4016, {1});
+    joypadWords = {Joypad::b | Joypad::select | Joypad::connected, Joypad::y | Joypad::a | Joypad::connected};
+    machine.runFrames(1);
+    joypadWords = {Joypad::b | Joypad::select | Joypad::connected, Joypad::y | Joypad::a | Joypad::connected};
+    EXPECT_EQ(readRegisterPair(0x4218), 0xFFFF);
+    EXPECT_EQ(readRegisterPair(0x421A), 0x0000);
+
+    joypadWords[0] = Joypad::y | Joypad::start | Joypad::connected; // pressed after vertical blank
+    writeRegister(0x4016, {0});
+    EXPECT_EQ(readRepeatedly(0x4016, 4), (Bytes{0, 1, 0, 1}));
+    EXPECT_EQ(readRepeatedly(0x4017, 4), (Bytes{0, 1, 0, 0}));
+
+    // Down across the next, the read takes the buttons that it clocks out, and the registers show them.
+    machine.runFrames(1);
+    joypadWords = {Joypad::b | Joypad::select | Joypad::connected, Joypad::y | Joypad::a | Joypad::connected};
+    EXPECT_EQ(readRegisterPair(0x4218), 0xA000);
+    EXPECT_EQ(readRegisterPair(0x421A), 0x4080);
 }
 
 TEST_F(Registers, WakeAParkedSoundCpuWithAPortWrite) {

@@ -1,3 +1,4 @@
+#include "late_nmi_program.h"
 #include "timing_cartridge.h"
 
 #include "core/cartridge.h"
@@ -31,8 +32,9 @@ TEST(Frame, HasOneNmiAndTheLinesOfItsTelevisionStandard) {
         EXPECT_EQ(logged(Logged::highestLine), lastLine);
 
         machine.runFrames(1);
-        EXPECT_EQ(readIoRegister(0x213F), lastLine == 314 ? 0x93 : 0x83); // the standard, an odd field, version 3
-        EXPECT_EQ(readIoRegister(0x4210), 0x02);                          // the last NMI's flag, never read, has lapsed
+        // The standard, an odd field, the latch of the cartridge's last SLHV read and version 3.
+        EXPECT_EQ(readIoRegister(0x213F), lastLine == 314 ? 0xD3 : 0xC3);
+        EXPECT_EQ(readIoRegister(0x4210), 0x02); // the last NMI's flag, never read, has lapsed
     }
 }
 
@@ -123,29 +125,84 @@ TEST(TimerIrq, OfASplitWaitsForTheIFlagToo) {
     writeRegister(0x4200, {Nmitimen::hTimer});
     const Bytes program = {0xA9, 0x22, 0x8D, 0x07, 0x42, // HTIME 34, 16 units into line 0, which is VTIME's
                            0xA2, 0x0A, 0xCA, 0xD0, 0xFD, // wait until just after the split
-                           0x9C, 0x00, 0x42, 0x58, 0xDB, // timer off, CLI, STP
-                           0xE6, 0x00, 0x40};            // the handler: INC $00, RTI
+                           0xA5, 0x00, 0x85, 0x01,       // note the IRQs so far at $01
+                           0x58, 0xA5, 0x00, 0xF0, 0xFC, // CLI, wait for the IRQ
+                           0xDB,                         // STP
+                           0x9C, 0x00, 0x42,             // the handler: timer off, which lowers its line,
+                           0xE6, 0x00, 0x40};            // INC $00, RTI
     std::ranges::copy(program, romBuffer.begin());
-    interruptVectors.emulation.irq = 0x800F;
+    interruptVectors.emulation.irq = 0x8014;
     cpuProgramCounter = 0x8000;
-    workRam[0] = 0;
+    workRam[0] = workRam[1] = 0;
     machine.runFrames(1);
+    EXPECT_EQ(workRam[1], 0);
     EXPECT_EQ(workRam[0], 1);
 }
 
-TEST(TimerIrq, ThatIsStillMaskedAtVerticalBlankIsDropped) {
+// A handler that leaves TIMEUP set is entered again at every line end, until it reads TIMEUP or turns both timers off.
+TEST(TimerIrq, IsALevelThatOnlyClearingTimeupLowers) {
+    struct Case {
+        Bytes ending; // five bytes, at the third entry
+        bool ends;
+    };
+    for (const auto& [ending, ends] : {Case{{0xAD, 0x11, 0x42, 0xEA, 0xEA}, true}, // LDA $4211
+                                       {{0x9C, 0x00, 0x42, 0xEA, 0xEA}, true},     // STZ $4200
+                                       {{0xA9, 0x81, 0x8D, 0x00, 0x42}, true},     // NMI and joypads, no timer
+                                       {{0xA9, 0x20, 0x8D, 0x00, 0x42}, false},    // the V timer again
+                                       {{0xEA, 0xEA, 0xEA, 0xEA, 0xEA}, false}}) {
+        RunningMachine machine;
+        Bytes program = {0xA9, 0x64, 0x8D, 0x09, 0x42, // VTIME 100
+                         0xA9, 0x20, 0x8D, 0x00, 0x42, // V timer on
+                         0x58, 0x80, 0xFE,             // CLI, wait
+                         0xE6, 0x00, 0xA5, 0x00,       // the handler: INC $00, LDA $00
+                         0xC9, 0x03, 0xD0, 0x05};      // at the third entry
+        program.insert(program.end(), ending.begin(), ending.end());
+        program.push_back(0x40); // RTI
+        std::ranges::copy(program, romBuffer.begin());
+        interruptVectors.emulation.irq = 0x800D;
+        cpuProgramCounter = 0x8000;
+        workRam[0] = 0;
+        session.toolsMenuRequest = ToolsMenuRequest::now; // stop at the first vertical blank
+        machine.runFrames(1);
+        if (ends)
+            EXPECT_EQ(workRam[0], 3) << +ending[0];
+        else // lines 100 to 224 end with it
+            EXPECT_GE(workRam[0], 224 - 100) << +ending[0];
+    }
+}
+
+// The NMI comes when NMITIMEN bit 7 AND RDNMI's flag rises: also when the game enables it late in vertical blank,
+// and again when it enables it once more before the flag is read; not after any read, the handler's own included.
+TEST(Nmi, ComesOnTheRiseOfItsEnableAndTheUnreadFlag) {
+    struct Case {
+        const Bytes &mainRead, &handlerRead;
+        u8 afterFirst, afterSecond;
+    };
+    for (const auto& [mainRead, handlerRead, afterFirst, afterSecond] :
+         {Case{noRead, noRead, 1, 2}, {rdnmiRead, noRead, 1, 1}, {noRead, rdnmiRead, 1, 1}}) {
+        RunningMachine machine;
+        loadLateNmiProgram(mainRead, handlerRead);
+        machine.runFrames(1);
+        EXPECT_EQ(std::pair(workRam[1], workRam[2]), std::pair(afterFirst, afterSecond))
+            << +mainRead[0] << ' ' << +handlerRead[0];
+    }
+}
+
+// The level stays up through vertical blank: the IRQ comes at the first line end after the I flag is cleared.
+TEST(TimerIrq, ThatIsStillMaskedAtVerticalBlankWaitsThroughIt) {
     TimingMachine machine;
     machine.start(Task::wait, 0, 100);
     machine.runFrames(1);
     cpuSavedStatusFlags |= Status::irqDisable;
     writeRegister(0x4200, {Nmitimen::vTimer});
     machine.runFrames(1);
-    ASSERT_EQ(readIoRegister(0x4211), 0x80);
+    EXPECT_EQ(logged(Logged::irqCount), 0);
 
     cpuSavedStatusFlags &= ~Status::irqDisable;
-    writeRegister(0x4200, {0});
+    writeRegisterPair(0x4209, 300); // no line of its own again
     machine.runFrames(1);
-    EXPECT_EQ(logged(Logged::irqCount), 0);
+    EXPECT_EQ(logged(Logged::irqCount), 1);
+    EXPECT_EQ(logged(Logged::irqLine), 226);
 }
 
 TEST(Wai, IsEndedByAnNmiAndByAMaskedTimerWhoseFlagsCanThenBeRead) {

@@ -1,3 +1,4 @@
+#include "late_nmi_program.h"
 #include "timing_cartridge.h"
 
 #include "chips/sa1/sa1.h"
@@ -33,6 +34,28 @@ TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
 
     machine.runFrames(1);
     EXPECT_EQ(logged(Logged::nmiCount), 3);
+}
+
+// The step after the one that enables the NMI in vertical blank is the NMI's entry; enabled again, with RDNMI still
+// unread, it comes again.
+TEST(SingleStep, TakesAnNmiEnabledLateInVerticalBlankAtTheNextStep) {
+    RunningMachine machine;
+    loadLateNmiProgram();
+    stepper.debuggerStepping = true;
+    const auto code = [] { return &romBuffer[cpuProgramCounter & 0x7FFF]; }; // the program runs in bank 0
+    constexpr u8 stp = 0xDB, staAbsolute = 0x8D;
+    int nmis = 0;
+    for (int step = 0; step < 100'000 && *code() != stp; ++step) {
+        const bool enablesNmi = code()[0] == staAbsolute && load16(code() + 1) == 0x4200;
+        stepOneInstruction();
+        if (enablesNmi) {
+            stepOneInstruction();
+            EXPECT_TRUE(std::exchange(stepper.stepNmiTaken, false));
+            ++nmis;
+        }
+    }
+    EXPECT_EQ(nmis, 2);
+    EXPECT_EQ(std::pair(workRam[1], workRam[2]), (std::pair<u8, u8>(1, 2)));
 }
 
 TEST(SingleStep, TakesOneNmiInEachFrameWhereverThePictureEnds) {
