@@ -7,9 +7,8 @@
 namespace tavro {
 namespace {
 
-// CGWSEL's two fields.
+// CGWSEL bits 6 and 7.
 enum class ClipRegion : u8 { never, outsideWindow, insideWindow, everywhere };
-enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
 
 // The pixels inside or outside the colour window, told as empty or whole where they are.
 LineRegion windowRegion(IndexLine& pixels, bool inside) {
@@ -42,16 +41,21 @@ LineRegion mainScreenClip() {
     return {};
 }
 
-LineRegion colourMathBarred() {
+MathRegion colourMathRegion() {
     const auto region = static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3);
-    switch (region) {
+    if (io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth)
+        return region;
+    return region == MathRegion::insideWindow    ? MathRegion::nowhere
+           : region == MathRegion::outsideWindow ? MathRegion::everywhere
+                                                 : region;
+}
+
+LineRegion colourMathBarred() {
+    static IndexLine pixels;
+    switch (const MathRegion region = colourMathRegion()) {
     case MathRegion::everywhere: return {};
     case MathRegion::nowhere: return {.everywhere = true};
-    default:
-        if (!(io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth))
-            return {};
-        static IndexLine pixels;
-        return windowRegion(pixels, region == MathRegion::outsideWindow);
+    default: return windowRegion(pixels, region == MathRegion::outsideWindow);
     }
 }
 

@@ -25,8 +25,13 @@ struct LineRegion {
 // Where the current line is clipped to black.
 [[nodiscard]] LineRegion mainScreenClip();
 
-// Where colour math may not act on the current line. With neither colour window on, a region inside or outside the
-// window lets it act everywhere.
+// CGWSEL bits 4 and 5: where colour math may act.
+enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
+
+// The current line's, told as everywhere or nowhere where the colour window has neither window on: it is empty then.
+[[nodiscard]] MathRegion colourMathRegion();
+
+// Where colour math may not act on the current line.
 [[nodiscard]] LineRegion colourMathBarred();
 
 // A region of each line of the frame being drawn. A line that is not drawn keeps what an earlier one left.
