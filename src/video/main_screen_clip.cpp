@@ -1,9 +1,5 @@
 #include "video/main_screen_clip.h"
 
-#include "core/io/io_state.h"
-#include "video/layers.h"
-#include "video/windows.h"
-
 namespace tavro {
 namespace {
 
@@ -39,15 +35,6 @@ LineRegion mainScreenClip() {
     case ClipRegion::everywhere: return {.everywhere = true};
     }
     return {};
-}
-
-MathRegion colourMathRegion() {
-    const auto region = static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3);
-    if (io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth)
-        return region;
-    return region == MathRegion::insideWindow    ? MathRegion::nowhere
-           : region == MathRegion::outsideWindow ? MathRegion::everywhere
-                                                 : region;
 }
 
 LineRegion colourMathBarred() {

@@ -7,7 +7,10 @@
 // colour math may not act as well.
 #pragma once
 
+#include "core/io/io_state.h"
+#include "video/layers.h"
 #include "video/pixel_line.h"
+#include "video/windows.h"
 
 #include <bitset>
 
@@ -29,7 +32,15 @@ struct LineRegion {
 enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
 
 // The current line's, told as everywhere or nowhere where the colour window has neither window on: it is empty then.
-[[nodiscard]] MathRegion colourMathRegion();
+// Each colour-math line asks, so it is inlined.
+[[nodiscard]] inline MathRegion colourMathRegion() {
+    const auto region = static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3);
+    if (io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth)
+        return region;
+    return region == MathRegion::insideWindow    ? MathRegion::nowhere
+           : region == MathRegion::outsideWindow ? MathRegion::everywhere
+                                                 : region;
+}
 
 // Where colour math may not act on the current line.
 [[nodiscard]] LineRegion colourMathBarred();

@@ -214,5 +214,25 @@ TEST_P(ColourWindow, LimitsColourMathAndClipsToBlackOnThePixelsThatItCovers) {
 // The colour window limits colour math in 16 bits only.
 INSTANTIATE_TEST_SUITE_P(Renderers, ColourWindow, testing::Values(Renderer::scanline16, Renderer::deferred16), nameOf);
 
+using ColourWindowIn256Colours = WindowScene;
+
+// With no colour math, what CGWSEL clips to black, outside the colour window or inside it, is what shows of BG1.
+TEST_P(ColourWindowIn256Colours, ClipsToBlackOnThePixelsThatItCovers) {
+    std::vector<Windows> cases{{{10, 20, 30, 40}, 0x0, 0}};
+    cases.insert(cases.end(), std::begin(windowCases), std::end(windowCases));
+    for (const Windows& windows : cases) {
+        setWindows(colourWindowIndex, windows);
+        for (const bool inside : {false, true}) {
+            io.colourMathControl = inside ? 0x80 : 0x40;
+            renderFrame();
+            EXPECT_EQ(hiddenOn(3, 1, floor), stretches([&](unsigned x) { return hides(windows, x) == inside; }))
+                << describe(windows) << ", CGWSEL " << +io.colourMathControl;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ColourWindowIn256Colours, testing::Values(Renderer::scanline8, Renderer::deferred8),
+                         nameOf);
+
 } // namespace
 } // namespace tavro::test
