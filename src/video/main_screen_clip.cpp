@@ -1,15 +1,10 @@
 #include "video/main_screen_clip.h"
 
-#include "core/io/io_state.h"
-#include "video/layers.h"
-#include "video/windows.h"
-
 namespace tavro {
 namespace {
 
-// CGWSEL's two fields.
+// CGWSEL bits 6 and 7.
 enum class ClipRegion : u8 { never, outsideWindow, insideWindow, everywhere };
-enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
 
 // The pixels inside or outside the colour window, told as empty or whole where they are.
 LineRegion windowRegion(IndexLine& pixels, bool inside) {
@@ -43,15 +38,11 @@ LineRegion mainScreenClip() {
 }
 
 LineRegion colourMathBarred() {
-    const auto region = static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3);
-    switch (region) {
+    static IndexLine pixels;
+    switch (const MathRegion region = colourMathRegion()) {
     case MathRegion::everywhere: return {};
     case MathRegion::nowhere: return {.everywhere = true};
-    default:
-        if (!(io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth))
-            return {};
-        static IndexLine pixels;
-        return windowRegion(pixels, region == MathRegion::outsideWindow);
+    default: return windowRegion(pixels, region == MathRegion::outsideWindow);
     }
 }
 

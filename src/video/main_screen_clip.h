@@ -7,7 +7,10 @@
 // colour math may not act as well.
 #pragma once
 
+#include "core/io/io_state.h"
+#include "video/layers.h"
 #include "video/pixel_line.h"
+#include "video/windows.h"
 
 #include <bitset>
 
@@ -25,8 +28,21 @@ struct LineRegion {
 // Where the current line is clipped to black.
 [[nodiscard]] LineRegion mainScreenClip();
 
-// Where colour math may not act on the current line. With neither colour window on, a region inside or outside the
-// window lets it act everywhere.
+// CGWSEL bits 4 and 5: where colour math may act.
+enum class MathRegion : u8 { everywhere, insideWindow, outsideWindow, nowhere };
+
+// The current line's, told as everywhere or nowhere where the colour window has neither window on: it is empty then.
+// Each colour-math line asks, so it is inlined.
+[[nodiscard]] inline MathRegion colourMathRegion() {
+    const auto region = static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3);
+    if (io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth)
+        return region;
+    return region == MathRegion::insideWindow    ? MathRegion::nowhere
+           : region == MathRegion::outsideWindow ? MathRegion::everywhere
+                                                 : region;
+}
+
+// Where colour math may not act on the current line.
 [[nodiscard]] LineRegion colourMathBarred();
 
 // A region of each line of the frame being drawn. A line that is not drawn keeps what an earlier one left.

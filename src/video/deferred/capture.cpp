@@ -53,9 +53,7 @@ u8 effectiveWindowSelect(unsigned bg) {
     if (enabled == WindowSelect::enableBoth)
         return select;
 
-    const WindowSpan window = singleWindow(select);
-    const bool empty = window.inverted ? window.left == 0 && window.right == lineWidth - 1 : window.left > window.right;
-    return empty ? 0 : select;
+    return singleWindow(select).coversNone() ? 0 : select;
 }
 
 ColourMathMode currentColourMathMode(const DeferredLineState& state) {

@@ -2,28 +2,23 @@
 
 #include "base/shortcuts.h"
 #include "video/layers.h"
+#include "video/main_screen_clip.h"
 #include "video/scanline/colour_line.h"
 #include "video/windows.h"
 
 namespace tavro::scanline {
 namespace {
 
-// CGWSEL bits 4 and 5: where colour math acts.
-enum class MathRegion : u8 { everywhere, inside, outside, nowhere };
-
-MathRegion mathRegion() { return static_cast<MathRegion>(io.colourMathControl >> Cgwsel::mathRegionShift & 3); }
-
-// The colour window limits colour math only when it has a window to limit it by.
+// Inside or outside the colour window, which then has a window on.
 bool windowLimits(MathRegion region) {
-    return (region == MathRegion::inside || region == MathRegion::outside) &&
-           io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth;
+    return region == MathRegion::insideWindow || region == MathRegion::outsideWindow;
 }
 
 // 0xFF where the colour window lets colour math act.
 const IndexLine& windowedRegion(MathRegion region) {
     static IndexLine allowed;
     buildColourWindow(allowed);
-    if (region == MathRegion::outside)
+    if (region == MathRegion::outsideWindow)
         forEachVector([](unsigned x) { storeLe(allowed.pixels() + x, ~loadBytes(allowed.pixels() + x)); });
     return allowed;
 }
@@ -65,7 +60,7 @@ bool fillThroughMask(const IndexLine& allowedPixels, u16 colour) {
 } // namespace
 
 bool setupColourWindowLine(bool lineKept) {
-    const MathRegion region = mathRegion();
+    const MathRegion region = colourMathRegion();
     if (windowLimits(region))
         return fillThroughColourWindow(region, io.windowSelect[colourWindowIndex]);
     const u16 fixedColour = region == MathRegion::nowhere ? 0 : hostFixedColour();
@@ -75,10 +70,10 @@ bool setupColourWindowLine(bool lineKept) {
     return fixedColour != 0;
 }
 
-bool colourMathActsSomewhere() { return mathRegion() != MathRegion::nowhere; }
+bool colourMathActsSomewhere() { return colourMathRegion() != MathRegion::nowhere; }
 
 void markColourMathRegion(u16* marks) {
-    const MathRegion region = mathRegion();
+    const MathRegion region = colourMathRegion();
     if (!windowLimits(region))
         return fillColourLine(marks, region == MathRegion::nowhere ? 0 : 0xFFFF);
     const IndexLine& allowed = windowedRegion(region);

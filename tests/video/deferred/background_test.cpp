@@ -34,7 +34,7 @@ TEST_F(DeferredBackground, WindowsHideTheirColumns) {
     } cases[] = {
         {0x2, {10, 20}, same, "10-20"},
         {0x3, {10, 20}, both, "0-9 21-255"},
-        {0x2, {20, 20}, either, ""},
+        {0x2, {20, 20}, either, "20-20"},
         {0x3, {20, 20}, either, "0-19 21-255"},
         {0x3, {30, 20}, either, "0-255"},
         {0x2, {0, 255}, either, "0-255"},

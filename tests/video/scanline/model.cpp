@@ -128,18 +128,18 @@ Dot planeDot(int screenX, int line, bool extbg) {
 
 // ---- Windows ----
 
-bool inWindow(int window, int select, int x, bool coversLeftEdge) {
+// A window covers its edges and the pixels between them, none if the left one lies right of the right one, and the
+// others if it is inverted. A window that is not enabled covers nothing; one alone hides what it covers.
+bool inWindow(int window, int select, int x) {
     const int left = io.windowPositions[window * 2], right = io.windowPositions[window * 2 + 1];
-    if (bit(select, window * 2))
-        return left >= right || (!(left <= 1 && right >= 254) && (x < left || x > right));
-    return left < right && left != 254 && x <= right && (x > left || (x == left && (coversLeftEdge || left == 0)));
+    return bit(select, window * 2 + 1) && (left <= x && x <= right) != bit(select, window * 2);
 }
 
-bool inWindows(int layer, int x, bool coversLeftEdge) {
+bool inWindows(int layer, int x) {
     const int select = io.windowSelect[layer];
+    const bool one = inWindow(0, select, x), two = inWindow(1, select, x);
     if (!bit(select, 1) || !bit(select, 3))
-        return (select & 0xA) && inWindow(bit(select, 3), select, x, coversLeftEdge);
-    const bool one = inWindow(0, select, x, false), two = inWindow(1, select, x, false);
+        return one || two;
     const bool results[] = {one || two, one && two, one != two, one == two};
     return results[io.windowLogic[layer / 4] >> layer % 4 * 2 & 3];
 }
@@ -154,10 +154,8 @@ Window windowOf(int layer, bool enabled) {
     Window window;
     if (!enabled || videoSwitches.windowingDisabled)
         return window;
-    const bool likeSprites =
-        io.windowSelect[layer] == io.windowSelect[obj] && bit(io.mainWindowLayers | io.subWindowLayers, obj);
     for (int x = 0; x < 256; ++x)
-        window.hides[x] = inWindows(layer, x, !likeSprites);
+        window.hides[x] = inWindows(layer, x);
     const bool both = (io.windowSelect[layer] & 0xA) == 0xA;
     const auto hidden = std::ranges::count(window.hides, true);
     window.inForce = both || hidden > 0;
@@ -166,25 +164,12 @@ Window windowOf(int layer, bool enabled) {
 }
 
 // With neither window enabled, the colour window is empty.
-bool inColourWindow(int x) {
-    const int select = io.windowSelect[5];
-    if ((select & 0xA) == 0xA)
-        return inWindows(5, x, false);
-    if (!(select & 0xA))
-        return false;
-    const int window = bit(select, 3);
-    const int left = io.windowPositions[window * 2], end = std::min(io.windowPositions[window * 2 + 1] + 1, 255);
-    const bool between = x >= left && x < end;
-    return bit(select, window * 2) ? !between && !(left <= 1 && end >= 254) : between;
-}
+bool inColourWindow(int x) { return inWindows(5, x); }
 
-// CGWSEL bits 4 and 5: everywhere, inside the colour window, outside it, nowhere. Without a window, the renderer lets
-// the middle two act everywhere.
+// CGWSEL bits 4 and 5: everywhere, inside the colour window, outside it, nowhere.
 bool colourMathAllowed(int x) {
     const int region = io.colourMathControl >> 4 & 3;
-    if (region == 0 || region == 3 || !(io.windowSelect[5] & 0xA))
-        return region != 3;
-    return inColourWindow(x) == (region == 1);
+    return region == 0 || (region != 3 && inColourWindow(x) == (region == 1));
 }
 
 // CGWSEL bits 6 and 7: never, outside the colour window, inside it, everywhere.

@@ -86,16 +86,16 @@ TEST_F(ScanlinePicture, WindowsHaveTheirEdgesOnTheRightColumns) {
     } cases[] = {
         {{10, 20}, 0x2, 0, "10-20"},
         {{0, 0, 10, 20}, 0xC, 0, "0-9 21-255"},
-        {{20, 20}, 0x2, 0, ""},
-        {{20, 20}, 0x3, 0, "0-255"},
-        {{254, 255}, 0x2, 0, ""},
+        {{20, 20}, 0x2, 0, "20-20"},
+        {{20, 20}, 0x3, 0, "0-19 21-255"},
+        {{254, 255}, 0x2, 0, "254-255"},
         {{0, 100}, 0x3, 0, "101-255"},
-        {{1, 254}, 0x3, 0, ""},
-        {{10, 40, 30, 60}, 0xA, 0, "11-60"},
-        {{10, 40, 30, 60}, 0xA, 1, "31-40"},
-        {{10, 40, 30, 60}, 0xA, 2, "11-30 41-60"},
-        {{10, 40, 30, 60}, 0xA, 3, "0-10 31-40 61-255"},
-        {{0, 5, 9, 10}, 0xA, 0, "0-5 10-10"},
+        {{1, 254}, 0x3, 0, "0-0 255-255"},
+        {{10, 40, 30, 60}, 0xA, 0, "10-60"},
+        {{10, 40, 30, 60}, 0xA, 1, "30-40"},
+        {{10, 40, 30, 60}, 0xA, 2, "10-29 41-60"},
+        {{10, 40, 30, 60}, 0xA, 3, "0-9 30-40 61-255"},
+        {{0, 5, 9, 10}, 0xA, 0, "0-5 9-10"},
     };
     io.mainWindowLayers = bg1;
     for (const auto& [positions, select, logic, hidden] : cases) {
@@ -105,13 +105,13 @@ TEST_F(ScanlinePicture, WindowsHaveTheirEdgesOnTheRightColumns) {
         EXPECT_EQ(columnsWithout(1), hidden) << "select " << +select << ", logic " << +logic;
     }
 
-    // Once the sprites have had the same window, the background shares their mask, which starts a pixel later.
+    // Once the sprites have had the same window, the background shares their mask, which is the same.
     io.windowPositions = {10, 20};
     io.windowSelect[0] = io.windowSelect[4] = 0x2;
     io.mainWindowLayers = bg1 | obj;
-    EXPECT_EQ(columnsWithout(1), "11-20");
+    EXPECT_EQ(columnsWithout(1), "10-20");
     io.mainWindowLayers = bg1;
-    EXPECT_EQ(columnsWithout(1), "11-20");
+    EXPECT_EQ(columnsWithout(1), "10-20");
 }
 
 TEST_F(ScanlinePicture, MosaicBlocksStartWhereEachDepthStartsThem) {
@@ -203,9 +203,10 @@ TEST_F(ScanlinePicture, TheColourWindowLimitsTheFixedColour) {
         u8 select, region;
         int first, last; // of the pixels that get it
     } cases[] = {
-        {{10, 20}, 0x2, 1, 10, 20},         {{0, 255}, 0x2, 1, 0, 254}, {{10, 20}, 0x3, 2, 10, 20},
-        {{1, 253}, 0x3, 2, 0, 255},         {{20, 10}, 0x3, 1, 0, 255}, {{20, 10}, 0x2, 1, -1, -1},
-        {{10, 20, 15, 30}, 0xA, 1, 11, 30}, {{10, 20}, 0x0, 2, 0, 255}, {{10, 20}, 0x2, 3, -1, -1},
+        {{10, 20}, 0x2, 1, 10, 20},         {{0, 255}, 0x2, 1, 0, 255}, {{10, 20}, 0x3, 2, 10, 20},
+        {{1, 253}, 0x3, 2, 1, 253},         {{20, 10}, 0x3, 1, 0, 255}, {{20, 10}, 0x2, 1, -1, -1},
+        {{10, 20, 15, 30}, 0xA, 1, 10, 30}, {{10, 20}, 0x0, 2, 0, 255}, {{10, 20}, 0x0, 1, -1, -1},
+        {{10, 20}, 0x2, 3, -1, -1},
     };
     outputFormat.sixteenBitOutput = true;
     setColour(1, bgr(8, 8, 8));
