@@ -289,7 +289,8 @@ TEST(SoundInterleave, CountsAParkedSoundCpuDownUntilAWakeAndStepsByTheRatioAfter
 TEST(SoundInterleave, LeavesTheBootProgramsWaitWhereAPlainRunDoes) {
     struct Outcome {
         u16 pc;
-        u8 a, x, y, nz;
+        u8 a, x, y;
+        u16 nz;
         u32 counter;
         bool operator==(const Outcome&) const = default;
     };
