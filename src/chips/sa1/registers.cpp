@@ -28,11 +28,20 @@ void installField() {
 
 constexpr u8 messageBits = 0x0F;
 
+// The SA-1's 65816 starts as any reset starts one: in emulation mode with narrow registers, its three reads of the
+// stack taken, A and the other flags kept.
 void leaveReset() {
-    cpu::Sa1Processor::jump(0, sa1.resetVector);
+    using cpu::Sa1Processor;
+    CpuRegisterBlock& r = sa1CpuRegisters;
+    r.setEmulationMode(true);
+    r.d = r.db = 0;
+    r.s = 0x0100 | lowByte(r.s - 3);
+    Sa1Processor::setMode((sa1Context.liveStatus & ~Status::decimal) | Status::narrow | Status::irqDisable);
+    Sa1Processor::narrowIndexRegistersIfDue();
+    Sa1Processor::selectDirectPageAccessors();
+    Sa1Processor::jump(0, sa1.resetVector);
     if (sa1.resetVector >= 0x8000)
         sa1Context.currentBankBase = cpu::Sa1Cpu::resetWindow;
-    sa1CpuRegisters.s = 0x01FF;
 }
 
 void writeSa1Control(u16, u8 value) {

@@ -119,7 +119,6 @@ bool onlyWaitsOutTheLine() {
 void resetCpu() {
     cpuRegisters = {};
     cpuRegisters.s = 0x01FF;
-    setEmulationMode(true);
     interruptBank = 0;
     waiState = WaiState::running;
     cpuProgramCounter = interruptVectors.reset | 0x8000;

@@ -21,7 +21,7 @@ class Sa1 : public testing::Test {
 protected:
     Sa1() {
         insertBareCartridge(sa1Cartridge, Bytes(0x7F00, nop));
-        setEmulationMode(false);
+        cpuRegisters.setEmulationMode(false);
     }
 
     // Bytes to consecutive addresses.
@@ -102,21 +102,45 @@ TEST_F(Sa1, WaitsWhereItIsAndRestartsOnlyFromReset) {
     EXPECT_EQ(sa1CpuRegisters.x, 2);
 }
 
+// A reset through $2200 starts its 65816 as any reset does, whatever mode it ran in.
+TEST_F(Sa1, LeavesEachResetInEmulationModeWithNarrowRegisters) {
+    // CLC, XCE, REP #$30, SED, LDA #$4321, TCD, PHA, PLB, LDA #$0345, TCS, LDX #$1234, LDY #$5678, LDA #$ABCD, STP
+    release({0x18, 0xFB, 0xC2, 0x30, 0xF8, 0xA9, 0x21, 0x43, 0x5B, 0x48, 0xAB, 0xA9, 0x45,
+             0x03, 0x1B, 0xA2, 0x34, 0x12, 0xA0, 0x78, 0x56, 0xA9, 0xCD, 0xAB, 0xDB});
+    runSlices(3);
+    const CpuRegisterBlock& r = sa1CpuRegisters;
+    ASSERT_EQ(std::tuple(r.emulation, r.a, r.s, r.d, r.db), std::tuple(false, 0xABCD, 0x0345, 0x4321, 0x21));
+    EXPECT_EQ(cpu::Sa1Processor::packedStatus(), 0x8D); // N, D, I, C
+
+    place(romBuffer, 0x100, {0xA9, 0x12, 0xDB}); // LDA #$12, STP: two bytes, then STP
+    write(0x2203, {0x00, 0x81});
+    write(0x2200, {0x20});
+    write(0x2200, {0x00});
+    EXPECT_TRUE(r.emulation);
+    EXPECT_FALSE(cpuRegisters.emulation) << "the main processor keeps its own";
+    EXPECT_EQ(cpu::Sa1Processor::packedStatus(), 0xB5) << "N, M, X, I and C";
+    EXPECT_EQ(std::tuple(r.x, r.y, r.d, r.db, r.pb), std::tuple(0x34, 0x78, 0, 0, 0));
+    EXPECT_EQ(r.s, 0x0100 + ((0x0345 - 3) & 0xFF));
+    runSlices();
+    EXPECT_EQ(r.a, 0xAB12) << "A is kept, and its low byte loaded";
+    EXPECT_EQ(sa1Context.pc, 0x8102);
+}
+
+// It leaves its reset in emulation mode, and still pushes a native frame.
 TEST_F(Sa1, TakesOneRequestASliceWithANativeFrameAndHaltsOnBrk) {
-    setEmulationMode(true);
     place(iRam, 0x400, {0xE8, 0x40}); // INX, RTI
     place(iRam, 0x500, {0xC8, 0x40}); // INY, RTI
     write(0x2205, {0x00, 0x05, 0x00, 0x34});
     release({0x00});
     write(0x2200, {0x95});
     runSlices();
-    EXPECT_EQ(read(0x31FC, 4), (Bytes{0x00, 0x00, 0x80, 0x00}));
+    EXPECT_EQ(read(0x31F9, 4), (Bytes{0x34, 0x00, 0x80, 0x00}));
     EXPECT_EQ(byteAt(0x2301), 0x85);
     EXPECT_EQ(sa1CpuRegisters.y, 0);
 
     runSlices(3);
     EXPECT_EQ(byteAt(0x2301), 0x95);
-    EXPECT_EQ(std::tuple(sa1CpuRegisters.x, sa1CpuRegisters.y, sa1CpuRegisters.s), std::tuple(1, 1, 0x1FF));
+    EXPECT_EQ(std::tuple(sa1CpuRegisters.x, sa1CpuRegisters.y, sa1CpuRegisters.s), std::tuple(1, 1, 0x1FC));
     EXPECT_EQ(sa1Context.pc, 0x8000);
     write(0x220B, {0x80});
     EXPECT_EQ(byteAt(0x2301), 0x15);
@@ -148,7 +172,7 @@ TEST_F(Sa1, KeepsAnIrqAskedForInResetUntilItIsReleased) {
     EXPECT_TRUE(sa1Held());
     write(0x2200, {0x00});
     runSlices();
-    EXPECT_EQ(read(0x31FD, 3), (Bytes{0x00, 0x80, 0x00})) << "it returns to the reset vector";
+    EXPECT_EQ(read(0x31FA, 3), (Bytes{0x00, 0x80, 0x00})) << "it returns to the reset vector";
     EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
     EXPECT_EQ(byteAt(0x2301), 0x80);
 }
@@ -171,8 +195,8 @@ TEST_F(Sa1, ReachesIRamByEveryKindOfJump) {
 TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     constexpr std::size_t block = 0x2000;
     // LDA #6, STA $2225 in block 5 at $6100; then INX, STP there, but INY, STP in block 6.
-    place(bwRam, 5 * block + 0x100, {0xA9, 0x06, 0x00, 0x8D, 0x25, 0x22, 0xE8, 0xDB});
-    place(bwRam, 6 * block + 0x106, {0xC8, 0xDB});
+    place(bwRam, 5 * block + 0x100, {0xA9, 0x06, 0x8D, 0x25, 0x22, 0xE8, 0xDB});
+    place(bwRam, 6 * block + 0x105, {0xC8, 0xDB});
     write(0x2224, {0x02, 0x05});
     const Bytes saved = state();
     resetSa1();
@@ -182,13 +206,13 @@ TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     release({0x4C, 0x00, 0x61}); // JMP $6100
     runSlices();
     EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
-    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x106]);
     EXPECT_EQ(cpu::MainCpu::window(0x80, 0x7000) + 0x7000, &bwRam[2 * block + 0x1000]) << "the other one stays";
 
     const Bytes running = state();
     resetSa1();
     readSa1State(running);
-    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x106]);
 }
 
 // CXB maps banks $00-$1F (with bit 7 set) and $C0-$CF to a megabyte of ROM; code running there goes on in it.
@@ -309,7 +333,7 @@ TEST_F(Sa1, KnowsTheMainProcessorsWaitLoopsInWorkRam) {
 }
 
 TEST_F(Sa1, RunsItsHandlerInBinaryAndYieldsAtItsEndToAnIdleMainProcessor) {
-    place(iRam, 0x400, {0xA9, 0x09, 0x00, 0x69, 0x01, 0x00, 0x40}); // LDA #9, ADC #1, RTI
+    place(iRam, 0x400, {0xA9, 0x09, 0x69, 0x01, 0x40}); // LDA #9, ADC #1, RTI
     write(0x2207, {0x00, 0x04});
     release({0xF8}); // SED
     runSlices();
@@ -342,8 +366,9 @@ TEST_F(Sa1, HasItsOwnViewOfTheSystemBanks) {
     write(0x2224, {0x21, 0x1F});
     write(0x6000, {0x77});
     write(0x1000, {0x55});
-    // LDA #$1234, STA $0100, STA $7FFF, STA $1000, LDA $1000, STP
-    release({0xA9, 0x34, 0x12, 0x8D, 0x00, 0x01, 0x8D, 0xFF, 0x7F, 0x8D, 0x00, 0x10, 0xAD, 0x00, 0x10, 0xDB});
+    // CLC, XCE, REP #$20, LDA #$1234, STA $0100, STA $7FFF, STA $1000, LDA $1000, STP
+    release({0x18, 0xFB, 0xC2, 0x20, 0xA9, 0x34, 0x12, 0x8D, 0x00, 0x01,
+             0x8D, 0xFF, 0x7F, 0x8D, 0x00, 0x10, 0xAD, 0x00, 0x10, 0xDB});
     runSlices();
     EXPECT_EQ(sa1CpuRegisters.a, 0);
     EXPECT_EQ(read(0x3100, 2), (Bytes{0x34, 0x12}));
@@ -466,13 +491,14 @@ TEST_F(Sa1, SavesItsFieldsAtTheirOffsets) {
     write(0x2224, {0x01, 0x02});
     write(0x2221, {0x85});
     write(0x37FF, {0x5A});
-    release({0x38, 0xA2, 0x34, 0x92, 0xDB}); // SEC, LDX #$9234, STP
+    release({0x38, 0xA2, 0x34, 0xDB}); // SEC, LDX #$34, STP
     runSlices();
     Bytes block = state();
     const std::pair<std::size_t, u32> fields[] = {
-        {0x008, 0},          {0x00C, 0x8000}, {0x01C, 0x3FC000}, {0x04C, 0},        {0x070, 1},
-        {0x074, 0x03028500}, {0x254, 0x9234}, {0x268, 0x1FF},    {0x26C, 0x81},     {0x274, 0xFFFF8000},
-        {0x278, 0x3FE000},   {0x27C, 0x8004}, {0x290, 23},       {0x2AC, 0x3FC000}, {0xAB1, 0x005A0000},
+        {0x008, 0},      {0x00C, 0x8000},     {0x01C, 0x3FC000},   {0x04C, 0},
+        {0x070, 1},      {0x074, 0x03028500}, {0x254, 0x34},       {0x268, 0x1FC},
+        {0x26C, 0x35},   {0x270, 1},          {0x274, 0xFFFF8000}, {0x278, 0x3FE000},
+        {0x27C, 0x8003}, {0x290, 23},         {0x2AC, 0x3FC000},   {0xAB1, 0x005A0000},
     };
     for (const auto& [offset, value] : fields)
         EXPECT_EQ(load32(&block[offset]), value) << std::hex << offset;
@@ -480,7 +506,7 @@ TEST_F(Sa1, SavesItsFieldsAtTheirOffsets) {
     resetSa1();
     readSa1State(block);
     EXPECT_EQ(state(), block);
-    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[4]);
+    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[3]);
 
     release({0x4C, 0x00, 0x34});
     runSlices();

@@ -24,7 +24,7 @@ CpuRegisterBlock& r = cpuRegisters;
 void startNative(const Bytes& code, u8 status = Status::narrow) {
     insertBareCartridge(plainCartridge, Bytes(0x8000, nop));
     place(romBuffer, 0, code);
-    setEmulationMode(false);
+    cpuRegisters.setEmulationMode(false);
     r.s = 0x1FFF;
     cpuProgramCounter = 0x8000;
     cpuSavedStatusFlags = status;
