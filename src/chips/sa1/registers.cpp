@@ -63,6 +63,13 @@ void writeSa1SnesControl(u16, u8 value) {
     applySa1VectorChoice();
 }
 
+// A vector that SCNT has put in place of the header's changes with it, for fetches and data reads alike.
+template <auto vector, u16 firstAddress>
+void writeSa1SnesVector(u16 address, u8 value) {
+    writeFieldByte<vector, firstAddress>(address, value);
+    applySa1VectorChoice();
+}
+
 void writeSa1SnesInterruptClear(u16, u8 value) {
     if (value & SnesControl::irq) {
         sa1.snesInterruptFlags &= ~HandedOver::irq;
@@ -278,6 +285,7 @@ void reapplySa1RomBankMaps() {
 }
 
 void applySa1VectorChoice() {
+    chooseSa1BankZeroHandlers();
     InterruptVectors& vectors = interruptVectors;
     vectors.activeIrq = sa1.snesControl & SnesControl::replaceIrqVector ? sa1.snesIrqVector : vectors.native.irq;
     vectors.activeNmi = sa1.snesControl & SnesControl::replaceNmiVector ? sa1.snesNmiVector : vectors.native.nmi;
@@ -296,17 +304,17 @@ void installSa1ReadHandlers() {
 
 void installSa1WriteHandlers() {
     using Block = Sa1StateBlock;
-    ioWriteTable[0x2200] = writeSa1Control;                // CCNT
-    installField<&Block::snesInterruptEnable, 0x2201>();   // SIE
-    ioWriteTable[0x2202] = writeSa1SnesInterruptClear;     // SIC
-    installField<&Block::resetVector, 0x2203, 0x2204>();   // CRV
-    installField<&Block::nmiVector, 0x2205, 0x2206>();     // CNV
-    installField<&Block::irqVector, 0x2207, 0x2208>();     // CIV
-    ioWriteTable[0x2209] = writeSa1SnesControl;            // SCNT
-    installField<&Block::sa1InterruptEnable, 0x220A>();    // CIE
-    ioWriteTable[0x220B] = writeSa1InterruptClear;         // CIC
-    installField<&Block::snesNmiVector, 0x220C, 0x220D>(); // SNV
-    installField<&Block::snesIrqVector, 0x220E, 0x220F>(); // SIV
+    ioWriteTable[0x2200] = writeSa1Control;                                                  // CCNT
+    installField<&Block::snesInterruptEnable, 0x2201>();                                     // SIE
+    ioWriteTable[0x2202] = writeSa1SnesInterruptClear;                                       // SIC
+    installField<&Block::resetVector, 0x2203, 0x2204>();                                     // CRV
+    installField<&Block::nmiVector, 0x2205, 0x2206>();                                       // CNV
+    installField<&Block::irqVector, 0x2207, 0x2208>();                                       // CIV
+    ioWriteTable[0x2209] = writeSa1SnesControl;                                              // SCNT
+    installField<&Block::sa1InterruptEnable, 0x220A>();                                      // CIE
+    ioWriteTable[0x220B] = writeSa1InterruptClear;                                           // CIC
+    ioWriteTable.install(0x220C, 0x220D, writeSa1SnesVector<&Block::snesNmiVector, 0x220C>); // SNV
+    ioWriteTable.install(0x220E, 0x220F, writeSa1SnesVector<&Block::snesIrqVector, 0x220E>); // SIV
 
     installField<&Block::timerControl, 0x2210>();          // TMC
     ioWriteTable[0x2211] = restartSa1Timer;                // CTR

@@ -107,6 +107,14 @@ struct SystemBank {
     }
 };
 
+// Bank $00 of an SA-1 cartridge while SCNT has the main processor see the SA-1's vectors in it.
+struct Sa1VectorBank : SystemBank<true> {
+    template <class T>
+    static T read(u8 bank, u16 address) {
+        return address >= romStart ? readBankZeroRom<T>(address) : SystemBank<true>::read<T>(bank, address);
+    }
+};
+
 template <class T>
 T readRomByHalf(u8 bank, u16 address) {
     return loadLe<T>(bankBase(bank, address) + address);
@@ -197,6 +205,7 @@ const BankHandlers workRamBankHandlers = handlersOf<RamBank<workRam>>;
 const BankHandlers chipRamBankHandlers = handlersOf<RamBank<chipRam>>;
 const BankHandlers sa1SystemBankHandlers = handlersOf<SystemBank<true>>;
 const BankHandlers sa1BitmapBankHandlers = handlersOf<BitmapBank>;
+const BankHandlers sa1VectorBankHandlers = handlersOf<Sa1VectorBank>;
 
 } // namespace tavro::bus
 

@@ -126,6 +126,11 @@ void chooseCodeWindows() {
     sa1CodeWindows = {iRam.data(), iRamAt3000, iRamAt3000, chipCodeWindow(sa1.sa1BwRamWindow)};
 }
 
+void chooseSa1BankZeroHandlers() {
+    constexpr u8 vectorBits = SnesControl::replaceIrqVector | SnesControl::replaceNmiVector;
+    install(0x00, 0x00, sa1.snesControl & vectorBits ? sa1VectorBankHandlers : sa1SystemBankHandlers);
+}
+
 void buildMemoryMap() {
     const BankHandlers& system = cartridge.sa1Present ? sa1SystemBankHandlers : systemBankHandlers;
     install(0x00, 0x3F, system);
@@ -139,6 +144,7 @@ void buildMemoryMap() {
     if (cartridge.sa1Present) {
         install(0x40, 0x5F, chipRamBankHandlers);
         install(0x60, 0x6F, sa1BitmapBankHandlers);
+        chooseSa1BankZeroHandlers();
     }
     if (cartridge.superFxPresent) {
         install(0x70, 0x73, chipRamBankHandlers);

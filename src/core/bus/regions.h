@@ -5,6 +5,7 @@
 #include "chips/dsp1/dsp1.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/bus/bus.h"
+#include "core/cartridge.h"
 #include "core/io/io_tables.h"
 
 namespace tavro::bus {
@@ -60,6 +61,34 @@ T readRom(u8 bank, u16 address) {
 [[gnu::cold]] inline void patchRom(u8 bank, u16 address, u16 value, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
         patchMemory(bankBaseHigh[bank] + address + i, value >> 8 * i);
+}
+
+// Through SCNT the SA-1 can have the main processor see its own IRQ and NMI vectors where bank $00 holds the
+// header's. The cartridge answers for an address, so every read of them sees the SA-1's, a data read as well as a
+// vector fetch.
+namespace ShownSa1Vector {
+inline constexpr u16 nmi = 0xFFEA;
+inline constexpr u16 irq = 0xFFEE;
+} // namespace ShownSa1Vector
+
+[[gnu::cold]] inline u8 readBankZeroRomByte(u16 address) {
+    const auto shows = [address](u16 vector, u8 bit) {
+        return address - vector < 2u && sa1.snesControl & bit && cartridge.sa1Present && !sa1Running;
+    };
+    if (shows(ShownSa1Vector::irq, SnesControl::replaceIrqVector))
+        return sa1.snesIrqVector >> 8 * (address - ShownSa1Vector::irq);
+    if (shows(ShownSa1Vector::nmi, SnesControl::replaceNmiVector))
+        return sa1.snesNmiVector >> 8 * (address - ShownSa1Vector::nmi);
+    return bankBaseHigh[0][address];
+}
+
+// The ROM half of bank $00, as the running processor reads it.
+template <class T>
+T readBankZeroRom(u16 address) {
+    if (address >= ShownSa1Vector::nmi - 1 && address <= ShownSa1Vector::irq + 1 && sa1.snesControl) [[unlikely]]
+        return isWide<T> ? makeWord(readBankZeroRomByte(address), readBankZeroRomByte(address + 1))
+                         : readBankZeroRomByte(address);
+    return readRom<T>(0, address);
 }
 
 template <class T>

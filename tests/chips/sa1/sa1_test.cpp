@@ -259,6 +259,37 @@ TEST_F(Sa1, ReplacesTheMainVectorsUntilAResetAndAgainFromAState) {
     EXPECT_EQ(interruptVectors.activeIrq, 0x2222);
 }
 
+// The cartridge answers for $00:FFEA-$FFEF whatever the main processor reads them for; the SA-1 still reads its ROM.
+TEST_F(Sa1, ShowsItsVectorsToEveryReadOfTheMainProcessor) {
+    place(romBuffer, 0x7FEA, {0x33, 0x44, 0, 0, 0x11, 0x22, 0x00});
+    place(romBuffer, 0x207FEE, {0x11, 0x22}); // bank $80 shows the image's second 2 MB
+    write(0x220C, {0xBC, 0x9A, 0x78, 0x56});  // SNV $9ABC, SIV $5678
+    write(0x2209, {0x40});
+    EXPECT_EQ(readBusWord(0, 0xFFEE), 0x5678);
+    EXPECT_EQ(readBusWord(0, 0xFFED), 0x7800);
+    EXPECT_EQ(readBusWord(0, 0xFFEF), 0x0056);
+    EXPECT_EQ(readBusWord(0, 0xFFEA), 0x4433);
+    EXPECT_EQ(readBusWord(0x80, 0xFFEE), 0x2211) << "bank $00 only";
+
+    place(romBuffer, 0x100, {0x6C, 0xEE, 0xFF}); // JMP ($FFEE), whose pointer is read from bank $00
+    cpu::Processor<cpu::MainCpu>::jump(0, 0x8100);
+    stepOpcode();
+    EXPECT_EQ(cpuContext.pc, 0x5678);
+
+    sa1Running = true;
+    EXPECT_EQ(readBusWord(0, 0xFFEE), 0x2211);
+    sa1Running = false;
+
+    write(0x220E, {0x9A});
+    EXPECT_EQ(readBusWord(0, 0xFFEE), 0x569A);
+    EXPECT_EQ(interruptVectors.activeIrq, 0x569A) << "the vector fetch sees the same";
+
+    write(0x2209, {0x10});
+    EXPECT_EQ(std::pair(readBusWord(0, 0xFFEA), readBusWord(0, 0xFFEE)), (std::pair<u16, u16>(0x9ABC, 0x2211)));
+    write(0x2209, {0x00});
+    EXPECT_EQ(std::pair(readBusWord(0, 0xFFEA), readBusWord(0, 0xFFEE)), (std::pair<u16, u16>(0x4433, 0x2211)));
+}
+
 TEST_F(Sa1, IsNotRunWhileItWaitsUnlessARequestIsPending) {
     const struct {
         Bytes loop;
