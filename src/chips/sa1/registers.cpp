@@ -9,6 +9,9 @@
 #include "core/io/io_tables.h"
 #include "core/scheduler/scheduler.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace tavro {
 namespace {
 
@@ -102,18 +105,29 @@ u8 readSa1Status(u16) { return sa1.messageToSa1 | sa1.sa1IrqFlag * Sa1Control::i
 
 // Mapping
 
+// An image smaller than what the registers reach repeats through it, as the chip's address lines do: the offset is
+// taken modulo the image's size rounded up to a power of two. Each half of a bank is a piece of its own, since an
+// image of 32 KB fills only one.
+u8* romAt(std::size_t offset) {
+    const std::size_t imageSize = cartridge.romBlockCount * 32 * kilobyte;
+    const std::size_t repeat = imageSize == 0 ? arena::romReach : std::min(std::bit_ceil(imageSize), arena::romReach);
+    return romBufferPointer + offset % repeat;
+}
+
 void mapRomQuarter(unsigned quarter) {
     constexpr u8 firstLoRomBank[] = {0x00, 0x20, 0x80, 0xA0};
     constexpr u8 movesLoRomBanks = 0x80;
+    constexpr std::size_t halfBank = bankSize / 2;
     const u8 value = sa1.romBankValues[quarter];
-    u8* const hiRom = romBufferPointer + value % 8 * megabyte;
-    u8* const loRom = value & movesLoRomBanks ? hiRom : romBufferPointer + quarter * megabyte;
+    const std::size_t hiRom = value % 8 * megabyte;
+    const std::size_t loRom = value & movesLoRomBanks ? hiRom : quarter * megabyte;
 
-    for (int i = 0; i < 32; ++i)
-        bankBaseHigh[firstLoRomBank[quarter] + i] = loRom + (i - 1) * 0x8000;
+    for (unsigned i = 0; i < 32; ++i)
+        bankBaseHigh[firstLoRomBank[quarter] + i] = romAt(loRom + i * halfBank) - halfBank;
     for (unsigned i = 0; i < 16; ++i) {
         const unsigned bank = 0xC0 + 16 * quarter + i;
-        bankBaseHigh[bank] = bankBaseLow[bank] = hiRom + i * bankSize;
+        bankBaseLow[bank] = romAt(hiRom + i * bankSize);
+        bankBaseHigh[bank] = romAt(hiRom + i * bankSize + halfBank) - halfBank;
     }
 }
 

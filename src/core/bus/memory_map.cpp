@@ -144,6 +144,7 @@ void buildMemoryMap() {
     if (cartridge.sa1Present) {
         install(0x40, 0x5F, chipRamBankHandlers);
         install(0x60, 0x6F, sa1BitmapBankHandlers);
+        install(0xC0, 0xFF, romBankByHalfHandlers); // each half of a bank may repeat a small image on its own
         chooseSa1BankZeroHandlers();
     }
     if (cartridge.superFxPresent) {

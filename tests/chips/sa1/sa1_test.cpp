@@ -393,6 +393,42 @@ TEST_F(Sa1, MapsRomBlocksUntilAReset) {
     EXPECT_EQ(byteAt(0xC00000), nop);
 }
 
+// The chip's address lines repeat an image through all that the bank registers map: each offset modulo its size,
+// rounded up to a power of two.
+TEST_F(Sa1, RepeatsASmallImageThroughEveryBankThatItsRegistersMap) {
+    const struct {
+        u32 blocks;                                 // of 32 KB
+        std::vector<std::pair<u32, u32>> addresses; // from the bus to the image
+    } images[] = {
+        {1,
+         {{0x00FFD5, 0x7FD5},
+          {0x80FFD5, 0x7FD5},
+          {0xBF8001, 0x0001},
+          {0xC07FD5, 0x7FD5},
+          {0xC0FFD5, 0x7FD5},
+          {0xFF1234, 0x1234}}},
+        {3, {{0x218000, 0x8000}, {0x838000, 0x18000}, {0xC1FFFF, 0x1FFFF}, {0xC20001, 0x0001}, {0xE3C000, 0x1C000}}},
+    };
+    for (const auto& [blocks, addresses] : images) {
+        Bytes image(blocks * 0x8000);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = i * 7 + i / 0x8000;
+        Cartridge kind = sa1Cartridge;
+        kind.romBlockCount = blocks;
+        insertBareCartridge(kind, image);
+        for (const auto& [address, offset] : addresses)
+            EXPECT_EQ(byteAt(address), offset < image.size() ? image[offset] : 0xFF) << std::hex << address;
+    }
+    EXPECT_EQ(byteAt(0xC38000), 0xFF) << "the image's end rounded up to 128 KB";
+
+    romBuffer[0x11] = 0xE8; // INX, STP: the SA-1 jumps to $80:8011 and the image's first 32 KB runs there
+    romBuffer[0x12] = 0xDB;
+    release({0x5C, 0x11, 0x80, 0x80}); // JML $808011
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.x, 1);
+    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[0x12]);
+}
+
 TEST_F(Sa1, HasItsOwnViewOfTheSystemBanks) {
     write(0x2224, {0x21, 0x1F});
     write(0x6000, {0x77});
