@@ -55,6 +55,17 @@ struct ChipWindow {
         return hasSram(bank) ? readSram<T>(sramIndex(bank, address)) : openBus<T>;
     }
 
+    // Where a data read finds $6000-$7FFF of the bank, as a base: null where it finds ports or nothing.
+    static u8* memory(u8 bank) {
+        if (cartridge.superFxPresent)
+            return superFxWindow(chipWindowStart) - chipWindowStart;
+        if (cartridge.c4Present)
+            return c4Ram.data() - chipWindowStart;
+        if (hasDsp1(bank) || !hasSram(bank) || cartridge.sramSize == 0)
+            return nullptr;
+        return &sramByte(sramIndex(bank, chipWindowStart)) - chipWindowStart;
+    }
+
     template <class T>
     [[gnu::noinline]] static void write(u8 bank, u16 address, T value) {
         if (cartridge.superFxPresent)
@@ -190,6 +201,8 @@ template <class T>
 void writeChipWindow(u8 bank, u16 address, T value) {
     ChipWindow::write(bank, address, value);
 }
+
+u8* chipWindowMemory(u8 bank) { return ChipWindow::memory(bank); }
 
 template u8 readChipWindow(u8, u16);
 template u16 readChipWindow(u8, u16);

@@ -102,6 +102,9 @@ void writeRom(u8 bank, u16 address, T value) {
 // Without an SA-1: a chip's RAM or ports, SRAM, or nothing, by the bank. Bank $00's own path has the same.
 template <class T>
 T readChipWindow(u8 bank, u16 address);
+// The base under which $6000-$7FFF show the memory that those reads see there: null for ports or nothing. SRAM
+// smaller than the window repeats in it, which a base cannot follow: it shows the first copy.
+[[nodiscard]] u8* chipWindowMemory(u8 bank);
 template <class T>
 void writeChipWindow(u8 bank, u16 address, T value);
 

@@ -21,7 +21,7 @@ struct ControlInstructions {
     static u8 pullFrameByte() { return Core::template pull<StackPath::frame, u8>(); }
     static u16 pullFrameWord() { return Core::template pull<StackPath::frame, u16>(); }
 
-    // Branches and jumps. A short branch stays in the window that it is in (the main processor's until the line's end).
+    // Branches and jumps. A short branch stays in the window that it is in until the line's end.
 
     static void branchAlways(const u8* code) { context.pc += 2 + static_cast<i8>(code[1]); }
 

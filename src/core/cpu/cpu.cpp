@@ -1,7 +1,7 @@
 #include "core/cpu/cpu.h"
 
 #include "base/shortcuts.h"
-#include "chips/sa1/sa1_state.h"
+#include "chips/sa1/sa1_cpu.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
 #include "core/io/dma.h"
@@ -136,7 +136,11 @@ void loadRunContext() {
     lineBudget = cpuSavedCycleCounter;
 }
 
-void chooseCodeWindowAtLineEnd() { Main::jumpAnywhere(cpuContext.pc); }
+void chooseCodeWindowAtLineEnd() {
+    Main::jumpAnywhere(cpuContext.pc);
+    if (cartridge.sa1Present && !sa1Held())
+        cpu::Sa1Processor::jump(sa1Context.pc);
+}
 
 void saveRunContext(InstructionSet lastUsed) {
     cpuProgramCounter = cpuContext.pc;

@@ -215,6 +215,25 @@ TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x106]);
 }
 
+// Its window at $6000 is BW-RAM block 0; at $8000 the code that ran past its end reads on in BW-RAM until the line's
+// end, and from there on runs the ROM that a data read of $8000 shows.
+TEST_F(Sa1, TakesCodeThatRanPastItsWindowToWhatItsAddressShowsAtTheLineEnd) {
+    place(romBuffer, 0, {0xE8, 0x80, 0xFD});              // $8000: INX, BRA back
+    place(romBuffer, 0x100, {0x4C, 0xFE, 0x7F});          // $8100: JMP $7FFE
+    place(bwRam, 0x1FFE, {0xEA, 0xEA, 0xC8, 0x80, 0xFD}); // NOP, NOP, then INY, BRA back past the window
+    write(0x2203, {0x00, 0x81});
+    write(0x2200, {0x20});
+    write(0x2200, {0x00});
+    runSlices(4);
+    EXPECT_EQ(sa1CpuRegisters.x, 0);
+    EXPECT_GT(sa1CpuRegisters.y, 0);
+    chooseCodeWindowAtLineEnd();
+    const u16 y = sa1CpuRegisters.y;
+    runSlices(4);
+    EXPECT_GT(sa1CpuRegisters.x, 0);
+    EXPECT_EQ(sa1CpuRegisters.y, y);
+}
+
 // CXB maps banks $00-$1F (with bit 7 set) and $C0-$CF to a megabyte of ROM; code running there goes on in it.
 TEST_F(Sa1, BothProcessorsRunOnInTheRomThatABankWriteMapsUnderThem) {
     cpu::Processor<cpu::MainCpu>::jump(0x00, 0x8123);
