@@ -73,7 +73,7 @@ inline constexpr u16 irq = 0xFFEE;
 
 [[gnu::cold]] inline u8 readBankZeroRomByte(u16 address) {
     const auto shows = [address](u16 vector, u8 bit) {
-        return address - vector < 2u && sa1.snesControl & bit && cartridge.sa1Present && !sa1Running;
+        return static_cast<u16>(address - vector) < 2 && sa1.snesControl & bit && cartridge.sa1Present && !sa1Running;
     };
     if (shows(ShownSa1Vector::irq, SnesControl::replaceIrqVector))
         return sa1.snesIrqVector >> 8 * (address - ShownSa1Vector::irq);
