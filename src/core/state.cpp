@@ -39,8 +39,8 @@ void listCpuFields(auto field) {
     field(Offset::cyclesPerLine, scheduler.cyclesPerLine);
     field(7, scheduler.hblankCycles);
     field(Offset::soundRunning, scheduler.soundRunning);
-    field(Offset::stackWrapMask, stackWrapMask);
-    field(Offset::stackWrapBase, stackWrapBase);
+    field(Offset::stackWrapMask, cpuRegisters.stackWrapMask);
+    field(Offset::stackWrapBase, cpuRegisters.stackWrapBase);
     field(13, cpuRegisters.a);
     field(15, cpuRegisters.db);
     field(16, cpuRegisters.pb);
@@ -49,7 +49,7 @@ void listCpuFields(auto field) {
     field(21, cpuRegisters.x);
     field(23, cpuRegisters.y);
     field(25, cpuSavedStatusFlags);
-    field(26, cpuEmulationFlag);
+    field(26, cpuRegisters.emulation);
     field(27, cpuProgramCounter);
     field(29, interruptBank);
     field(Offset::opcodeTable, cpuSavedOpcodeTable);

@@ -2,7 +2,9 @@
 #include "core/game_quirks.h"
 #include "core/scheduler/sound_stall.h"
 #include "sound/rig.h"
+#include "sound/state.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -41,12 +43,10 @@ struct Snapshot {
     }
 };
 
-TEST(SoundCpu, AgreesWithThePublicVectors) {
-    const char* const path = std::getenv("TAVRO_SPC700_VECTORS");
-    std::ifstream file(path ? path : "");
-    if (!file)
-        GTEST_SKIP() << "TAVRO_SPC700_VECTORS does not name the vector file";
-
+// Every case of a file, which holds some of every opcode but the four that halt.
+void expectAgreementWith(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
     std::set<std::string> opcodes;
     for (std::string opcode, first, second;
          std::getline(file, opcode, '|') && std::getline(file, first, '|') && std::getline(file, second);) {
@@ -65,7 +65,39 @@ TEST(SoundCpu, AgreesWithThePublicVectors) {
         ASSERT_TRUE(soundCpuRam == after.ram()) << opcode << first;
         opcodes.insert(opcode);
     }
-    EXPECT_EQ(opcodes.size(), 252u); // all but the four that halt
+    EXPECT_EQ(opcodes.size(), 252u);
+}
+
+// The variable names the main file; the cases that start or end with N and Z both set lie beside it.
+TEST(SoundCpu, AgreesWithThePublicVectors) {
+    const char* const path = std::getenv("TAVRO_SPC700_VECTORS");
+    if (!path || !std::filesystem::exists(path))
+        GTEST_SKIP() << "TAVRO_SPC700_VECTORS does not name the vector file";
+    for (const std::filesystem::path& file :
+         {std::filesystem::path(path), std::filesystem::path(path).parent_path() / "spc700-n-and-z.txt"}) {
+        SCOPED_TRACE(file.string());
+        expectAgreementWith(file);
+    }
+}
+
+// POP PSW and a saved state give both flags, and each branch and PUSH PSW sees its own.
+TEST(SoundCpu, KeepsNegativeAndZeroTogether) {
+    constexpr u8 bothFlags = Psw::negative | Psw::zero;
+    switchOn();
+    poke(0x01FF, {bothFlags});
+    cpu.soundCpuSp = 0xFE;
+    // pop psw, bmi +2, nop, nop, bne +2, push psw
+    run({0x8E, 0x30, 0x02, 0x00, 0x00, 0xD0, 0x02, 0x0D}, 4);
+    EXPECT_EQ(cpu.soundCpuPc, 0x1008) << "BMI is taken and BNE is not";
+    EXPECT_EQ(soundCpuRam[0x01FF], bothFlags);
+
+    Bytes state(soundStateSize);
+    writeSoundState(state);
+    cpu.setFullPsw(0);
+    readSoundState(state);
+    EXPECT_EQ(cpu.fullPsw(), bothFlags);
+    run({0xF0, 0x02, 0x00, 0x00, 0x30, 0x02}, 2); // beq +2, nop, nop, bmi +2
+    EXPECT_EQ(cpu.soundCpuPc, 0x1008);
 }
 
 TEST(SoundCpu, HaltsInPlace) {

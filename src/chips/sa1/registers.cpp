@@ -9,6 +9,9 @@
 #include "core/io/io_tables.h"
 #include "core/scheduler/scheduler.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace tavro {
 namespace {
 
@@ -28,11 +31,20 @@ void installField() {
 
 constexpr u8 messageBits = 0x0F;
 
+// The SA-1's 65816 starts as any reset starts one: in emulation mode with narrow registers, its three reads of the
+// stack taken, A and the other flags kept.
 void leaveReset() {
-    cpu::Sa1Processor::jump(0, sa1.resetVector);
+    using cpu::Sa1Processor;
+    CpuRegisterBlock& r = sa1CpuRegisters;
+    r.setEmulationMode(true);
+    r.d = r.db = 0;
+    r.s = 0x0100 | lowByte(r.s - 3);
+    Sa1Processor::setMode((sa1Context.liveStatus & ~Status::decimal) | Status::narrow | Status::irqDisable);
+    Sa1Processor::narrowIndexRegistersIfDue();
+    Sa1Processor::selectDirectPageAccessors();
+    Sa1Processor::jump(0, sa1.resetVector);
     if (sa1.resetVector >= 0x8000)
         sa1Context.currentBankBase = cpu::Sa1Cpu::resetWindow;
-    sa1CpuRegisters.s = 0x01FF;
 }
 
 void writeSa1Control(u16, u8 value) {
@@ -51,6 +63,13 @@ void writeSa1SnesControl(u16, u8 value) {
     sa1.messageToSnes = value & messageBits;
     if (value & SnesControl::irq)
         sa1.pendingInterrupts |= Sa1Request::snesIrq;
+    applySa1VectorChoice();
+}
+
+// A vector that SCNT has put in place of the header's changes with it, for fetches and data reads alike.
+template <auto vector, u16 firstAddress>
+void writeSa1SnesVector(u16 address, u8 value) {
+    writeFieldByte<vector, firstAddress>(address, value);
     applySa1VectorChoice();
 }
 
@@ -86,18 +105,29 @@ u8 readSa1Status(u16) { return sa1.messageToSa1 | sa1.sa1IrqFlag * Sa1Control::i
 
 // Mapping
 
+// An image smaller than what the registers reach repeats through it, as the chip's address lines do: the offset is
+// taken modulo the image's size rounded up to a power of two. Each half of a bank is a piece of its own, since an
+// image of 32 KB fills only one.
+u8* romAt(std::size_t offset) {
+    const std::size_t imageSize = cartridge.romBlockCount * 32 * kilobyte;
+    const std::size_t repeat = imageSize == 0 ? arena::romReach : std::min(std::bit_ceil(imageSize), arena::romReach);
+    return romBufferPointer + offset % repeat;
+}
+
 void mapRomQuarter(unsigned quarter) {
     constexpr u8 firstLoRomBank[] = {0x00, 0x20, 0x80, 0xA0};
     constexpr u8 movesLoRomBanks = 0x80;
+    constexpr std::size_t halfBank = bankSize / 2;
     const u8 value = sa1.romBankValues[quarter];
-    u8* const hiRom = romBufferPointer + value % 8 * megabyte;
-    u8* const loRom = value & movesLoRomBanks ? hiRom : romBufferPointer + quarter * megabyte;
+    const std::size_t hiRom = value % 8 * megabyte;
+    const std::size_t loRom = value & movesLoRomBanks ? hiRom : quarter * megabyte;
 
-    for (int i = 0; i < 32; ++i)
-        bankBaseHigh[firstLoRomBank[quarter] + i] = loRom + (i - 1) * 0x8000;
+    for (unsigned i = 0; i < 32; ++i)
+        bankBaseHigh[firstLoRomBank[quarter] + i] = romAt(loRom + i * halfBank) - halfBank;
     for (unsigned i = 0; i < 16; ++i) {
         const unsigned bank = 0xC0 + 16 * quarter + i;
-        bankBaseHigh[bank] = bankBaseLow[bank] = hiRom + i * bankSize;
+        bankBaseLow[bank] = romAt(hiRom + i * bankSize);
+        bankBaseHigh[bank] = romAt(hiRom + i * bankSize + halfBank) - halfBank;
     }
 }
 
@@ -269,6 +299,7 @@ void reapplySa1RomBankMaps() {
 }
 
 void applySa1VectorChoice() {
+    chooseSa1BankZeroHandlers();
     InterruptVectors& vectors = interruptVectors;
     vectors.activeIrq = sa1.snesControl & SnesControl::replaceIrqVector ? sa1.snesIrqVector : vectors.native.irq;
     vectors.activeNmi = sa1.snesControl & SnesControl::replaceNmiVector ? sa1.snesNmiVector : vectors.native.nmi;
@@ -287,17 +318,17 @@ void installSa1ReadHandlers() {
 
 void installSa1WriteHandlers() {
     using Block = Sa1StateBlock;
-    ioWriteTable[0x2200] = writeSa1Control;                // CCNT
-    installField<&Block::snesInterruptEnable, 0x2201>();   // SIE
-    ioWriteTable[0x2202] = writeSa1SnesInterruptClear;     // SIC
-    installField<&Block::resetVector, 0x2203, 0x2204>();   // CRV
-    installField<&Block::nmiVector, 0x2205, 0x2206>();     // CNV
-    installField<&Block::irqVector, 0x2207, 0x2208>();     // CIV
-    ioWriteTable[0x2209] = writeSa1SnesControl;            // SCNT
-    installField<&Block::sa1InterruptEnable, 0x220A>();    // CIE
-    ioWriteTable[0x220B] = writeSa1InterruptClear;         // CIC
-    installField<&Block::snesNmiVector, 0x220C, 0x220D>(); // SNV
-    installField<&Block::snesIrqVector, 0x220E, 0x220F>(); // SIV
+    ioWriteTable[0x2200] = writeSa1Control;                                                  // CCNT
+    installField<&Block::snesInterruptEnable, 0x2201>();                                     // SIE
+    ioWriteTable[0x2202] = writeSa1SnesInterruptClear;                                       // SIC
+    installField<&Block::resetVector, 0x2203, 0x2204>();                                     // CRV
+    installField<&Block::nmiVector, 0x2205, 0x2206>();                                       // CNV
+    installField<&Block::irqVector, 0x2207, 0x2208>();                                       // CIV
+    ioWriteTable[0x2209] = writeSa1SnesControl;                                              // SCNT
+    installField<&Block::sa1InterruptEnable, 0x220A>();                                      // CIE
+    ioWriteTable[0x220B] = writeSa1InterruptClear;                                           // CIC
+    ioWriteTable.install(0x220C, 0x220D, writeSa1SnesVector<&Block::snesNmiVector, 0x220C>); // SNV
+    ioWriteTable.install(0x220E, 0x220F, writeSa1SnesVector<&Block::snesIrqVector, 0x220E>); // SIV
 
     installField<&Block::timerControl, 0x2210>();          // TMC
     ioWriteTable[0x2211] = restartSa1Timer;                // CTR

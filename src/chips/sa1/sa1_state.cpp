@@ -72,6 +72,7 @@ void listFields(const auto& field, StoredForms& stored) {
     field(0x264, sa1CpuRegisters.pb);
     field(0x268, sa1CpuRegisters.s);
     field(0x26C, stored.status);
+    field(0x270, sa1CpuRegisters.emulation);
     field(0x274, stored.programBankBase);
     field(0x278, stored.sa1BwRamWindow);
     field(0x27C, sa1Context.pc);
@@ -102,8 +103,10 @@ u8* codeBaseFromFile(const StoredForms& stored) {
 }
 
 void startProcessorWith(u8 status) {
-    sa1CpuRegisters.lazyFlags.unpack(status);
-    Sa1Processor::setMode(status);
+    CpuRegisterBlock& r = sa1CpuRegisters;
+    r.setEmulationMode(r.emulation);
+    r.lazyFlags.unpack(status);
+    Sa1Processor::setMode(r.emulation ? status | Status::narrow : status);
     Sa1Processor::selectDirectPageAccessors();
 }
 

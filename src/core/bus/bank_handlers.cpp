@@ -55,6 +55,17 @@ struct ChipWindow {
         return hasSram(bank) ? readSram<T>(sramIndex(bank, address)) : openBus<T>;
     }
 
+    // Where a data read finds $6000-$7FFF of the bank, as a base: null where it finds ports or nothing.
+    static u8* memory(u8 bank) {
+        if (cartridge.superFxPresent)
+            return superFxWindow(chipWindowStart) - chipWindowStart;
+        if (cartridge.c4Present)
+            return c4Ram.data() - chipWindowStart;
+        if (hasDsp1(bank) || !hasSram(bank) || cartridge.sramSize == 0)
+            return nullptr;
+        return &sramByte(sramIndex(bank, chipWindowStart)) - chipWindowStart;
+    }
+
     template <class T>
     [[gnu::noinline]] static void write(u8 bank, u16 address, T value) {
         if (cartridge.superFxPresent)
@@ -104,6 +115,14 @@ struct SystemBank {
             else
                 ChipWindow::write(bank, address, value);
         }
+    }
+};
+
+// Bank $00 of an SA-1 cartridge while SCNT has the main processor see the SA-1's vectors in it.
+struct Sa1VectorBank : SystemBank<true> {
+    template <class T>
+    static T read(u8 bank, u16 address) {
+        return address >= romStart ? readBankZeroRom<T>(address) : SystemBank<true>::read<T>(bank, address);
     }
 };
 
@@ -183,6 +202,8 @@ void writeChipWindow(u8 bank, u16 address, T value) {
     ChipWindow::write(bank, address, value);
 }
 
+u8* chipWindowMemory(u8 bank) { return ChipWindow::memory(bank); }
+
 template u8 readChipWindow(u8, u16);
 template u16 readChipWindow(u8, u16);
 template void writeChipWindow(u8, u16, u8);
@@ -197,6 +218,7 @@ const BankHandlers workRamBankHandlers = handlersOf<RamBank<workRam>>;
 const BankHandlers chipRamBankHandlers = handlersOf<RamBank<chipRam>>;
 const BankHandlers sa1SystemBankHandlers = handlersOf<SystemBank<true>>;
 const BankHandlers sa1BitmapBankHandlers = handlersOf<BitmapBank>;
+const BankHandlers sa1VectorBankHandlers = handlersOf<Sa1VectorBank>;
 
 } // namespace tavro::bus
 

@@ -20,5 +20,6 @@ extern const BankHandlers workRamBankHandlers;
 extern const BankHandlers chipRamBankHandlers; // SuperFX RAM at $70-$73, BW-RAM at $40-$5F
 extern const BankHandlers sa1SystemBankHandlers;
 extern const BankHandlers sa1BitmapBankHandlers;
+extern const BankHandlers sa1VectorBankHandlers; // bank $00 while the SA-1's vectors replace the header's
 
 } // namespace tavro::bus

@@ -28,7 +28,7 @@ struct EmptyPage : ReadOnlyPage {
 struct RomPage : ReadOnlyPage {
     template <class T>
     static T read(u16 address) {
-        return readRom<T>(0, address);
+        return readBankZeroRom<T>(address);
     }
 };
 
@@ -36,7 +36,7 @@ struct RomPage : ReadOnlyPage {
 struct WorkRamPage {
     template <class T>
     static T read(u16 address) {
-        return address >= romStart ? readRom<T>(0, address) : loadLe<T>(&workRam[address]);
+        return address >= romStart ? readBankZeroRom<T>(address) : loadLe<T>(&workRam[address]);
     }
 
     template <class T>
@@ -80,7 +80,7 @@ bool isRegister(u16 address) { return address >= registersStart && address < unm
 template <class T>
 T readBankZero(u16 address) {
     if (address >= romStart)
-        return readRom<T>(0, address);
+        return readBankZeroRom<T>(address);
     if (address >= chipWindowStart)
         return ChipPage::read<T>(address);
     if (isRegister(address))

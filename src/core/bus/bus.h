@@ -83,21 +83,21 @@ u8 readByteRomBank(u8 bank, u16 address);
 }
 
 // Code. A processor fetches what a data read of the same address shows, where that is memory: a jump takes the
-// window of the place that it lands in, and the code runs on in it: the main processor's until the line's end
-// (chooseCodeWindowAtLineEnd).
+// window of the place that it lands in, and the code runs on in it until the line's end (chooseCodeWindowAtLineEnd).
 
-// $0000-$7FFF of a system bank, 8 KB to an entry. Each processor has its own, since the SA-1 sees I-RAM where the
-// main processor sees work RAM, and each sees the block of BW-RAM that its own register chose. chooseCodeWindows()
-// sets them whenever what they show changes, so that a jump finds its window in the table, whatever chip is there.
+// $0000-$7FFF of each system bank ($80-$BF as $00-$3F), 8 KB to an entry. Each processor has its own, since the SA-1
+// sees I-RAM where the main processor sees work RAM, and each sees the block of BW-RAM that its own register chose;
+// SRAM at $6000 differs from bank to bank. chooseCodeWindows() sets them whenever what they show changes, so that a
+// jump finds its window in the table, whatever chip is there. Elsewhere the bank's bases show what a data read does.
 inline constexpr unsigned codeWindowSize = 0x2000;
-using SystemBankCodeWindows = std::array<u8*, 4>;
+using SystemBankCodeWindows = std::array<std::array<u8*, 4>, 0x40>;
 inline SystemBankCodeWindows mainCodeWindows;
 inline SystemBankCodeWindows sa1CodeWindows;
 
-[[nodiscard]] inline u8* codeWindowIn(const SystemBankCodeWindows& systemBank, u8 bank, u16 pc) {
+[[nodiscard]] inline u8* codeWindowIn(const SystemBankCodeWindows& systemBanks, u8 bank, u16 pc) {
     if (pc >= 0x8000)
         return bankBaseHigh[bank];
-    return isSystemBank(bank) ? systemBank[pc / codeWindowSize] : bankBaseLow[bank];
+    return isSystemBank(bank) ? systemBanks[bank % 0x40][pc / codeWindowSize] : bankBaseLow[bank];
 }
 
 // The base under which $4300-$437F are the DMA registers.

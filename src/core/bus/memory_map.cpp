@@ -52,7 +52,17 @@ bool hasBankRegisters(RomLayout layout) { return layout == RomLayout::sa1 || lay
 u8* chunk(unsigned n) { return romBufferPointer - halfBank + n * halfBank; }
 u8* block(unsigned n) { return romBufferPointer + n * bankSize; }
 
+// Banks whose whole 64 KB are chip RAM, which a data read shows in both halves: BW-RAM and its copies beside an
+// SA-1, SuperFX RAM at $70-$73. Null for others.
+u8* chipRamBank(RomLayout layout, u8 bank) {
+    const bool bwRamBank = layout == RomLayout::sa1 && bank >= 0x40 && bank <= 0x5F;
+    const bool superFxRamBank = layout == RomLayout::superFx && bank >= 0x70 && bank <= 0x73;
+    return bwRamBank || superFxRamBank ? &chipRam[bank * bankSize % chipRam.size()] : nullptr;
+}
+
 u8* highBase(RomLayout layout, u8 bank) {
+    if (u8* const ram = chipRamBank(layout, bank))
+        return ram;
     const unsigned n = bank % 0x40;
     const bool system = isSystemBank(bank);
     const bool top = bank >= 0xC0;
@@ -71,6 +81,8 @@ u8* highBase(RomLayout layout, u8 bank) {
 u8* lowBase(RomLayout layout, u8 bank) {
     if (isSystemBank(bank))
         return workRam.data();
+    if (u8* const ram = chipRamBank(layout, bank))
+        return ram;
 
     const unsigned n = bank % 0x40;
     const bool top = bank >= 0xC0;
@@ -91,16 +103,13 @@ u8* lowBase(RomLayout layout, u8 bank) {
     return romBufferPointer + (layout == RomLayout::large ? 1 : 2) * megabyte + n * halfBank;
 }
 
-// The RAM that a chip shows at $6000-$7FFF, as a window of code; where there is none, work RAM, as below $6000.
+// The RAM that a data read shows at $6000-$7FFF, as a window of code; where there is none, work RAM, as below $6000.
 // `bwRamWindow` is the block of the processor that looks.
-u8* chipCodeWindow(u32 bwRamWindow) {
-    if (cartridge.superFxPresent)
-        return superFxWindow(chipWindowStart) - chipWindowStart;
-    if (cartridge.c4Present)
-        return c4Ram.data() - chipWindowStart;
+u8* chipCodeWindow(u8 bank, u32 bwRamWindow) {
     if (cartridge.sa1Present)
         return &bwRam[bwRamWindow] - chipWindowStart;
-    return workRam.data();
+    u8* const memory = chipWindowMemory(bank);
+    return memory ? memory : workRam.data();
 }
 
 // One SA-1 game needs this LDA #$10 before a long comparison to load 0.
@@ -122,8 +131,16 @@ void decideMultitap() {
 void chooseCodeWindows() {
     u8* const work = workRam.data();
     u8* const iRamAt3000 = iRam.data() - iRamWindowStart;
-    mainCodeWindows = {work, cartridge.sa1Present ? iRamAt3000 : work, work, chipCodeWindow(sa1.snesBwRamWindow)};
-    sa1CodeWindows = {iRam.data(), iRamAt3000, iRamAt3000, chipCodeWindow(sa1.sa1BwRamWindow)};
+    for (u8 bank = 0; bank < mainCodeWindows.size(); ++bank) {
+        mainCodeWindows[bank] = {work, cartridge.sa1Present ? iRamAt3000 : work, work,
+                                 chipCodeWindow(bank, sa1.snesBwRamWindow)};
+        sa1CodeWindows[bank] = {iRam.data(), iRamAt3000, iRamAt3000, chipCodeWindow(bank, sa1.sa1BwRamWindow)};
+    }
+}
+
+void chooseSa1BankZeroHandlers() {
+    constexpr u8 vectorBits = SnesControl::replaceIrqVector | SnesControl::replaceNmiVector;
+    install(0x00, 0x00, sa1.snesControl & vectorBits ? sa1VectorBankHandlers : sa1SystemBankHandlers);
 }
 
 void buildMemoryMap() {
@@ -139,6 +156,8 @@ void buildMemoryMap() {
     if (cartridge.sa1Present) {
         install(0x40, 0x5F, chipRamBankHandlers);
         install(0x60, 0x6F, sa1BitmapBankHandlers);
+        install(0xC0, 0xFF, romBankByHalfHandlers); // each half of a bank may repeat a small image on its own
+        chooseSa1BankZeroHandlers();
     }
     if (cartridge.superFxPresent) {
         install(0x70, 0x73, chipRamBankHandlers);

@@ -12,6 +12,10 @@ void buildMemoryMap();
 // `sa1` selects. Call it again whenever those change.
 void chooseCodeWindows();
 
+// Bank $00 of an SA-1 cartridge, by whether SCNT has the main processor see the SA-1's vectors there. Call it again
+// whenever SCNT changes.
+void chooseSa1BankZeroHandlers();
+
 // The bases of every bank; also clears `perGameNoDeferred` and decides `multitapEnabled`. The large and the
 // SuperFX layout expect the image's blocks in an order of their own: the caller then rearranges them.
 RomLayout buildBankBasePointers();

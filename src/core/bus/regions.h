@@ -5,6 +5,7 @@
 #include "chips/dsp1/dsp1.h"
 #include "chips/sa1/sa1_state.h"
 #include "core/bus/bus.h"
+#include "core/cartridge.h"
 #include "core/io/io_tables.h"
 
 namespace tavro::bus {
@@ -62,6 +63,34 @@ T readRom(u8 bank, u16 address) {
         patchMemory(bankBaseHigh[bank] + address + i, value >> 8 * i);
 }
 
+// Through SCNT the SA-1 can have the main processor see its own IRQ and NMI vectors where bank $00 holds the
+// header's. The cartridge answers for an address, so every read of them sees the SA-1's, a data read as well as a
+// vector fetch.
+namespace ShownSa1Vector {
+inline constexpr u16 nmi = 0xFFEA;
+inline constexpr u16 irq = 0xFFEE;
+} // namespace ShownSa1Vector
+
+[[gnu::cold]] inline u8 readBankZeroRomByte(u16 address) {
+    const auto shows = [address](u16 vector, u8 bit) {
+        return static_cast<u16>(address - vector) < 2 && sa1.snesControl & bit && cartridge.sa1Present && !sa1Running;
+    };
+    if (shows(ShownSa1Vector::irq, SnesControl::replaceIrqVector))
+        return sa1.snesIrqVector >> 8 * (address - ShownSa1Vector::irq);
+    if (shows(ShownSa1Vector::nmi, SnesControl::replaceNmiVector))
+        return sa1.snesNmiVector >> 8 * (address - ShownSa1Vector::nmi);
+    return bankBaseHigh[0][address];
+}
+
+// The ROM half of bank $00, as the running processor reads it.
+template <class T>
+T readBankZeroRom(u16 address) {
+    if (address >= ShownSa1Vector::nmi - 1 && address <= ShownSa1Vector::irq + 1 && sa1.snesControl) [[unlikely]]
+        return isWide<T> ? makeWord(readBankZeroRomByte(address), readBankZeroRomByte(address + 1))
+                         : readBankZeroRomByte(address);
+    return readRom<T>(0, address);
+}
+
 template <class T>
 void writeRom(u8 bank, u16 address, T value) {
     if (romWritable)
@@ -73,6 +102,9 @@ void writeRom(u8 bank, u16 address, T value) {
 // Without an SA-1: a chip's RAM or ports, SRAM, or nothing, by the bank. Bank $00's own path has the same.
 template <class T>
 T readChipWindow(u8 bank, u16 address);
+// The base under which $6000-$7FFF show the memory that those reads see there: null for ports or nothing. SRAM
+// smaller than the window repeats in it, which a base cannot follow: it shows the first copy.
+[[nodiscard]] u8* chipWindowMemory(u8 bank);
 template <class T>
 void writeChipWindow(u8 bank, u16 address, T value);
 

@@ -20,7 +20,7 @@ struct ControlInstructions {
     static u8 pullFrameByte() { return Core::template pull<StackPath::frame, u8>(); }
     static u16 pullFrameWord() { return Core::template pull<StackPath::frame, u16>(); }
 
-    // Branches and jumps. A short branch stays in the window that it is in (the main processor's until the line's end).
+    // Branches and jumps. A short branch stays in the window that it is in until the line's end.
 
     static void branchAlways(const u8* code) { context.pc += 2 + static_cast<i8>(code[1]); }
 
@@ -88,7 +88,7 @@ struct ControlInstructions {
         inNmiHandler = false;
 
         // The SA-1's interrupt entries push a native frame in either mode.
-        const bool emulation = cpuEmulationFlag && !Cpu::isSa1;
+        const bool emulation = r.emulation && !Cpu::isSa1;
         Core::loadStatus(pullFrameByte(), emulation);
         const u16 pc = pullFrameWord();
         if (emulation) {
@@ -147,23 +147,23 @@ struct ControlInstructions {
         const auto changed = [bits](u8 status) -> u8 { return value ? status | bits : status & ~bits; };
         if (bits & Status::lazy) [[unlikely]]
             r.lazyFlags.unpack(changed(r.lazyFlags.pack(0)));
-        Core::setMode(changed(context.liveStatus) | (!value && cpuEmulationFlag ? Status::narrow : 0));
+        Core::setMode(changed(context.liveStatus) | (!value && r.emulation ? Status::narrow : 0));
         if constexpr (value)
             Core::narrowIndexRegistersIfDue();
     }
 
     [[gnu::flatten]] static void pullStatus(const u8*) {
         ++context.pc;
-        Core::loadStatus(pullFrameByte(), cpuEmulationFlag);
+        Core::loadStatus(pullFrameByte(), r.emulation);
     }
 
     static void exchangeCarryAndEmulation(const u8*) {
         ++context.pc;
         const bool emulation = r.lazyFlags.carry;
-        if (emulation == cpuEmulationFlag)
+        if (emulation == r.emulation)
             return;
-        r.lazyFlags.carry = cpuEmulationFlag;
-        setEmulationMode(emulation);
+        r.lazyFlags.carry = r.emulation;
+        r.setEmulationMode(emulation);
         if (emulation) {
             Core::setMode(context.liveStatus | Status::narrow);
             Core::narrowIndexRegistersIfDue();

@@ -1,7 +1,7 @@
 #include "core/cpu/cpu.h"
 
 #include "base/shortcuts.h"
-#include "chips/sa1/sa1_state.h"
+#include "chips/sa1/sa1_cpu.h"
 #include "core/cartridge.h"
 #include "core/cpu/main_cpu.h"
 #include "core/io/dma.h"
@@ -119,7 +119,6 @@ bool onlyWaitsOutTheLine() {
 void resetCpu() {
     cpuRegisters = {};
     cpuRegisters.s = 0x01FF;
-    setEmulationMode(true);
     interruptBank = 0;
     waiState = WaiState::running;
     cpuProgramCounter = interruptVectors.reset | 0x8000;
@@ -137,7 +136,11 @@ void loadRunContext() {
     lineBudget = cpuSavedCycleCounter;
 }
 
-void chooseCodeWindowAtLineEnd() { Main::jumpAnywhere(cpuContext.pc); }
+void chooseCodeWindowAtLineEnd() {
+    Main::jumpAnywhere(cpuContext.pc);
+    if (cartridge.sa1Present && !sa1Held())
+        cpu::Sa1Processor::jump(sa1Context.pc);
+}
 
 void saveRunContext(InstructionSet lastUsed) {
     cpuProgramCounter = cpuContext.pc;

@@ -25,7 +25,7 @@ inline void saveRunContext() {
 // Code that runs on past the edge of its window, instruction after instruction or by a short branch, reads what
 // follows in that window until the line's end. There the window is chosen again from PB and the PC, as a resume
 // chooses it: the run loop stops only at a line's end, so a stop (for a movie's frame, a saved state, a menu) changes
-// nothing that the program runs.
+// nothing that the program runs. A running SA-1's window is chosen again with it.
 void chooseCodeWindowAtLineEnd();
 
 // Runs a slice whose first instruction is still to be paid for: after a resume or an interrupt entry.

@@ -60,7 +60,7 @@ struct DataInstructions {
     template <Register source>
     static void transferToStack(const u8*) {
         ++context.pc;
-        r.s = cpuEmulationFlag ? makeWord(lowByte(r.*source), 0x01) : r.*source;
+        r.s = r.emulation ? makeWord(lowByte(r.*source), 0x01) : r.*source;
     }
 
     static void exchangeAccumulatorBytes(const u8*) {

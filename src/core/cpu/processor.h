@@ -56,7 +56,7 @@ struct Processor {
     template <StackPath path>
     static void push(u8 value) {
         const u16 address = r.s;
-        r.s = ((address - 1) & stackWrapMask) | stackWrapBase;
+        r.s = ((address - 1) & r.stackWrapMask) | r.stackWrapBase;
         if constexpr (path == StackPath::frame && !Cpu::isSa1)
             workRam[address] = value;
         else
@@ -75,7 +75,7 @@ struct Processor {
             const u8 low = pull<path, u8>();
             return makeWord(low, pull<path, u8>());
         } else {
-            r.s = ((r.s + 1) & stackWrapMask) | stackWrapBase;
+            r.s = ((r.s + 1) & r.stackWrapMask) | r.stackWrapBase;
             if constexpr (path == StackPath::frame && !Cpu::isSa1)
                 return workRam[r.s];
             else
@@ -139,7 +139,7 @@ struct Processor {
     }
 
     static void enterInterrupt(u16 nativeVector, u16 emulationVector) {
-        enterHandler(cpuEmulationFlag, interruptBank, cpuEmulationFlag ? emulationVector : nativeVector);
+        enterHandler(r.emulation, interruptBank, r.emulation ? emulationVector : nativeVector);
     }
 };
 

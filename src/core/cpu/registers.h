@@ -60,6 +60,17 @@ struct CpuRegisterBlock {
     u8 db = 0;
     u8 pb = 0;
     LazyFlags lazyFlags;
+
+    // Each processor has its own E, and the stack's wrap that goes with it.
+    bool emulation = true;
+    u16 stackWrapMask = 0x01FF;
+    u16 stackWrapBase = 0x0100;
+
+    void setEmulationMode(bool value) {
+        emulation = value;
+        stackWrapMask = value ? 0x01FF : 0xFFFF;
+        stackWrapBase = value ? 0x0100 : 0x0000;
+    }
 };
 
 // A handler is given the place of its opcode, and moves the PC on itself.
@@ -93,9 +104,6 @@ inline u32 cpuSavedOpcodeTable = 0; // as a state file holds it; nothing resumes
 // Cycle units left to whichever processor is running. It wraps: a borrow is carried into the next slice.
 inline u8 lineBudget = 0;
 
-inline bool cpuEmulationFlag = true;
-inline u16 stackWrapMask = 0x01FF;
-inline u16 stackWrapBase = 0x0100;
 inline u8 interruptBank = 0; // where native interrupts run: $80 while MEMSEL selects fast ROM
 inline bool inNmiHandler = false;
 
@@ -106,12 +114,6 @@ inline WaiState waiState = WaiState::running;
 inline void endWai() {
     if (waiState == WaiState::waiting)
         waiState = WaiState::interrupted;
-}
-
-inline void setEmulationMode(bool emulation) {
-    cpuEmulationFlag = emulation;
-    stackWrapMask = emulation ? 0x01FF : 0xFFFF;
-    stackWrapBase = emulation ? 0x0100 : 0x0000;
 }
 
 [[nodiscard]] inline bool irqDisabled() { return cpuContext.liveStatus & Status::irqDisable; }

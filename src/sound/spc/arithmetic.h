@@ -10,8 +10,8 @@ namespace tavro::spc {
 inline void setFlags(u8 affected, unsigned flags) { cpu.soundCpuPsw = (cpu.soundCpuPsw & ~affected) | flags; }
 inline void setCarry(bool carry) { setFlags(Psw::carry, carry); }
 
-// N and Z are kept as one byte, in either of two forms that mean the same and differ only in a state file: the
-// result itself, or just its sign.
+// N and Z are kept as one word, which an instruction sets in either of two forms that mean the same and differ only
+// in a state file: the result itself, or just its sign. Only a popped or a loaded status sets both flags.
 inline u8 noteResult(u8 result) { return cpu.soundCpuNzFlags = result; }
 
 inline constexpr auto signOfByte = [] {

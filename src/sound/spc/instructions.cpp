@@ -137,8 +137,8 @@ void changeFlags(Stream&) {
 template <u8 flag, bool value>
 void branchOnFlag(Stream& stream) {
     switch (flag) {
-    case Psw::zero: return stream.branchIf((cpu.soundCpuNzFlags == 0) == value);
-    case Psw::negative: return stream.branchIf((cpu.soundCpuNzFlags >= 0x80) == value);
+    case Psw::zero: return stream.branchIf(cpu.zero() == value);
+    case Psw::negative: return stream.branchIf(cpu.negative() == value);
     default: return stream.branchIf(isSet(flag) == value);
     }
 }

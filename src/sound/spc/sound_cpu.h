@@ -39,9 +39,12 @@ struct SoundCpuRegisterBlock {
     u8 soundCpuA = 0;
     u8 soundCpuX = 0;
     u8 soundCpuY = 0;
-    u8 soundCpuPsw = 0;     // N and Z mean nothing here:
-    u8 soundCpuNzFlags = 0; // N is bit 7 of this byte, and Z is set when it is 0
-    u8 soundCpuSp = 0xFF;   // within soundCpuStackPage
+    // Lets N be set together with Z, which only a popped or a loaded status does.
+    static constexpr u16 separateNegative = 0x100;
+
+    u8 soundCpuPsw = 0;      // N and Z mean nothing here:
+    u16 soundCpuNzFlags = 0; // N is bit 7 or bit 8, and Z is set when the low byte is 0
+    u8 soundCpuSp = 0xFF;    // within soundCpuStackPage
     u16 soundCpuDirectPageBase = 0;
     std::array<u8, 4> apuOutputPorts{}; // written at $F4-$F7, read by the main CPU at $2140-$2143
     u8 timerEnableBits = 0;
@@ -51,14 +54,20 @@ struct SoundCpuRegisterBlock {
     BootRomArea bootRomShadowRam{}; // the RAM at $FFC0-$FFFF, whether or not the ROM hides it
 
     // The status register as PUSH PSW stores it.
+    [[nodiscard]] bool negative() const { return soundCpuNzFlags >= Psw::negative; }
+    [[nodiscard]] bool zero() const { return lowByte(soundCpuNzFlags) == 0; }
+
     [[nodiscard]] u8 fullPsw() const {
-        return (soundCpuPsw & ~(Psw::negative | Psw::zero)) | (soundCpuNzFlags & Psw::negative) |
-               (soundCpuNzFlags == 0 ? Psw::zero : 0);
+        return (soundCpuPsw & ~(Psw::negative | Psw::zero)) | (negative() ? Psw::negative : 0) |
+               (zero() ? Psw::zero : 0);
     }
 
     void setFullPsw(u8 psw) {
         soundCpuPsw = psw;
-        soundCpuNzFlags = psw & Psw::zero ? 0 : (psw & Psw::negative) | 1;
+        if (psw & Psw::zero)
+            soundCpuNzFlags = psw & Psw::negative ? separateNegative : 0;
+        else
+            soundCpuNzFlags = (psw & Psw::negative) | 1;
         soundCpuDirectPageBase = psw & Psw::directPage ? 0x100 : 0;
     }
 };

@@ -106,7 +106,7 @@ std::string mainCpuLine() {
            disassembleMainCpu(cpu.pb, cpuProgramCounter, cpuSavedStatusFlags) + "A:" + hexToText(cpu.a, 4) +
            " X:" + hexToText(cpu.x, 4) + " Y:" + hexToText(cpu.y, 4) + " S:" + hexToText(cpu.s, 4) +
            " DB:" + hexToText(cpu.db, 2) + " D:" + hexToText(cpu.d, 4) + " P:" + hexToText(cpuSavedStatusFlags, 2) +
-           (cpuEmulationFlag ? " E+" : " E-");
+           (cpu.emulation ? " E+" : " E-");
 }
 
 } // namespace tavro::debugger

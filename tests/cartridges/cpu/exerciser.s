@@ -118,7 +118,7 @@ reset:
         lda $230E               ; an SA-1's version
         sta f:onSa1
         beq start
-        lda #start
+        lda #sa1Start
         sta $2203
         sep #M8
         .a8
@@ -127,6 +127,10 @@ reset:
         stz $2200
         stp
 
+sa1Start:                       ; the SA-1 leaves its reset in emulation mode, as any 65816 does
+        clc
+        xce
+        rep #M8|X8
         .a16
 start:
         ldx #STACK

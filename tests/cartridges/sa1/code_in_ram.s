@@ -57,7 +57,7 @@ routine sa1Block6Long, $D6, rtl
 routine otherLong, $EE, rtl
 routine otherShort, $EE, rts
 
-; Entered with a 16-bit accumulator, as the SA-1 is after its reset.
+; Entered in emulation mode, as the SA-1 is after its reset.
 .macro nmiHandler name, mark
     .proc name
         sep #$20
@@ -107,6 +107,8 @@ reset:
 
 ; The SA-1 comes here from its NMI handler, whose mark is number 5.
 sa1Start:
+    clc
+    xce
     sep #$20
     rep #$10
     callLong $003120, 6

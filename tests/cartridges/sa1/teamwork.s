@@ -91,7 +91,10 @@ irq:
     sep #$20
 .endmacro
 
-sa1Start:
+sa1Start:                       ; in emulation mode, as any 65816 after its reset
+    clc
+    xce
+    rep #$10
     sep #$20
     calculate 0, -1234, 567, product
     calculate 1, 30000, 7, quotient

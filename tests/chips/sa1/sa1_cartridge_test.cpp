@@ -32,6 +32,27 @@ TEST(Sa1Cartridge, KeepsItsResultsThroughAPauseAndInTheBatteryFile) {
     EXPECT_EQ(battery[frames], 100) << "BW-RAM is still written after the pause";
 }
 
+// tests/cartridges/sa1/console_rules.s: what its SA-1 reports after a reset from native mode, the message that it
+// leaves in SIV for the main processor, which reads it at $00:FFEE with IRQs off, and bank $80 of its 32 KB image.
+TEST(Sa1Cartridge, FindsWhatTheConsoleShowsAfterAReset) {
+    constexpr u8 carry = 0x01, irqDisable = 0x04, decimal = 0x08, narrowIndex = 0x10, narrowAccumulator = 0x20;
+    // Before the reset: A $ABCD, X $1234, Y $5678, S $0345, D $4321, DB $21, and P with D, I and C.
+    constexpr u8 statusBefore = decimal | irqDisable | carry;
+    constexpr u8 status = (statusBefore & ~decimal) | narrowAccumulator | narrowIndex | irqDisable;
+    constexpr u16 stack = 0x0100 + ((0x0345 - 3) & 0xFF) - 1; // less the byte of P that it pushed first
+    // A, kept; S; D, DB and PB; P, and the low bytes of X and Y; P after CLC, XCE, whose C was E, which the reset
+    // set; X and Y, 16 bits wide. Then the message, read at $00:FFEE; the header's map byte at $80:FFD5, and the bank
+    // that code ran in there; the cartridge's own verdict, PASS.
+    const Bytes wanted{0xCD, 0xAB, lowByte(stack), 0x01, 0,    0,    0,    0,    status, 0x34, 0x78, status,
+                       0x34, 0,    0x78,           0,    0xDE, 0xC0, 0x23, 0x80, 0x01};
+    Headless tavro;
+    tavro.addCartridge("sa1/console_rules");
+    tavro.play("wait 60");
+    const Bytes battery = tavro.read("game.SRM");
+    ASSERT_GE(battery.size(), wanted.size());
+    EXPECT_EQ(Bytes(battery.begin(), battery.begin() + wanted.size()), wanted);
+}
+
 TEST(Sa1Cartridge, SavesItsRamAtAChangeOfGameAndLeavesNoneToTheNext) {
     Headless tavro;
     tavro.addCartridge("sa1/teamwork");

@@ -21,7 +21,7 @@ class Sa1 : public testing::Test {
 protected:
     Sa1() {
         insertBareCartridge(sa1Cartridge, Bytes(0x7F00, nop));
-        setEmulationMode(false);
+        cpuRegisters.setEmulationMode(false);
     }
 
     // Bytes to consecutive addresses.
@@ -102,21 +102,45 @@ TEST_F(Sa1, WaitsWhereItIsAndRestartsOnlyFromReset) {
     EXPECT_EQ(sa1CpuRegisters.x, 2);
 }
 
+// A reset through $2200 starts its 65816 as any reset does, whatever mode it ran in.
+TEST_F(Sa1, LeavesEachResetInEmulationModeWithNarrowRegisters) {
+    // CLC, XCE, REP #$30, SED, LDA #$4321, TCD, PHA, PLB, LDA #$0345, TCS, LDX #$1234, LDY #$5678, LDA #$ABCD, STP
+    release({0x18, 0xFB, 0xC2, 0x30, 0xF8, 0xA9, 0x21, 0x43, 0x5B, 0x48, 0xAB, 0xA9, 0x45,
+             0x03, 0x1B, 0xA2, 0x34, 0x12, 0xA0, 0x78, 0x56, 0xA9, 0xCD, 0xAB, 0xDB});
+    runSlices(3);
+    const CpuRegisterBlock& r = sa1CpuRegisters;
+    ASSERT_EQ(std::tuple(r.emulation, r.a, r.s, r.d, r.db), std::tuple(false, 0xABCD, 0x0345, 0x4321, 0x21));
+    EXPECT_EQ(cpu::Sa1Processor::packedStatus(), 0x8D); // N, D, I, C
+
+    place(romBuffer, 0x100, {0xA9, 0x12, 0xDB}); // LDA #$12, STP: two bytes, then STP
+    write(0x2203, {0x00, 0x81});
+    write(0x2200, {0x20});
+    write(0x2200, {0x00});
+    EXPECT_TRUE(r.emulation);
+    EXPECT_FALSE(cpuRegisters.emulation) << "the main processor keeps its own";
+    EXPECT_EQ(cpu::Sa1Processor::packedStatus(), 0xB5) << "N, M, X, I and C";
+    EXPECT_EQ(std::tuple(r.x, r.y, r.d, r.db, r.pb), std::tuple(0x34, 0x78, 0, 0, 0));
+    EXPECT_EQ(r.s, 0x0100 + ((0x0345 - 3) & 0xFF));
+    runSlices();
+    EXPECT_EQ(r.a, 0xAB12) << "A is kept, and its low byte loaded";
+    EXPECT_EQ(sa1Context.pc, 0x8102);
+}
+
+// It leaves its reset in emulation mode, and still pushes a native frame.
 TEST_F(Sa1, TakesOneRequestASliceWithANativeFrameAndHaltsOnBrk) {
-    setEmulationMode(true);
     place(iRam, 0x400, {0xE8, 0x40}); // INX, RTI
     place(iRam, 0x500, {0xC8, 0x40}); // INY, RTI
     write(0x2205, {0x00, 0x05, 0x00, 0x34});
     release({0x00});
     write(0x2200, {0x95});
     runSlices();
-    EXPECT_EQ(read(0x31FC, 4), (Bytes{0x00, 0x00, 0x80, 0x00}));
+    EXPECT_EQ(read(0x31F9, 4), (Bytes{0x34, 0x00, 0x80, 0x00}));
     EXPECT_EQ(byteAt(0x2301), 0x85);
     EXPECT_EQ(sa1CpuRegisters.y, 0);
 
     runSlices(3);
     EXPECT_EQ(byteAt(0x2301), 0x95);
-    EXPECT_EQ(std::tuple(sa1CpuRegisters.x, sa1CpuRegisters.y, sa1CpuRegisters.s), std::tuple(1, 1, 0x1FF));
+    EXPECT_EQ(std::tuple(sa1CpuRegisters.x, sa1CpuRegisters.y, sa1CpuRegisters.s), std::tuple(1, 1, 0x1FC));
     EXPECT_EQ(sa1Context.pc, 0x8000);
     write(0x220B, {0x80});
     EXPECT_EQ(byteAt(0x2301), 0x15);
@@ -148,7 +172,7 @@ TEST_F(Sa1, KeepsAnIrqAskedForInResetUntilItIsReleased) {
     EXPECT_TRUE(sa1Held());
     write(0x2200, {0x00});
     runSlices();
-    EXPECT_EQ(read(0x31FD, 3), (Bytes{0x00, 0x80, 0x00})) << "it returns to the reset vector";
+    EXPECT_EQ(read(0x31FA, 3), (Bytes{0x00, 0x80, 0x00})) << "it returns to the reset vector";
     EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
     EXPECT_EQ(byteAt(0x2301), 0x80);
 }
@@ -171,8 +195,8 @@ TEST_F(Sa1, ReachesIRamByEveryKindOfJump) {
 TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     constexpr std::size_t block = 0x2000;
     // LDA #6, STA $2225 in block 5 at $6100; then INX, STP there, but INY, STP in block 6.
-    place(bwRam, 5 * block + 0x100, {0xA9, 0x06, 0x00, 0x8D, 0x25, 0x22, 0xE8, 0xDB});
-    place(bwRam, 6 * block + 0x106, {0xC8, 0xDB});
+    place(bwRam, 5 * block + 0x100, {0xA9, 0x06, 0x8D, 0x25, 0x22, 0xE8, 0xDB});
+    place(bwRam, 6 * block + 0x105, {0xC8, 0xDB});
     write(0x2224, {0x02, 0x05});
     const Bytes saved = state();
     resetSa1();
@@ -182,13 +206,32 @@ TEST_F(Sa1, RunsItsBlockOfBwRamFromItsNextInstructionOnAndThroughAState) {
     release({0x4C, 0x00, 0x61}); // JMP $6100
     runSlices();
     EXPECT_EQ(std::pair(sa1CpuRegisters.x, sa1CpuRegisters.y), (std::pair<u16, u16>(0, 1)));
-    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x106]);
     EXPECT_EQ(cpu::MainCpu::window(0x80, 0x7000) + 0x7000, &bwRam[2 * block + 0x1000]) << "the other one stays";
 
     const Bytes running = state();
     resetSa1();
     readSa1State(running);
-    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x107]);
+    EXPECT_EQ(sa1Context.hostPc(), &bwRam[6 * block + 0x106]);
+}
+
+// Its window at $6000 is BW-RAM block 0; at $8000 the code that ran past its end reads on in BW-RAM until the line's
+// end, and from there on runs the ROM that a data read of $8000 shows.
+TEST_F(Sa1, TakesCodeThatRanPastItsWindowToWhatItsAddressShowsAtTheLineEnd) {
+    place(romBuffer, 0, {0xE8, 0x80, 0xFD});              // $8000: INX, BRA back
+    place(romBuffer, 0x100, {0x4C, 0xFE, 0x7F});          // $8100: JMP $7FFE
+    place(bwRam, 0x1FFE, {0xEA, 0xEA, 0xC8, 0x80, 0xFD}); // NOP, NOP, then INY, BRA back past the window
+    write(0x2203, {0x00, 0x81});
+    write(0x2200, {0x20});
+    write(0x2200, {0x00});
+    runSlices(4);
+    EXPECT_EQ(sa1CpuRegisters.x, 0);
+    EXPECT_GT(sa1CpuRegisters.y, 0);
+    chooseCodeWindowAtLineEnd();
+    const u16 y = sa1CpuRegisters.y;
+    runSlices(4);
+    EXPECT_GT(sa1CpuRegisters.x, 0);
+    EXPECT_EQ(sa1CpuRegisters.y, y);
 }
 
 // CXB maps banks $00-$1F (with bit 7 set) and $C0-$CF to a megabyte of ROM; code running there goes on in it.
@@ -233,6 +276,37 @@ TEST_F(Sa1, ReplacesTheMainVectorsUntilAResetAndAgainFromAState) {
     EXPECT_EQ(interruptVectors.activeIrq, 0xFFFF);
     readSa1State(saved);
     EXPECT_EQ(interruptVectors.activeIrq, 0x2222);
+}
+
+// The cartridge answers for $00:FFEA-$FFEF whatever the main processor reads them for; the SA-1 still reads its ROM.
+TEST_F(Sa1, ShowsItsVectorsToEveryReadOfTheMainProcessor) {
+    place(romBuffer, 0x7FEA, {0x33, 0x44, 0, 0, 0x11, 0x22, 0x00});
+    place(romBuffer, 0x207FEE, {0x11, 0x22}); // bank $80 shows the image's second 2 MB
+    write(0x220C, {0xBC, 0x9A, 0x78, 0x56});  // SNV $9ABC, SIV $5678
+    write(0x2209, {0x40});
+    EXPECT_EQ(readBusWord(0, 0xFFEE), 0x5678);
+    EXPECT_EQ(readBusWord(0, 0xFFED), 0x7800);
+    EXPECT_EQ(readBusWord(0, 0xFFEF), 0x0056);
+    EXPECT_EQ(readBusWord(0, 0xFFEA), 0x4433);
+    EXPECT_EQ(readBusWord(0x80, 0xFFEE), 0x2211) << "bank $00 only";
+
+    place(romBuffer, 0x100, {0x6C, 0xEE, 0xFF}); // JMP ($FFEE), whose pointer is read from bank $00
+    cpu::Processor<cpu::MainCpu>::jump(0, 0x8100);
+    stepOpcode();
+    EXPECT_EQ(cpuContext.pc, 0x5678);
+
+    sa1Running = true;
+    EXPECT_EQ(readBusWord(0, 0xFFEE), 0x2211);
+    sa1Running = false;
+
+    write(0x220E, {0x9A});
+    EXPECT_EQ(readBusWord(0, 0xFFEE), 0x569A);
+    EXPECT_EQ(interruptVectors.activeIrq, 0x569A) << "the vector fetch sees the same";
+
+    write(0x2209, {0x10});
+    EXPECT_EQ(std::pair(readBusWord(0, 0xFFEA), readBusWord(0, 0xFFEE)), (std::pair<u16, u16>(0x9ABC, 0x2211)));
+    write(0x2209, {0x00});
+    EXPECT_EQ(std::pair(readBusWord(0, 0xFFEA), readBusWord(0, 0xFFEE)), (std::pair<u16, u16>(0x4433, 0x2211)));
 }
 
 TEST_F(Sa1, IsNotRunWhileItWaitsUnlessARequestIsPending) {
@@ -309,7 +383,7 @@ TEST_F(Sa1, KnowsTheMainProcessorsWaitLoopsInWorkRam) {
 }
 
 TEST_F(Sa1, RunsItsHandlerInBinaryAndYieldsAtItsEndToAnIdleMainProcessor) {
-    place(iRam, 0x400, {0xA9, 0x09, 0x00, 0x69, 0x01, 0x00, 0x40}); // LDA #9, ADC #1, RTI
+    place(iRam, 0x400, {0xA9, 0x09, 0x69, 0x01, 0x40}); // LDA #9, ADC #1, RTI
     write(0x2207, {0x00, 0x04});
     release({0xF8}); // SED
     runSlices();
@@ -338,12 +412,49 @@ TEST_F(Sa1, MapsRomBlocksUntilAReset) {
     EXPECT_EQ(byteAt(0xC00000), nop);
 }
 
+// The chip's address lines repeat an image through all that the bank registers map: each offset modulo its size,
+// rounded up to a power of two.
+TEST_F(Sa1, RepeatsASmallImageThroughEveryBankThatItsRegistersMap) {
+    const struct {
+        u32 blocks;                                 // of 32 KB
+        std::vector<std::pair<u32, u32>> addresses; // from the bus to the image
+    } images[] = {
+        {1,
+         {{0x00FFD5, 0x7FD5},
+          {0x80FFD5, 0x7FD5},
+          {0xBF8001, 0x0001},
+          {0xC07FD5, 0x7FD5},
+          {0xC0FFD5, 0x7FD5},
+          {0xFF1234, 0x1234}}},
+        {3, {{0x218000, 0x8000}, {0x838000, 0x18000}, {0xC1FFFF, 0x1FFFF}, {0xC20001, 0x0001}, {0xE3C000, 0x1C000}}},
+    };
+    for (const auto& [blocks, addresses] : images) {
+        Bytes image(blocks * 0x8000);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = i * 7 + i / 0x8000;
+        Cartridge kind = sa1Cartridge;
+        kind.romBlockCount = blocks;
+        insertBareCartridge(kind, image);
+        for (const auto& [address, offset] : addresses)
+            EXPECT_EQ(byteAt(address), offset < image.size() ? image[offset] : 0xFF) << std::hex << address;
+    }
+    EXPECT_EQ(byteAt(0xC38000), 0xFF) << "the image's end rounded up to 128 KB";
+
+    romBuffer[0x11] = 0xE8; // INX, STP: the SA-1 jumps to $80:8011 and the image's first 32 KB runs there
+    romBuffer[0x12] = 0xDB;
+    release({0x5C, 0x11, 0x80, 0x80}); // JML $808011
+    runSlices();
+    EXPECT_EQ(sa1CpuRegisters.x, 1);
+    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[0x12]);
+}
+
 TEST_F(Sa1, HasItsOwnViewOfTheSystemBanks) {
     write(0x2224, {0x21, 0x1F});
     write(0x6000, {0x77});
     write(0x1000, {0x55});
-    // LDA #$1234, STA $0100, STA $7FFF, STA $1000, LDA $1000, STP
-    release({0xA9, 0x34, 0x12, 0x8D, 0x00, 0x01, 0x8D, 0xFF, 0x7F, 0x8D, 0x00, 0x10, 0xAD, 0x00, 0x10, 0xDB});
+    // CLC, XCE, REP #$20, LDA #$1234, STA $0100, STA $7FFF, STA $1000, LDA $1000, STP
+    release({0x18, 0xFB, 0xC2, 0x20, 0xA9, 0x34, 0x12, 0x8D, 0x00, 0x01,
+             0x8D, 0xFF, 0x7F, 0x8D, 0x00, 0x10, 0xAD, 0x00, 0x10, 0xDB});
     runSlices();
     EXPECT_EQ(sa1CpuRegisters.a, 0);
     EXPECT_EQ(read(0x3100, 2), (Bytes{0x34, 0x12}));
@@ -466,13 +577,14 @@ TEST_F(Sa1, SavesItsFieldsAtTheirOffsets) {
     write(0x2224, {0x01, 0x02});
     write(0x2221, {0x85});
     write(0x37FF, {0x5A});
-    release({0x38, 0xA2, 0x34, 0x92, 0xDB}); // SEC, LDX #$9234, STP
+    release({0x38, 0xA2, 0x34, 0xDB}); // SEC, LDX #$34, STP
     runSlices();
     Bytes block = state();
     const std::pair<std::size_t, u32> fields[] = {
-        {0x008, 0},          {0x00C, 0x8000}, {0x01C, 0x3FC000}, {0x04C, 0},        {0x070, 1},
-        {0x074, 0x03028500}, {0x254, 0x9234}, {0x268, 0x1FF},    {0x26C, 0x81},     {0x274, 0xFFFF8000},
-        {0x278, 0x3FE000},   {0x27C, 0x8004}, {0x290, 23},       {0x2AC, 0x3FC000}, {0xAB1, 0x005A0000},
+        {0x008, 0},      {0x00C, 0x8000},     {0x01C, 0x3FC000},   {0x04C, 0},
+        {0x070, 1},      {0x074, 0x03028500}, {0x254, 0x34},       {0x268, 0x1FC},
+        {0x26C, 0x35},   {0x270, 1},          {0x274, 0xFFFF8000}, {0x278, 0x3FE000},
+        {0x27C, 0x8003}, {0x290, 23},         {0x2AC, 0x3FC000},   {0xAB1, 0x005A0000},
     };
     for (const auto& [offset, value] : fields)
         EXPECT_EQ(load32(&block[offset]), value) << std::hex << offset;
@@ -480,7 +592,7 @@ TEST_F(Sa1, SavesItsFieldsAtTheirOffsets) {
     resetSa1();
     readSa1State(block);
     EXPECT_EQ(state(), block);
-    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[4]);
+    EXPECT_EQ(sa1Context.hostPc(), &romBuffer[3]);
 
     release({0x4C, 0x00, 0x34});
     runSlices();

@@ -1,11 +1,14 @@
 #include "chips/sa1/sa1_cpu.h"
 #include "core/bus/bus.h"
+#include "core/cpu/cpu.h"
 #include "core/cpu/main_cpu.h"
 #include "core/joypads.h"
 #include "settings/gui_settings.h"
 #include "support/bare_bus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavro::test {
 namespace {
@@ -100,6 +103,42 @@ TEST(MemoryMap, GivesCodeTheMemoryThatDataSeesInTheLowHalfOfEverySystemBank) {
                 }
         }
         sa1Running = false;
+    }
+}
+
+// Each processor runs what its data reads show, in each bank that a chip or SRAM fills: a JML from RAM of its own
+// to INX, STP written through the bus.
+TEST(MemoryMap, RunsCodeWhereverItsDataReadsShowMemory) {
+    constexpr Cartridge hiRomWithSram{.romMapType = RomMapType::hiRom, .sramSize = 0x8000, .sramMask = 0x7FFF};
+    const struct {
+        Cartridge kind;
+        u32 place;
+        bool onSa1;
+    } places[] = {
+        {hiRomWithSram, 0x316000, false},    {hiRomWithSram, 0xB37123, false},    {sa1Cartridge, 0x408000, false},
+        {sa1Cartridge, 0x441234, false},     {sa1Cartridge, 0x5FF000, true},      {sa1Cartridge, 0x43FFF0, true},
+        {superFxCartridge, 0x708000, false}, {superFxCartridge, 0x71FFF0, false}, {superFxCartridge, 0x730100, false},
+    };
+    for (const auto& [kind, place, onSa1] : places) {
+        SCOPED_TRACE(testing::Message() << std::hex << place << (onSa1 ? " on the SA-1" : ""));
+        insertBareCartridge(kind);
+        writeWord(place, 0xDBE8);
+        const Bytes jump{0x5C, u8(place), u8(place >> 8), u8(place >> 16)};
+        if (onSa1) {
+            std::ranges::copy(jump, &iRam[0x100]);
+            sa1Running = true;
+            cpu::Sa1Processor::jump(0x00, 0x0100);
+            for (int i = 0; i < 2; ++i)
+                cpu::Sa1Processor::execute(sa1Context.hostPc());
+            sa1Running = false;
+            EXPECT_EQ(sa1CpuRegisters.x, 1);
+        } else {
+            std::ranges::copy(jump, &workRam[0x100]);
+            cpu::Processor<cpu::MainCpu>::jump(0x7E, 0x0100);
+            stepOpcode();
+            stepOpcode();
+            EXPECT_EQ(cpuRegisters.x, 1);
+        }
     }
 }
 

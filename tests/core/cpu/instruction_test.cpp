@@ -24,7 +24,7 @@ CpuRegisterBlock& r = cpuRegisters;
 void startNative(const Bytes& code, u8 status = Status::narrow) {
     insertBareCartridge(plainCartridge, Bytes(0x8000, nop));
     place(romBuffer, 0, code);
-    setEmulationMode(false);
+    cpuRegisters.setEmulationMode(false);
     r.s = 0x1FFF;
     cpuProgramCounter = 0x8000;
     cpuSavedStatusFlags = status;
@@ -289,7 +289,8 @@ TEST(SoundInterleave, CountsAParkedSoundCpuDownUntilAWakeAndStepsByTheRatioAfter
 TEST(SoundInterleave, LeavesTheBootProgramsWaitWhereAPlainRunDoes) {
     struct Outcome {
         u16 pc;
-        u8 a, x, y, nz;
+        u8 a, x, y;
+        u16 nz;
         u32 counter;
         bool operator==(const Outcome&) const = default;
     };
