@@ -26,6 +26,13 @@ struct Sprite {
     [[nodiscard]] unsigned tile(unsigned column, unsigned row) const {
         return (firstTile + column + row * sheetWidth) % spriteTileCount;
     }
+
+    // The columns that lie on the screen, counted from the left: the line fetches these alone.
+    [[nodiscard]] int firstShownColumn() const { return std::max(0, -x / 8); }
+    [[nodiscard]] int shownColumns() const {
+        const int end = std::min(static_cast<int>(side), (static_cast<int>(lineWidth) - x + 7) / 8);
+        return std::max(0, end - firstShownColumn());
+    }
 };
 
 unsigned tilesPerSide(u8 tiles) { return tiles == 1 ? 1 : tiles == 4 ? 2 : tiles == 16 ? 4 : 8; }
@@ -73,41 +80,120 @@ struct LineRange {
     }
 };
 
-// For a tile that is cut by the edge of the range.
-[[gnu::noinline]] void appendRowByRow(SpriteLineEntry entry, u32 rowStep, u8 line, LineRange range) {
+// The sprites of a build, in the order of the walk, with what each line of the range takes of them.
+struct Walk {
+    std::array<Sprite, spriteCount> sprites;
+    LineRange range;
+    // For the lines that have to leave something out: how many more sprites they take, and how many columns they
+    // still drop from the front.
+    std::array<u8, spriteListCount> spritesLeft;
+    std::array<u16, spriteListCount> columnsToDrop;
+    std::array<bool, spriteListCount> lineIsCut;
+    bool anyLineCut = false;
+};
+
+// Games park their unused sprites below the picture, or beside it.
+bool mayBeInRange(const Sprite& sprite, LineRange range) {
+    return sprite.shownColumns() > 0 && range.meets(sprite.y + 1, static_cast<int>(sprite.side * 8));
+}
+
+// Calls `atLine(line)` for each line of the range on which the sprite is, from its top.
+template <class AtLine>
+void forEachLineInRange(const Sprite& sprite, LineRange range, AtLine atLine) {
+    u8 line = sprite.y + 1;
+    for (unsigned row = 0; row < sprite.side * 8; ++row, ++line)
+        if (range.holds(line))
+            atLine(line);
+}
+
+// How many sprites each line of the range has in range, and how many columns on the screen the first
+// `maxSpritesPerLine` of them have: what the console counts before it leaves anything out.
+struct LineLoads {
+    std::array<u8, spriteListCount> sprites{};
+    std::array<u16, spriteListCount> columns{};
+};
+
+template <class SpriteAt>
+LineLoads countLineLoads(LineRange range, SpriteAt spriteAt) {
+    LineLoads loads;
+    for (unsigned walked = 0; walked < spriteCount; ++walked) {
+        const Sprite& sprite = spriteAt(walked);
+        if (!mayBeInRange(sprite, range))
+            continue;
+        const int columns = sprite.shownColumns();
+        forEachLineInRange(sprite, range, [&](u8 line) {
+            if (loads.sprites[line]++ < maxSpritesPerLine)
+                loads.columns[line] += columns;
+        });
+    }
+    return loads;
+}
+
+// For a tile that is cut by the edge of the range, or on a line that leaves out some of the sprite's columns.
+// `shownFrom` is the column's place among the sprite's columns on the screen, and `kept` what each of the sprite's
+// lines keeps of them, from the left.
+[[gnu::noinline]] void appendRowByRow(SpriteLineEntry entry, u32 rowStep, u8 line, LineRange range, int shownFrom = 0,
+                                      const u8* kept = nullptr, u8 spriteTop = 0) {
     for (unsigned row = 0; row < 8; ++row, ++line, entry.rowOffset += rowStep) {
-        if (range.holds(line) && spriteLineCounts[line] < maxSpriteColumnsPerLine) {
+        if (range.holds(line) && (!kept || shownFrom < kept[static_cast<u8>(line - spriteTop)])) {
             spriteLineLists[line][spriteLineCounts[line]++] = entry;
             spriteLinePriorities[line] |= 1 << entry.priority;
         }
     }
 }
 
-// Adds the eight rows of one tile, whose top is on `line`, from the record of its first row. The eight lines' counts
-// are handled as one word, and a row that meets a full list goes into its spare slot, which no count reaches.
+// Adds the eight rows of one tile, whose top is on `line`, from the record of its first row; on a line that leaves
+// nothing out. The eight lines' counts are handled as one word.
 void appendTile(u64 record, i32 rowStep, u8 line, LineRange range, u64 priorityBits) {
     u8* const counts = &spriteLineCounts[line];
     if (range.holds(line, 8)) [[likely]] {
-        const u64 before = load64(counts);
-        // 1 in each byte whose list has room.
-        const u64 taken = ((before + (0x80 - maxSpriteColumnsPerLine) * eachByte) >> 7 & eachByte) ^ eachByte;
         u8* const priorities = &spriteLinePriorities[line];
         auto* const lists = &spriteLineLists[line];
 #pragma GCC unroll 8
         for (std::size_t row = 0; row < 8; ++row, record += rowStep)
             store64(&lists[row][counts[row]], record);
-        store64(counts, before + taken);
-        store64(priorities, load64(priorities) | (priorityBits & taken * 0xFF));
+        store64(counts, load64(counts) + eachByte);
+        store64(priorities, load64(priorities) | priorityBits);
     } else if (range.holds(line) || range.holds(line + 7) || range.count < 8) {
         appendRowByRow(std::bit_cast<SpriteLineEntry>(record), rowStep, line, range);
     }
 }
 
-void appendSprite(const Sprite& sprite, LineRange range) {
+// What each line of the sprite keeps of its columns on the screen, from the left, when some line cuts it; else null.
+// The line fetches from the last sprite back to the first and, within a sprite, from the left: the sprite at which
+// it runs out keeps its left-hand columns.
+const u8* keptColumns(const Sprite& sprite, Walk& walk, std::array<u8, 64>& kept) {
+    if (!walk.anyLineCut)
+        return nullptr;
+    bool cut = false;
+    forEachLineInRange(sprite, walk.range, [&](u8 line) { cut |= walk.lineIsCut[line]; });
+    if (!cut)
+        return nullptr;
+    const int columns = sprite.shownColumns();
+    forEachLineInRange(sprite, walk.range, [&](u8 line) {
+        u8& keeps = kept[static_cast<u8>(line - sprite.y - 1)];
+        keeps = static_cast<u8>(columns);
+        if (!walk.lineIsCut[line])
+            return;
+        if (walk.spritesLeft[line] == 0) {
+            keeps = 0;
+            return;
+        }
+        --walk.spritesLeft[line];
+        const int dropped = std::min<int>(columns, walk.columnsToDrop[line]);
+        walk.columnsToDrop[line] -= static_cast<u16>(dropped);
+        keeps = static_cast<u8>(columns - dropped);
+    });
+    return kept.data();
+}
+
+void appendSprite(const Sprite& sprite, Walk& walk) {
     const unsigned last = sprite.side - 1;
-    // Games park their unused sprites below the picture.
-    if (!range.meets(sprite.y + 1, static_cast<int>(sprite.side * 8)))
+    const LineRange range = walk.range;
+    if (!mayBeInRange(sprite, range))
         return;
+    std::array<u8, 64> keptStore;
+    const u8* const kept = keptColumns(sprite, walk, keptStore);
     const u32 firstRow =
         (sprite.flipX ? TileCache<TileDepth::bpp4>::mirroredOffset : 0) + (sprite.flipY ? 7 * tileRowBytes : 0);
     const i32 rowStep = sprite.flipY ? -tileRowBytes : tileRowBytes;
@@ -119,14 +205,20 @@ void appendSprite(const Sprite& sprite, LineRange range) {
     const u64 spriteRecord =
         std::bit_cast<u64>(SpriteLineEntry{firstRow, 0, static_cast<u8>(0x80 + sprite.palette * 16), sprite.priority});
     for (unsigned column = 0; column <= last; ++column) {
-        const i16 x = sprite.x + 8 * (sprite.flipX ? last - column : column);
+        const int onScreen = static_cast<int>(sprite.flipX ? last - column : column);
+        const i16 x = sprite.x + 8 * onScreen;
         if (x <= -8 || x >= 256)
             continue;
         const u64 columnRecord = spriteRecord | u64{static_cast<u16>(x)} << 32;
         u8 line = topOfFirstRow;
-        for (unsigned row = 0; row <= last; ++row, line += lineStep)
-            appendTile(columnRecord + sprite.tile(column, row) * tileCacheEntryBytes, rowStep, line, range,
-                       priorityBits);
+        for (unsigned row = 0; row <= last; ++row, line += lineStep) {
+            const u64 record = columnRecord + sprite.tile(column, row) * tileCacheEntryBytes;
+            if (kept)
+                appendRowByRow(std::bit_cast<SpriteLineEntry>(record), rowStep, line, range,
+                               onScreen - sprite.firstShownColumn(), kept, sprite.y + 1);
+            else
+                appendTile(record, rowStep, line, range, priorityBits);
+        }
     }
 }
 
@@ -191,13 +283,47 @@ bool spriteLineListsAreCurrent(u8 firstLine) {
     return lastBuild.standing && lastBuild.firstLine <= firstLine && lastBuild.sources == currentSources();
 }
 
+namespace {
+
+// The sprites in the order in which a line meets them: from the one that the priority rotation names.
+Sprite walkedSprite(unsigned walked, const SpriteSettings& settings) {
+    return readSprite((io.objPriorityRotationStart + walked) % spriteCount, settings);
+}
+
+} // namespace
+
+SpriteLineOverflow spriteLineOverflow(u8 lastLine) {
+    const LineRange range{1, std::min<int>(lastLine, lowByte(io.lastVisibleLine) - 1)};
+    const SpriteSettings settings = SpriteSettings::current();
+    const LineLoads loads = countLineLoads(range, [&](unsigned walked) { return walkedSprite(walked, settings); });
+    SpriteLineOverflow overflow;
+    for (unsigned line = 0; line < spriteListCount; ++line) {
+        overflow.rangeOver |= loads.sprites[line] > maxSpritesPerLine;
+        overflow.timeOver |= loads.columns[line] > maxSpriteColumnsPerLine;
+    }
+    return overflow;
+}
+
 void buildSpriteLineLists(u8 firstLine) {
     lastBuild = {.standing = true, .firstLine = firstLine, .sources = currentSources()};
     ++spriteLineListsVersion;
-    const LineRange range{firstLine, lowByte(io.lastVisibleLine) - firstLine};
+    Walk walk;
+    walk.range = {firstLine, lowByte(io.lastVisibleLine) - firstLine};
     const SpriteSettings settings = SpriteSettings::current();
     for (unsigned walked = 0; walked < spriteCount; ++walked)
-        appendSprite(readSprite((io.objPriorityRotationStart + walked) % spriteCount, settings), range);
+        walk.sprites[walked] = walkedSprite(walked, settings);
+
+    const LineLoads loads =
+        countLineLoads(walk.range, [&walk](unsigned walked) -> const Sprite& { return walk.sprites[walked]; });
+    walk.anyLineCut = false;
+    for (unsigned line = 0; line < spriteListCount; ++line) {
+        walk.lineIsCut[line] = loads.sprites[line] > maxSpritesPerLine || loads.columns[line] > maxSpriteColumnsPerLine;
+        walk.anyLineCut |= walk.lineIsCut[line];
+        walk.spritesLeft[line] = maxSpritesPerLine;
+        walk.columnsToDrop[line] = static_cast<u16>(std::max<int>(0, loads.columns[line] - maxSpriteColumnsPerLine));
+    }
+    for (const Sprite& sprite : walk.sprites)
+        appendSprite(sprite, walk);
 }
 
 void predecodeSpriteTiles(u8 firstLine) {

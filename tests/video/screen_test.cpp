@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace tavro::test {
 namespace {
@@ -53,6 +54,27 @@ TEST(VideoScreen, ShowsMosaicBlocksFromTheFirstLineAndBlanksInBlackIn256Colours)
 
 TEST(VideoScreen, ShowsMosaicBlocksFromTheFirstLineAndBlanksInBlackIn65536Colours) {
     expectPictures("3", 8, 32 + 250, {"scanline", true}, {"deferred, which has no mosaic in 16 bits", false});
+}
+
+// video/sprite_limits: the columns that a line fetches, worked by hand in the cartridge's notes, in each renderer and
+// depth.
+TEST(VideoScreen, ShowsOnlyTheSpriteColumnsThatALineFetches) {
+    for (const auto& [screenMode, firstRow, left] : {std::tuple{"1", 17, 0}, std::tuple{"3", 8, 32}}) {
+        Headless tavro;
+        tavro.addCartridge("video/sprite_limits");
+        tavro.play("wait 30\nscreen first.png\ntap 8\nwait 10\nscreen second.png", {"-v", screenMode, "game.smc"});
+        for (const char* file : {"first.png", "second.png"}) {
+            const Screenshot screen = tavro.picture(file);
+            for (const auto& [line, firstX, lastX, channel] :
+                 {std::tuple{40, 15, 46, 16}, std::tuple{55, 15, 46, 16}, std::tuple{120, 14, 253, 8},
+                  std::tuple{135, 14, 253, 8}})
+                for (int x = 0; x < 256; ++x) {
+                    const u32 pixel = screen.at(left + x, firstRow + line - 1);
+                    ASSERT_EQ((pixel >> channel & 0xFF) > 0x80, x >= firstX && x <= lastX)
+                        << "mode " << screenMode << ", " << file << ", line " << line << ", x " << x;
+                }
+        }
+    }
 }
 
 } // namespace
