@@ -20,8 +20,9 @@ struct SpriteLineEntry {
     u8 priority;
 };
 
-// Front to back: the first entry that is opaque at a pixel is the only one that can show there.
-inline std::array<std::array<SpriteLineEntry, maxSpriteColumnsPerLine>, spriteListCount> spriteLineLists{};
+// Front to back: the first entry that is opaque at a pixel is the only one that can show there. Each list has a spare
+// slot past its last, where the row of a tile that a line leaves out can be stored unseen.
+inline std::array<std::array<SpriteLineEntry, maxSpriteColumnsPerLine + 1>, spriteListCount> spriteLineLists{};
 inline std::array<u8, spriteListCount> spriteLineCounts{};
 inline std::array<u8, spriteListCount> spriteLinePriorities{}; // bit p: the line has an entry of priority p
 inline u32 spriteLineListsVersion = 0;                         // counts the times that the lists were changed

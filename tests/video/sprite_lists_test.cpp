@@ -200,6 +200,11 @@ TEST(SpriteLists, HoldEveryShownRowOfEverySpriteInWalkOrder) {
             byte = static_cast<u8>(random());
         for (unsigned n = 0; n < 128; n += 1 + random() % 4)
             io.oam[n * 4 + 1] = static_cast<u8>(std::array{240, 224, 200, 255, 180}[random() % 5] + random() % 8);
+        // Some frames crowd no line past 32 sprites, but still have lines of too many columns.
+        if (trial % 3 == 0)
+            for (unsigned n = 0; n < 128; ++n)
+                if (random() % 4 != 0)
+                    io.oam[n * 4 + 1] = 240;
         io.objNameBase = static_cast<u16>(random() % 8 * 0x2000);
         io.objNameSelectBase = static_cast<u16>(io.objNameBase + (1 + random() % 4) * 0x1000);
         io.objSmallTileCount = std::array<u8, 3>{1, 4, 16}[random() % 3];
