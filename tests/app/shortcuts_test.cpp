@@ -182,7 +182,8 @@ std::vector<Case> cases() {
                                   "video/hires_columns", "video/mode7_rows",    "video/colour_math_bands",
                                   "video/game_scene",    "video/mode7_floor",   "video/mosaic_blank",
                                   "video/iris_wipe",     "core/timing",         "core/stall",
-                                  "core/polling",        "core/polling_alias",  "sound/echo_room"}) {
+                                  "core/polling",        "core/polling_alias",  "sound/echo_room",
+                                  "video/sprite_limits", "video/extbg_blank"}) {
         const std::string name = cartridge, file = "cartridges/" + name + ".smc";
         if (!underSanitizers)
             for (const Renderer renderer : renderers)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace tavro::test {
@@ -72,6 +73,29 @@ TEST(VideoScreen, ShowsOnlyTheSpriteColumnsThatALineFetches) {
                     const u32 pixel = screen.at(left + x, firstRow + line - 1);
                     ASSERT_EQ((pixel >> channel & 0xFF) > 0x80, x >= firstX && x <= lastX)
                         << "mode " << screenMode << ", " << file << ", line " << line << ", x " << x;
+                }
+        }
+    }
+}
+
+// video/extbg_blank: lines 1 to 60 blanked at full brightness over a red backdrop, then EXTBG's high-priority colour 1
+// (green) from BG2 alone, in each renderer and depth. The deferred renderer draws no EXTBG in 16 bits.
+TEST(VideoScreen, BlanksLinesInBlackAndShowsExtbgFromBg2Alone) {
+    const auto green = [](u32 pixel) { return (pixel >> 8 & 0xFF) > 0x80 && (pixel >> 16) < 0x40; };
+    const auto red = [](u32 pixel) { return (pixel >> 16) > 0x80 && (pixel >> 8 & 0xFF) < 0x40; };
+    for (const auto& [screenMode, firstRow, left] : {std::tuple{"1", 17, 0}, std::tuple{"3", 8, 32}}) {
+        Headless tavro;
+        tavro.addCartridge("video/extbg_blank");
+        tavro.play("wait 30\nscreen first.png\ntap 8\nwait 10\nscreen second.png", {"-v", screenMode, "game.smc"});
+        for (const char* file : {"first.png", "second.png"}) {
+            const bool deferred16 = screenMode == std::string_view("3") && file == std::string_view("second.png");
+            const Screenshot screen = tavro.picture(file);
+            for (int line = firstLine; line <= lastLine; ++line)
+                for (const int x : {0, 250, 255}) { // clear of the message that the 8 key shows
+                    const u32 pixel = screen.at(left + x, firstRow + line - 1);
+                    const bool expected = line <= 60 ? pixel == 0 : deferred16 ? red(pixel) : green(pixel);
+                    ASSERT_TRUE(expected) << "mode " << screenMode << ", " << file << ", line " << line << ", x " << x
+                                          << ": " << std::hex << pixel;
                 }
         }
     }
