@@ -40,6 +40,14 @@ void sampleMode7Line(const Mode7Walk& walk, u8* pixels);
 // With EXTBG, bit 7 of a pixel is its priority and the rest its colour.
 inline constexpr u8 extbgPriorityBit = 0x80;
 
+// Where a line with EXTBG shows the plane's low-priority pixels: in BG2's low place if BG2 is shown, and else, if BG1
+// is, just before the high-priority ones. These follow in BG2's high place wherever the low ones were drawn.
+enum class ExtbgLowPlace : u8 { nowhere, bg2Low, beforeHigh };
+
+[[nodiscard]] constexpr ExtbgLowPlace extbgLowPlace(bool bg1Shown, bool bg2Shown) {
+    return bg2Shown ? ExtbgLowPlace::bg2Low : bg1Shown ? ExtbgLowPlace::beforeHigh : ExtbgLowPlace::nowhere;
+}
+
 // Copies the pixels of one priority, bit 7 and all, and makes the others transparent.
 void selectExtbgPixels(u8* selected, const u8* raw, bool highPriority);
 

@@ -7,7 +7,10 @@
 namespace tavro {
 
 inline constexpr unsigned objPriorityCount = 4;
-inline constexpr unsigned maxSpriteColumnsPerLine = 38;
+// A line takes its first 32 sprites in range, in the order of the walk. Of their columns it fetches 34, from the last
+// sprite back to the first, so the sprites in front lose theirs first.
+inline constexpr unsigned maxSpritesPerLine = 32;
+inline constexpr unsigned maxSpriteColumnsPerLine = 34;
 inline constexpr unsigned spriteListCount = 256; // line numbers wrap at 8 bits
 
 struct SpriteLineEntry {
@@ -18,7 +21,7 @@ struct SpriteLineEntry {
 };
 
 // Front to back: the first entry that is opaque at a pixel is the only one that can show there. Each list has a spare
-// slot past its last, where a full list lets the row of a tile that it turns away be stored unseen.
+// slot past its last, where the row of a tile that a line leaves out can be stored unseen.
 inline std::array<std::array<SpriteLineEntry, maxSpriteColumnsPerLine + 1>, spriteListCount> spriteLineLists{};
 inline std::array<u8, spriteListCount> spriteLineCounts{};
 inline std::array<u8, spriteListCount> spriteLinePriorities{}; // bit p: the line has an entry of priority p
@@ -32,6 +35,16 @@ inline u32 spriteLineListsVersion = 0;                         // counts the tim
 void clearSpriteLineLists(u8 firstLine, unsigned lines = spriteListCount);
 void buildSpriteLineLists(u8 firstLine);
 void predecodeSpriteTiles(u8 firstLine);
+
+// What STAT77 tells of the lines from 1 to `lastLine`: whether one had more sprites in range than it takes, and
+// whether one had more columns to fetch than it has time for. Worked out from OAM as it is now.
+struct SpriteLineOverflow {
+    bool rangeOver = false;
+    bool timeOver = false;
+
+    bool operator==(const SpriteLineOverflow&) const = default;
+};
+[[nodiscard]] SpriteLineOverflow spriteLineOverflow(u8 lastLine);
 
 // Whether the lists from `firstLine` on already hold what building them would give: they were built from the same
 // OAM and sprite settings, from that line or one above it, and nothing has cleared them since.

@@ -8,6 +8,7 @@
 #include "core/joypads.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
+#include "video/sprite_lists.h"
 
 #include <algorithm>
 #include <utility>
@@ -59,7 +60,13 @@ u8 readOpvct(u16) { return nextCounterByte(io.latchedCounters.line, io.latchedCo
 
 // Status
 
-u8 readStat77(u16) { return 1; }
+// Bits 6 and 7 tell of the lines that the beam has passed in this frame: one had more sprites in range than it takes,
+// or more of their columns than it could fetch. Worked out only when read, from OAM as it is then.
+u8 readStat77(u16) {
+    constexpr u8 pictureChip1Version = 1, rangeOver = 0x40, timeOver = 0x80;
+    const SpriteLineOverflow overflow = spriteLineOverflow(lowByte(std::min<u16>(scheduler.currentScanline, 255)));
+    return (overflow.rangeOver ? rangeOver : 0) | (overflow.timeOver ? timeOver : 0) | pictureChip1Version;
+}
 
 // The chips' versions, in bits 0-3 of STAT78 and RDNMI: the last revisions of the second picture chip and of the
 // processor. The field goes in bit 7, clear of them.

@@ -162,10 +162,15 @@ u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
 
 void composeDeferredLine16(unsigned line, bool overlayShown, Destination destination) {
     const DeferredLineState& state = deferredLines[line];
-    PaletteRingSlot colours = deferred::paletteRing[state.paletteSlot];
+    // A blanked line is black, backdrop and all; no layer was drawn on it, but the display's text may have been.
+    PaletteRingSlot colours = state.forcedBlank ? PaletteRingSlot{} : deferred::paletteRing[state.paletteSlot];
     if (overlayShown) {
         colours[OverlayColour::white] = outputFormat.card().cardHalfMask; // nearly white
         colours[OverlayColour::black] = 0;
+    }
+    if (state.forcedBlank) {
+        const u8* const main = frameLine8(line);
+        return storeLine(destination, [&](std::size_t x) { return colours[main[x]]; });
     }
 
     if (state.colourMathMode >= ColourMathMode::wholeLine) {

@@ -109,13 +109,18 @@ void drawMode7ExtbgPassDeferred8(unsigned line) {
     copyMosaicLine8(frameLine8(line), pixels.data(), mosaicRepeat);
 }
 
+// Calls `draw(line, place)` for each line with EXTBG on which the pass shows the plane's low-priority pixels.
 template <class Draw>
-void forEachExtbgLine(const ScreenPass& pass, u8 layerBit, Draw draw) {
+void forEachExtbgLine(const ScreenPass& pass, Draw draw) {
     if (pass.sixteenBit || !deferredFrame.frameUsesExtbg)
         return;
-    for (unsigned line = 1; line < pass.lineCount; ++line)
-        if (pass.draws(line, layerBit) && deferredLines[line].showsExtbg())
-            draw(line);
+    for (unsigned line = 1; line < pass.lineCount; ++line) {
+        if (!deferredLines[line].showsExtbg())
+            continue;
+        const ExtbgLowPlace place = extbgLowPlace(pass.draws(line, LayerBit::bg1), pass.draws(line, LayerBit::bg2));
+        if (place != ExtbgLowPlace::nowhere)
+            draw(line, place);
+    }
 }
 
 } // namespace
@@ -141,17 +146,17 @@ void drawMode7Lines(const ScreenPass& pass) {
 }
 
 void drawExtbgLowPriority(const ScreenPass& pass) {
-    forEachExtbgLine(pass, LayerBit::bg1, drawMode7LineDeferredExtbg8);
+    forEachExtbgLine(pass, [](unsigned line, ExtbgLowPlace place) {
+        if (place == ExtbgLowPlace::bg2Low)
+            drawMode7LineDeferredExtbg8(line);
+    });
 }
 
 void drawExtbgHighPriority(const ScreenPass& pass) {
-    forEachExtbgLine(pass, LayerBit::bg2, [&](unsigned line) {
-        // Without BG1 the low step has left the line out. Its pixels come here instead, and the high ones never.
-        const bool extbgLowMarker = pass.draws(line, LayerBit::bg1);
-        if (extbgLowMarker)
-            drawMode7ExtbgPassDeferred8(line);
-        else
+    forEachExtbgLine(pass, [](unsigned line, ExtbgLowPlace place) {
+        if (place == ExtbgLowPlace::beforeHigh)
             drawMode7LineDeferredExtbg8(line);
+        drawMode7ExtbgPassDeferred8(line);
     });
 }
 

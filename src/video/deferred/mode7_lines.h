@@ -10,7 +10,7 @@ namespace tavro::deferred {
 // draw those lines here too.
 void drawMode7Lines(const ScreenPass& pass);
 
-// The two halves of the lines with EXTBG, which take the places of BG2's two priorities.
+// The two halves of the lines with EXTBG, which take the places of BG2's two priorities (see extbgLowPlace).
 void drawExtbgLowPriority(const ScreenPass& pass);
 void drawExtbgHighPriority(const ScreenPass& pass);
 

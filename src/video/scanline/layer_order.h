@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/io/io_state.h"
+#include "video/mode7.h"
 #include "video/mosaic.h"
 #include "video/scanline/background_line.h"
 #include "video/sprite_line.h"
@@ -162,21 +163,25 @@ template <class Sink>
     return true;
 }
 
-// With EXTBG the plane's low-priority pixels take BG2's place if that is shown, and else BG1's; the high-priority
-// ones follow only if they did. The roads differ in which hot key and which window bit they heed for these.
+// With EXTBG the plane's pixels go where extbgLowPlace says. The roads differ in which hot key and which window bit
+// they heed for these.
 template <class Sink>
 void drawMode7Layers(Pass pass, Sink sink) {
     const bool indexed = current.road == Road::indexed;
     const bool extbg = io.screenSettings & Setini::extbg;
     // The hot keys do not reach the plane on a line with colour math.
     const u8 enabled = current.road == Road::colourMath ? 0xFF : ~videoSwitches.layerDisableMask;
+    const bool bg1Shown = pass.layers & bg1 && enabled & (indexed ? bg2 : bg1);
+    const ExtbgLowPlace lowPlace =
+        extbg ? extbgLowPlace(bg1Shown, pass.layers & enabled & bg2) : ExtbgLowPlace::nowhere;
 
-    bool extbgLowDrawn = extbg && pass.layers & enabled & bg2 && drawPlane(LayerKind::extbgLow, sink);
+    bool extbgLowDrawn = lowPlace == ExtbgLowPlace::bg2Low && drawPlane(LayerKind::extbgLow, sink);
     drawSprites(0, pass, sink);
     if (!extbg && pass.layers & enabled & bg1)
         drawPlane(LayerKind::mode7, sink);
     drawSprites(1, pass, sink);
-    if (extbg && !extbgLowDrawn && pass.layers & bg1 && enabled & (indexed ? bg2 : bg1))
+    // Where BG2's window hides them all, BG1's may not.
+    if (extbg && !extbgLowDrawn && bg1Shown)
         extbgLowDrawn = drawPlane(LayerKind::extbgLowLate, sink, current.road == Road::plain16 ? bg2 : bg1);
     if (extbgLowDrawn && (indexed || enabled & bg1))
         drawPlane(LayerKind::extbgHigh, sink);

@@ -142,6 +142,32 @@ TEST_F(Registers, AskForNewSpriteListsOnlyWhenSomethingMayHaveChanged) {
     EXPECT_EQ(io.objPriorityRotationStart, 0x85);
 }
 
+// STAT77 tells of the lines that the beam has passed in this frame: 33 sprites in range on line 31 set bit 6, and 36
+// columns to fetch on line 61 set bit 7, from those lines on until the next frame.
+TEST_F(Registers, Stat77TellsOfALineWithTooManySpritesOrColumnsOnceTheBeamHasPassedIt) {
+    writeRegister(0x2101, {0}); // 8x8 and 16x16 sprites
+    for (unsigned sprite = 0; sprite < 128; ++sprite) {
+        io.oam[4 * sprite] = static_cast<u8>(sprite < 33 ? sprite * 7 : (sprite - 33) * 10);
+        io.oam[4 * sprite + 1] = sprite < 33 ? 30 : sprite < 51 ? 60 : 0xF0;
+    }
+    for (unsigned sprite = 33; sprite < 51; ++sprite)
+        io.oam[512 + sprite / 4] |= 2 << sprite % 4 * 2; // large: two columns each
+    const auto stat77At = [](u16 line) {
+        scheduler.currentScanline = line;
+        return readIoRegister(0x213E);
+    };
+    EXPECT_EQ(stat77At(0), 0x01);
+    EXPECT_EQ(stat77At(30), 0x01);
+    EXPECT_EQ(stat77At(31), 0x41);
+    EXPECT_EQ(stat77At(60), 0x41);
+    EXPECT_EQ(stat77At(61), 0xC1);
+    EXPECT_EQ(stat77At(250), 0xC1); // in vertical blank
+
+    io.oam[4 * 32 + 1] = 0xF0; // 32 sprites are taken whole
+    io.oam[4 * 50 + 1] = 0xF0; // and 34 columns fetched
+    EXPECT_EQ(stat77At(250), 0x01);
+}
+
 // The deferred renderer draws the frame at vertical blank, from the lists of every line: those above the change must
 // still hold the sprites that were drawn there.
 TEST_F(Registers, HaveTheSpriteListsRebuiltFromTheLineOfTheChangeOn) {

@@ -151,6 +151,27 @@ TEST_F(DeferredComposition, EveryLineKeepsItsOwnPaletteAsTheRingGoesRound) {
     }
 }
 
+// The console shows a blanked line black: not its backdrop, nor what colour math would add to it.
+TEST_F(DeferredComposition, BlankedLinesAreBlackWhileTheOverlayStillShowsOnThem) {
+    constexpr Rgb black{0, 0, 0}, white{30, 31, 30};
+    paint(0, {31, 0, 0});
+    io.subScreenLayers = LayerBit::bg2;
+    io.fixedColour = {6, 6, 6};
+    for (const u8 select : {u8{0}, u8{0x21}, u8{0xA1}, u8{LayerBit::backdrop}}) {
+        io.colourMathSelect = select;
+        renderFrame([](unsigned line) { io.forcedBlank = line < 100; }); // the game ends its blank at line 100
+        for (const unsigned line : {1u, 50u, 99u})
+            EXPECT_EQ(stripes(line), (std::vector{black, black, black, black})) << "CGADSUB " << int{select};
+        EXPECT_NE(stripes(100), (std::vector{black, black, black, black})) << "CGADSUB " << int{select};
+
+        renderFrame([](unsigned) { io.forcedBlank = true; }); // a game that stays blanked
+        EXPECT_EQ(stripes(150), (std::vector{black, black, black, black})) << "CGADSUB " << int{select};
+        frameLine8(210)[0] = 0x80;
+        EXPECT_EQ(shown(210, 0, true), white);
+        EXPECT_EQ(shown(210, 1, true), black);
+    }
+}
+
 TEST_F(DeferredComposition, TheOverlayBorrowsTwoColours) {
     constexpr Rgb white{30, 31, 30};
     paint(0x80, front);

@@ -93,9 +93,18 @@ TEST_F(DeferredMode7, ExtbgLiesOnBothSidesOfTheSprites) {
     };
     const Bytes sprite(3, 0x81);
     using Columns = std::vector<Bytes>;
+    // The low-priority pixels lie behind all sprites in BG2's place, the high ones between priorities 1 and 2.
     EXPECT_EQ(threeColumns(LayerBit::bg1 | LayerBit::bg2), (Columns{{1, 5, 0}, {0x81, 5, 0}, sprite}));
-    EXPECT_EQ(threeColumns(LayerBit::bg1), (Columns{{1, 0, 0}, sprite, sprite}));
-    EXPECT_EQ(threeColumns(LayerBit::bg2), (Columns{{1, 0, 0}, {1, 0x81, 0x81}, sprite}));
+    EXPECT_EQ(threeColumns(LayerBit::bg2), (Columns{{1, 5, 0}, {0x81, 5, 0}, sprite}));
+    // Without BG2 the low-priority pixels come just before the high ones.
+    EXPECT_EQ(threeColumns(LayerBit::bg1), (Columns{{1, 5, 0}, {1, 5, 0}, sprite}));
+
+    // BG2 alone shows a plane of $81 as colour 1 everywhere.
+    for (unsigned i = 0; i < 64; ++i)
+        setPlanePixel(i % 8, i / 8, 0x81);
+    io.mainScreenLayers = LayerBit::bg2;
+    renderFrame();
+    EXPECT_EQ(pixelsAt(100, 0, 256), Bytes(256, 1));
 }
 
 TEST_F(DeferredMode7, TallScreensGetALineHalfwayToTheNext) {

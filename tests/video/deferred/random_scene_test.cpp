@@ -93,6 +93,26 @@ TEST(DeferredRandomScene, EqualsTheScanlineRenderersPicture) {
     }
 }
 
+// With EXTBG, whichever of BG1 and BG2 is shown, the plane's two halves lie where the scanline renderer puts them.
+TEST(DeferredRandomScene, ExtbgEqualsTheScanlineRenderersPictureWithBg1OrBg2OrBoth) {
+    for (const u8 layers : {LayerBit::bg1, LayerBit::bg2, u8{LayerBit::bg1 | LayerBit::bg2}}) {
+        for (unsigned seed = 700; seed < 712; ++seed) {
+            const auto draw = [&](bool deferred) {
+                options.deferredRendererEnabled = deferred;
+                SharedScene scene(seed, 7);
+                io.screenSettings = Setini::extbg;
+                io.mainScreenLayers = layers | LayerBit::obj;
+                io.mainWindowLayers = 0;
+                renderFrame();
+                return pictureOf();
+            };
+            const Bytes picture = draw(true);
+            EXPECT_TRUE(samePicture(picture, draw(false))) << "layers " << int{layers} << ", seed " << seed;
+            EXPECT_GT(std::ranges::count_if(picture, std::identity{}), 1000) << "seed " << seed;
+        }
+    }
+}
+
 // The scanline renderer draws the even columns of a 512-pixel line in one frame and the odd ones in the next; the
 // deferred renderer draws both at once, into its two planes. Windows and 16x16 tiles are left out: on such lines the
 // deferred renderer has no windows and draws its wide tiles 16 high, by design.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace tavro::test {
 namespace {
@@ -75,28 +76,48 @@ Dot backgroundDot(int bg, int screenX, int line, bool offsets) {
     return {(value + ((entry >> 10 & 7) << bits) + (io.bgMode == 0 ? bg * 32 : 0)) % 256, bit(entry, 13)};
 }
 
+// A line takes its first 32 sprites in range, and fetches 34 of their columns on the screen: from the last sprite back
+// to the first, each from the left.
 Dots spriteDots(int line) {
-    Dots dots;
-    int columns = 0;
-    for (int walked = 0; walked < 128; ++walked) {
+    struct InRange {
+        int number, y, size;
+        std::vector<int> fetched; // the columns' left pixels, in the sprite's own coordinates
+    };
+    std::vector<InRange> inRange;
+    for (int walked = 0; walked < 128 && inRange.size() < 32; ++walked) {
         const int number = (io.objPriorityRotationStart + walked) % 128;
         const u8* sprite = &io.oam[number * 4];
         const int high = io.oam[512 + number / 4] >> number % 4 * 2;
         const int tiles = bit(high, 1) ? io.objLargeTileCount : io.objSmallTileCount;
         const int size = tiles == 1 ? 8 : tiles == 4 ? 16 : tiles == 16 ? 32 : 64;
-        int y = (line - 1 - sprite[1]) & 0xFF;
-        if (y >= size)
-            continue;
-        if (bit(sprite[3], 7))
-            y = size - 1 - y;
+        const int y = (line - 1 - sprite[1]) & 0xFF;
+        const int x = sprite[0] - 256 * bit(high, 0);
+        if (y < size && x > -size)
+            inRange.push_back({number, y, size, {}});
+    }
+    int budget = 34;
+    for (auto sprite = inRange.rbegin(); sprite != inRange.rend(); ++sprite) {
+        const u8* entry = &io.oam[sprite->number * 4];
+        const int x = entry[0] - 256 * bit(io.oam[512 + sprite->number / 4] >> sprite->number % 4 * 2, 0);
+        for (int left = 0; left < sprite->size; left += 8)
+            if (x + left > -8 && x + left < 256 && budget > 0) {
+                --budget;
+                sprite->fetched.push_back(bit(entry[3], 6) ? sprite->size - 8 - left : left);
+            }
+    }
+
+    Dots dots;
+    for (const InRange& inLine : inRange) {
+        const u8* sprite = &io.oam[inLine.number * 4];
+        const int high = io.oam[512 + inLine.number / 4] >> inLine.number % 4 * 2;
+        const int size = inLine.size;
+        const int y = bit(sprite[3], 7) ? size - 1 - inLine.y : inLine.y;
         const int base = bit(sprite[3], 0) ? io.objNameSelectBase + 0x2000 : io.objNameBase;
         const auto screenX = [&](int x) {
             return sprite[0] - 256 * bit(high, 0) + (bit(sprite[3], 6) ? size - 1 - x : x);
         };
         const auto onScreen = [&](int x) { return screenX(x) >= 0 && screenX(x) < 256; };
-        for (int left = 0; left < size; left += 8) {
-            if (!(onScreen(left) || onScreen(left + 7)) || ++columns > 38)
-                continue;
+        for (const int left : inLine.fetched) {
             for (int x = left; x < left + 8; ++x) {
                 const int value = tilePixel(base + (sprite[2] + x / 8 + y / 8 * 16) * 32, 4, x % 8, y % 8);
                 if (value && onScreen(x) && dots[screenX(x)].priority < 0)
