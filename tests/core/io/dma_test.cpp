@@ -66,7 +66,7 @@ protected:
     // The table and an indirect table's data lie in ROM, in work RAM, or across the end of bank $00 into its work RAM.
     static void writeRandomHdmaTable(u8 control, std::mt19937& random) {
         const bool indirect = control & 0x40;
-        const unsigned unitSize = std::array{1u, 2u, 2u, 4u, 4u, 4u, 4u, 4u}[control & 7];
+        const unsigned unitSize = std::array{1u, 2u, 2u, 4u, 4u, 4u, 2u, 4u}[control & 7];
         constexpr u8 counters[] = {0x01, 0x02, 0x03, 0x7F, 0x80, 0x81, 0x82, 0x83, 0xFF};
         const auto byte = [&] { return static_cast<u8>(random()); };
         const std::pair<u8, u16> places[] = {{0x00, 0x9000}, {0x00, 0xFFF0}, {0x7E, 0x1000}, {0x00, 0x0800}};
@@ -121,11 +121,12 @@ protected:
     RunningMachine machine;
 };
 
+// The console's eight modes, of which the last three repeat others: 5 is mode 1 twice, 6 is mode 2 and 7 is mode 3.
 TEST_F(Dma, SendsABlockToTheRegistersOfItsMode) {
     const std::pair<u8, std::string_view> cases[] = {
         {0x00, "0:01 0:02 0:03 0:04 0:05 "}, {0x01, "0:01 1:02 0:03 1:04 0:05 "}, {0x02, "0:01 0:02 0:03 0:04 0:05 "},
-        {0x03, "0:01 0:02 1:03 1:04 0:05 "}, {0x04, "0:01 1:02 2:03 3:04 0:05 "}, {0x05, "0:01 1:02 2:03 3:04 0:05 "},
-        {0x06, "0:01 1:02 2:03 3:04 0:05 "}, {0x07, "0:01 1:02 2:03 3:04 0:05 "}, {0x19, "0:01 1:01 0:01 1:01 0:01 "},
+        {0x03, "0:01 0:02 1:03 1:04 0:05 "}, {0x04, "0:01 1:02 2:03 3:04 0:05 "}, {0x05, "0:01 1:02 0:03 1:04 0:05 "},
+        {0x06, "0:01 0:02 0:03 0:04 0:05 "}, {0x07, "0:01 0:02 1:03 1:04 0:05 "}, {0x19, "0:01 1:01 0:01 1:01 0:01 "},
         {0x10, "0:01 0:00 0:ff 0:fe 0:fd "},
     };
     for (const auto& [control, expected] : cases) {
@@ -236,6 +237,28 @@ TEST_F(Dma, MovesNothingBetweenWorkRamAndItsOwnPort) {
     }
 }
 
+// A run of plain memory in a system bank ends with work RAM's mirror at $1FFF: from $2000 on the bus has registers.
+TEST_F(Dma, ReadsTheRegistersAfterWorkRamThroughTheirHandlers) {
+    ioReadTable[0x2000] = [](u16) -> u8 { return 0xC0; };
+    for (const bool throughTheBus : {false, true}) {
+        shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = throughTheBus;
+        setChannel(0, 0x00, spyPort, 0x1FFE, 3);
+        writeRegister(0x4304, {0x00});
+        writeRegister(0x420B, {1});
+        EXPECT_EQ(std::exchange(traffic, ""), "0:fe 0:ff 0:c0 ") << throughTheBus;
+
+        // A unit of HDMA, from a table whose entry starts at $1FFC.
+        workRam[0x1FFC] = 0x01;
+        setChannel(3, 0x04, spyPort, 0x1FFC);
+        writeRegister(0x4334, {0x00});
+        io.hdmaEnable = 1 << 3;
+        initHdmaFrame();
+        runHdmaLine();
+        EXPECT_EQ(std::exchange(traffic, ""), "0:fd 1:fe 2:ff 3:c0 ") << throughTheBus;
+    }
+    shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = false;
+}
+
 TEST_F(Dma, CannotStartItself) {
     setChannel(0, 0x88, 0x3E, 0x420B, 1); // STAT77, which reads 1, to MDMAEN
     writeRegister(0x4304, {0x00});
@@ -268,6 +291,60 @@ TEST_F(Dma, WalksIndirectHdmaTables) {
     workRam[0x10030] = 0x99; // in the data bank only
     EXPECT_EQ(runTable(0x41, {0x02, 0x30, 0x00, 0x82, 0x50, 0x00, 0x01, 0x70, 0x00, 0x00}, 7),
               "0:99 1:31 ||0:50 1:51 |0:52 1:53 |0:70 1:71 |||");
+}
+
+// Modes 5, 6 and 7 send the units of modes 1, 2 and 3, and mode 5's unit is two of mode 1's.
+TEST_F(Dma, SendsTheHdmaUnitsOfTheModesThatRepeatOthers) {
+    const Bytes table = {0x82, 1, 2, 3, 4, 5, 6, 7, 8, 0x01, 9, 10, 11, 12, 0x00};
+    EXPECT_EQ(runTable(5, table, 3), "0:01 1:02 0:03 1:04 |0:05 1:06 0:07 1:08 |0:09 1:0a 0:0b 1:0c |");
+    // Two units of two bytes, and then an entry of five lines at the fifth byte.
+    EXPECT_EQ(runTable(6, table, 3), "0:01 0:02 |0:03 0:04 |0:06 0:07 |");
+    EXPECT_EQ(runTable(7, table, 3), "0:01 0:02 1:03 1:04 |0:05 0:06 1:07 1:08 |0:09 0:0a 1:0b 1:0c |");
+    EXPECT_EQ(runTable(7, table, 3, true), "0:01 0:02 1:03 1:04 |0:05 0:06 1:07 1:08 |0:09 0:0a 1:0b 1:0c |");
+}
+
+// HDMA reads its units on the A bus too: one that lies in work RAM passes its port by, which keeps its address.
+TEST_F(Dma, SendsNoHdmaUnitFromWorkRamToItsPort) {
+    constexpr u32 portMemory = 0x18000;
+    struct Case {
+        const char* what;
+        u8 control, bank, dataBank;
+        u16 address;
+        Bytes table;
+        Bytes landed; // at the port's address
+    };
+    const Case cases[] = {
+        {"from a table in work RAM", 0x00, 0x7E, 0x00, 0x1000, {0x82, 0x11, 0x22, 0x01, 0x33, 0x00}, {}},
+        {"from a table in the work RAM of a system bank", 0x00, 0x00, 0x00, 0x1000, {0x81, 0x11, 0x00}, {}},
+        {"from data in work RAM", 0x40, 0x00, 0x7F, 0x9000, {0x82, 0x00, 0x30, 0x00}, {}},
+        {"from a table in ROM", 0x00, 0x00, 0x00, 0x9000, {0x82, 0x11, 0x22, 0x01, 0x33, 0x00}, {0x11, 0x22, 0x33}},
+        {"from data in ROM", 0x40, 0x7E, 0x00, 0x1000, {0x82, 0x00, 0xA0, 0x00}, {0xD1, 0xD2}},
+    };
+    std::ranges::copy(Bytes{0xD1, 0xD2}, &romBuffer[0x2000]); // $00:A000
+    for (const Case& which : cases)
+        for (int paths = 0; paths < 4; ++paths) {
+            shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = paths & 1;
+            shortcutsOff[static_cast<std::size_t>(Shortcut::hdmaUnitSenders)] = paths & 2;
+            std::ranges::copy(which.table, which.bank == 0x00 && which.address >= 0x8000
+                                               ? &romBuffer[which.address - 0x8000]
+                                               : &workRam[(which.bank & 1) * 0x10000 + which.address]);
+            std::ranges::copy(Bytes{0xB1, 0xB2, 0xB3}, &workRam[portMemory]);
+            writeRegisterPair(0x2181, portMemory & 0xFFFF);
+            writeRegister(0x2183, {portMemory >> 16});
+            Bytes expected(workRam.begin(), workRam.end());
+            std::ranges::copy(which.landed, &expected[portMemory]);
+            setChannel(3, which.control, 0x80, which.address);
+            writeRegister(0x4334, {which.bank});
+            writeRegister(0x4337, {which.dataBank});
+            io.hdmaEnable = 1 << 3;
+            initHdmaFrame();
+            for (int line = 0; line < 3; ++line)
+                runHdmaLine();
+
+            EXPECT_TRUE(std::ranges::equal(workRam, expected)) << which.what << ", paths " << paths;
+            EXPECT_EQ(io.wramPortAddress, portMemory + which.landed.size()) << which.what << ", paths " << paths;
+        }
+    shortcutsOff = {};
 }
 
 // Units in ROM take a way of their own, which must come to what the bus gives.
