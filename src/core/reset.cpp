@@ -67,6 +67,7 @@ void resetRegisters() {
     io.nmiFlag = nmiFlagClear;
     io.vTimerLine = 0;
     io.irqPending = false;
+    io.transferTime = {};
     io.screenBrightness = 0;
     io.forcedBlank = false;
     io.lastVisibleLine = normalLastLine;

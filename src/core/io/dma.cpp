@@ -2,9 +2,12 @@
 
 #include "core/bus/bus.h"
 #include "core/bus/regions.h"
+#include "core/cartridge.h"
+#include "core/cpu/registers.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
+#include "core/scheduler/line_work.h"
 #include "core/scheduler/scheduler.h"
 #include "platform/clock.h"
 
@@ -155,6 +158,26 @@ constexpr u16 workRamPort = 0x2180; // WMDATA
     return address;
 }
 
+// Lines 1 to the last are whole, and line 0 is half of one: 44,756 bytes' time under NTSC, and 53,622 under PAL.
+u32 frameMasterCycles() { return (2 * scheduler.totalLines + 1) * masterCyclesPerLine / 2; }
+
+// The bytes that do not fit in the frame owe their time, and the rest of this line goes to them first: with some
+// still owed, the next instruction's charge ends the slice.
+[[gnu::noinline]] void takeTransferTime(u32 bytes) {
+    TransferTime& time = io.transferTime;
+    const u32 frame = frameMasterCycles();
+    const u32 used = std::min(time.frameCycles, frame);
+    const u32 cycles = bytes * masterCyclesPerTransferByte;
+    time.frameCycles = std::min(used + cycles, frame);
+    if (cycles <= frame - used)
+        return;
+    const u64 owed = (u64{cycles - (frame - used)} * lineBudgetUnits() + masterCyclesPerLine - 1) / masterCyclesPerLine;
+    time.owedCycles = static_cast<u32>(std::min<u64>(time.owedCycles + owed, mostOwedTransferCycles));
+    const u8 spent = static_cast<u8>(std::min<u32>(time.owedCycles, lineBudget));
+    time.owedCycles -= spent;
+    lineBudget -= spent;
+}
+
 // Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
 void runDmaChannel(unsigned number) {
     DmaChannelRegisters channel(number);
@@ -187,6 +210,7 @@ void runDmaChannel(unsigned number) {
     io.fixedSourceDmaFlag = false;
     channel.setAddress(address);
     stayResponsive(count);
+    takeTransferTime(count);
 }
 
 // A transfer that writes this register would start itself without end. One that wakes the sound CPU changes the
@@ -445,6 +469,17 @@ void installDmaWriteHandlers() {
 }
 
 bool dmaRunning() { return transferRunning; }
+
+// With an SA-1 the two processors share the line in slices.
+u32 lineBudgetUnits() {
+    return std::max<u32>(cartridge.sa1Present ? sa1CartridgeLineCycles : scheduler.cyclesPerLine, 1);
+}
+
+void beginTransferFrame() {
+    TransferTime& time = io.transferTime;
+    time.frameCycles = static_cast<u32>(
+        std::min<u64>(u64{time.owedCycles} * masterCyclesPerLine / lineBudgetUnits(), frameMasterCycles()));
+}
 
 void initHdmaFrame() {
     io.hdmaActiveMask = io.hdmaEnable;

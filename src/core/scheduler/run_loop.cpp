@@ -18,6 +18,8 @@
 #include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 
+#include <algorithm>
+
 namespace tavro {
 namespace {
 
@@ -128,11 +130,14 @@ Next raiseSa1Irq() {
 // Lines and frames
 
 // The 65816 paces the sound CPU, which must be kept going without it.
-void soundBurstOnIdleLine() {
-    constexpr int soundBurstLength = 30;
-    for (int step = 0; step < soundBurstLength; ++step)
+constexpr unsigned soundBurstLength = 30;
+
+void soundBurst(unsigned steps) {
+    for (unsigned step = 0; step < steps; ++step)
         stepSoundCpuUnlessWaiting();
 }
+
+void soundBurstOnIdleLine() { soundBurst(soundBurstLength); }
 
 void visibleLineWork() {
     if (idleWaitTestDue(scheduler.currentScanline))
@@ -151,6 +156,10 @@ Next finishVblankStart() {
         return stopFor(*reason);
     if (!(io.nmiTimerEnable & Nmitimen::nmi))
         return Next::sameCode;
+    if (io.transferTime.owedCycles) {
+        io.transferTime.nmiHeld = true;
+        return Next::sameCode;
+    }
     endWai();
     sampleIdleWait(cpuContext.hostPc());
     enterNmi();
@@ -214,12 +223,39 @@ Next endOfSlice() {
     return nextScanline();
 }
 
+// Transfers past what the console moves in a frame take their time from the 65816 (dma.cpp): it runs nothing until
+// they are over, as the lines pass. The sound CPU goes on as beside an idle 65816. True while they fill the slice; at
+// their end, an NMI that came meanwhile is taken.
+bool transfersTakeSlice(Next& next) {
+    TransferTime& time = io.transferTime;
+    const u8 spent = static_cast<u8>(std::min<u32>(time.owedCycles, lineBudget));
+    time.owedCycles -= spent;
+    lineBudget -= spent;
+    if (soundInterleaved())
+        soundBurst((spent * soundBurstLength + lineBudgetUnits() - 1) / lineBudgetUnits());
+    if (time.owedCycles)
+        return true;
+    if (std::exchange(time.nmiHeld, false)) {
+        endWai();
+        enterNmi();
+        next = Next::newCode;
+    }
+    return false;
+}
+
+// The instruction that was to run waits for the transfers, paid for or not, unless an interrupt comes first.
 void runExecutionLoop(Next next) {
-    for (; next != Next::stop; next = endOfSlice()) {
+    while (next != Next::stop) {
+        if (io.transferTime.owedCycles && transfersTakeSlice(next)) [[unlikely]] {
+            const Next after = endOfSlice();
+            next = after == Next::sameCode ? next : after;
+            continue;
+        }
         if (next == Next::newCode)
             chargeAndDispatchOpcode();
         else
             dispatchOpcode();
+        next = endOfSlice();
     }
 }
 

@@ -269,13 +269,114 @@ TEST_F(Dma, CannotStartItself) {
     EXPECT_EQ(traffic, "0:07 ");
 }
 
-TEST_F(Dma, LetsTheProgramQuitInTheMiddleOfAFrameOfEndlessTransfers) {
+// Transfers without end no longer hold a frame: the program quits at the first vertical blank, where it polls.
+TEST_F(Dma, LetsTheProgramQuitWhileTransfersGoOnWithoutEnd) {
     const Bytes program = {0xA9, 0xFF, 0x8D, 0x0B, 0x42, 0x80, 0xFB}; // start all channels, again and again
     std::ranges::copy(program, romBuffer.begin());
     cpuProgramCounter = 0x8000;
     platform::requestQuit();
     EXPECT_THROW(machine.runFrames(1), platform::Quit);
-    EXPECT_EQ(scheduler.currentScanline, 0);
+    EXPECT_EQ(scheduler.currentScanline, io.lastVisibleLine);
+}
+
+// A program whose NMI starts `starts` transfers of 4 KiB to $21F0, one after another, and then writes $21F1.
+Bytes transfersInEachNmi(u8 starts, bool pal) {
+    Bytes image = idleImage();
+    std::ranges::copy(Bytes{0xA9, 0x80, 0x8D, 0x00, 0x42, 0x80, 0xFE}, &image[0x0000]); // NMITIMEN, then wait
+    const Bytes nmi = {
+        0xA2, starts,       // LDX #starts
+        0xA9, 0x10,         // LDA #$10
+        0x8D, 0x06,   0x43, // STA DAS0H: 4 KiB
+        0xA9, 0x01,         // LDA #1
+        0x8D, 0x0B,   0x42, // STA MDMAEN
+        0xCA,               // DEX
+        0xD0, 0xF3,         // BNE to LDA #$10
+        0x8D, 0xF1,   0x21, // STA $21F1
+        0x40,               // RTI
+    };
+    std::ranges::copy(nmi, &image[0x0100]);
+    store16(&image[0x7FFA], 0x8100); // the NMI vector
+    store16(&image[0x7FFC], 0x8000); // and RESET
+    image[0x7FD9] = pal ? 2 : 1;
+    return image;
+}
+
+// The console moves a byte every 8 master cycles, and a line lasts 1364 of them. A frame here is 262 lines and a half
+// (NTSC) or 314 and a half (PAL): 44,756 or 53,622 bytes' time. Transfers up to that take no time; past it, each
+// byte takes its own, and the program waits for them: 4 KiB is 24 lines.
+TEST_F(Dma, TakesTheTimeOfTheBytesThatDoNotFitInAFrame) {
+    struct Case {
+        bool pal;
+        u8 starts;
+        std::size_t free;      // the starts that take no time: those that fit in a frame, and the one that begins past
+        int afterTheFirstFree; // lines after the last free start, to the next start or to the end
+        int afterTheOthers;    // lines after each of the others
+    };
+    const Case cases[] = {
+        {false, 10, 10, 0, 0},                        // 40,960 bytes
+        {false, 12, 11, 2, 24},                       // 45,056 bytes are 300 over, 1.76 lines
+        {false, 14, 11, 2, 24}, {true, 13, 13, 0, 0}, // 53,248 bytes
+        {true, 14, 14, 22, 0},                        // 57,344 bytes are 3,722 over, 21.8 lines
+    };
+    static int bytesSent = 0;
+    static int endLine = 0;
+    for (const Case& which : cases) {
+        machine.insert(transfersInEachNmi(which.starts, which.pal));
+        ioWriteTable[0x21F0] = [](u16, u8) {
+            if (bytesSent++ % 0x1000 == 0)
+                lines.push_back(scheduler.currentScanline);
+        };
+        ioWriteTable[0x21F1] = [](u16, u8) { endLine = scheduler.currentScanline; };
+        setChannel(0, 0x00, spyPort, 0x0000);
+        machine.runFrames(2);
+        lines.clear();
+        bytesSent = 0;
+        machine.runFrames(1);
+
+        const std::string what = std::string(which.pal ? "PAL, " : "NTSC, ") + std::to_string(which.starts);
+        ASSERT_EQ(lines.size(), which.starts) << what;
+        std::vector<int> gaps;
+        const auto linesFrom = [&](int from, int to) {
+            return (to - from + scheduler.totalLines + 1) % (scheduler.totalLines + 1);
+        };
+        for (std::size_t start = 1; start < lines.size(); ++start)
+            gaps.push_back(linesFrom(lines[start - 1], lines[start]));
+        gaps.push_back(linesFrom(lines.back(), endLine));
+        for (std::size_t gap = 0; gap < gaps.size(); ++gap) {
+            const std::size_t start = gap + 1;
+            const int expected = start < which.free    ? 0
+                                 : start == which.free ? which.afterTheFirstFree
+                                                       : which.afterTheOthers;
+            // The program's own instructions take a line, at most, of the frame.
+            EXPECT_NEAR(gaps[gap], expected, 1) << what << ", after start " << gap + 1;
+        }
+    }
+}
+
+// A long transfer holds the program, and its NMI waits for the end: the console takes the last one then.
+TEST_F(Dma, LetsTheFramesPassWhileTransfersBeyondAFrameTakeTheirTime) {
+    Bytes image = idleImage();
+    const Bytes program = {
+        0xA9, 0x80, 0x8D, 0x00, 0x42, // NMITIMEN
+        0xA9, 0xFF, 0x8D, 0x0B, 0x42, // all eight channels, of 64 KiB each
+        0xE6, 0x10, 0x80, 0xFC,       // INC $10, again and again
+    };
+    std::ranges::copy(program, &image[0x0000]);
+    std::ranges::copy(Bytes{0xE6, 0x11, 0x40}, &image[0x0100]); // the NMI counts
+    store16(&image[0x7FFA], 0x8100);
+    store16(&image[0x7FFC], 0x8000);
+    machine.insert(image);
+    for (int channel = 0; channel < 8; ++channel)
+        setChannel(channel, 0x00, spyPort, 0x0000);
+    workRam[0x10] = workRam[0x11] = 0;
+
+    // 524,288 bytes, of which a frame's time is free: 479,532 bytes owe 2,812 lines and a half from line 0. Each run
+    // goes through a vertical blank and stops at the next, on line 224 of its frame: the tenth at line 2,849 of all.
+    int frames = 0;
+    for (; workRam[0x10] == 0 && frames < 20; ++frames)
+        machine.runFrames(1);
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(workRam[0x11], 1);
 }
 
 TEST_F(Dma, WalksDirectHdmaTables) {
