@@ -1,5 +1,5 @@
 ; DMA without end: all of work RAM to VRAM, 64 KB, started again and again. The console takes a frame and a half over
-; each, and so must the frames here, at no more cost than a busy frame's.
+; each, and so must the frames here, at no more than three times the cost of the demo's.
     .include "console.inc"
     cartridgeHeader "ENDLESS TRANSFERS", reset, nmi
 

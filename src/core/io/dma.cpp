@@ -91,8 +91,8 @@ std::array<Handler, 4> portHandlers(IoRegisterTable<Handler>& table, DmaChannelR
     return {table[channel.port(0)], table[channel.port(1)], table[channel.port(2)], table[channel.port(3)]};
 }
 
-// Transfers are free for the game but not for us: a loop of large ones can make a frame last many seconds. The
-// program must still answer its user meanwhile.
+// Transfers cost the host time. Past a frame's worth the game waits for them, and frames go on; but the steps of the
+// debugger do not wait, and a loop of large transfers run by them must still let the program answer its user.
 void stayResponsive(u32 bytesMoved) {
     static u32 bytesSincePoll = 0;
     bytesSincePoll += bytesMoved;

@@ -139,8 +139,9 @@ void soundBurst(unsigned steps) {
 
 void soundBurstOnIdleLine() { soundBurst(soundBurstLength); }
 
+// A 65816 that waits for transfers is not idle, even in its wait loop: each of its lines goes to them.
 void visibleLineWork() {
-    if (idleWaitTestDue(scheduler.currentScanline))
+    if (idleWaitTestDue(scheduler.currentScanline) && !io.transferTime.owedCycles)
         testIdleWait(cpuContext.hostPc());
     runHdmaUnlessSkipped();
     drawLine();
@@ -212,7 +213,8 @@ Next nextScanline() {
     return scanlineEvents();
 }
 
-Next endOfSlice() {
+// Inline in both loops below, as in the run loop before there was a second: it is the hot path.
+[[gnu::always_inline]] inline Next endOfSlice() {
     if (scheduler.midLineIrq.pending)
         return takeMidLineIrq();
     if (cartridge.sa1Present && runSa1Turn())
@@ -243,19 +245,24 @@ bool transfersTakeSlice(Next& next) {
     return false;
 }
 
-// The instruction that was to run waits for the transfers, paid for or not, unless an interrupt comes first.
+// The slices that the transfers fill. The instruction that was to run waits for them, paid for or not, unless an
+// interrupt comes first; what comes next is returned.
+[[gnu::noinline]] Next waitForTransfers(Next next) {
+    while (next != Next::stop && transfersTakeSlice(next)) {
+        const Next after = endOfSlice();
+        next = after == Next::sameCode ? next : after;
+    }
+    return next;
+}
+
 void runExecutionLoop(Next next) {
-    while (next != Next::stop) {
-        if (io.transferTime.owedCycles && transfersTakeSlice(next)) [[unlikely]] {
-            const Next after = endOfSlice();
-            next = after == Next::sameCode ? next : after;
-            continue;
-        }
+    for (; next != Next::stop; next = endOfSlice()) {
+        if (io.transferTime.owedCycles && (next = waitForTransfers(next)) == Next::stop) [[unlikely]]
+            return;
         if (next == Next::newCode)
             chargeAndDispatchOpcode();
         else
             dispatchOpcode();
-        next = endOfSlice();
     }
 }
 

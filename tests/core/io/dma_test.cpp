@@ -353,30 +353,37 @@ TEST_F(Dma, TakesTheTimeOfTheBytesThatDoNotFitInAFrame) {
     }
 }
 
-// A long transfer holds the program, and its NMI waits for the end: the console takes the last one then.
+// A long transfer holds the program, and its NMI waits for the end: the console takes the last one then. The program
+// counts, or waits for its NMI as a game does.
 TEST_F(Dma, LetsTheFramesPassWhileTransfersBeyondAFrameTakeTheirTime) {
-    Bytes image = idleImage();
-    const Bytes program = {
+    const Bytes start = {
         0xA9, 0x80, 0x8D, 0x00, 0x42, // NMITIMEN
         0xA9, 0xFF, 0x8D, 0x0B, 0x42, // all eight channels, of 64 KiB each
-        0xE6, 0x10, 0x80, 0xFC,       // INC $10, again and again
     };
-    std::ranges::copy(program, &image[0x0000]);
-    std::ranges::copy(Bytes{0xE6, 0x11, 0x40}, &image[0x0100]); // the NMI counts
-    store16(&image[0x7FFA], 0x8100);
-    store16(&image[0x7FFC], 0x8000);
-    machine.insert(image);
-    for (int channel = 0; channel < 8; ++channel)
-        setChannel(channel, 0x00, spyPort, 0x0000);
-    workRam[0x10] = workRam[0x11] = 0;
+    const std::pair<const char*, Bytes> programs[] = {
+        {"counting", {0xE6, 0x10, 0x80, 0xFC}},                        // INC $10, again and again
+        {"waiting", {0xA5, 0x11, 0xF0, 0xFC, 0xE6, 0x10, 0x80, 0xFC}}, // until an NMI has come
+    };
+    for (const auto& [what, then] : programs) {
+        Bytes image = idleImage();
+        std::ranges::copy(start, &image[0x0000]);
+        std::ranges::copy(then, &image[start.size()]);
+        std::ranges::copy(Bytes{0xE6, 0x11, 0x40}, &image[0x0100]); // the NMI counts
+        store16(&image[0x7FFA], 0x8100);
+        store16(&image[0x7FFC], 0x8000);
+        machine.insert(image);
+        for (int channel = 0; channel < 8; ++channel)
+            setChannel(channel, 0x00, spyPort, 0x0000);
+        workRam[0x10] = workRam[0x11] = 0;
 
-    // 524,288 bytes, of which a frame's time is free: 479,532 bytes owe 2,812 lines and a half from line 0. Each run
-    // goes through a vertical blank and stops at the next, on line 224 of its frame: the tenth at line 2,849 of all.
-    int frames = 0;
-    for (; workRam[0x10] == 0 && frames < 20; ++frames)
-        machine.runFrames(1);
-    EXPECT_EQ(frames, 10);
-    EXPECT_EQ(workRam[0x11], 1);
+        // 524,288 bytes, of which a frame's time is free: 479,532 bytes owe 2,812 lines and a half from line 0. Each
+        // run goes through a vertical blank and stops at the next, on line 224 of its frame: the tenth at line 2,849.
+        int frames = 0;
+        for (; workRam[0x10] == 0 && frames < 20; ++frames)
+            machine.runFrames(1);
+        EXPECT_EQ(frames, 10) << what;
+        EXPECT_EQ(workRam[0x11], 1) << what;
+    }
 }
 
 TEST_F(Dma, WalksDirectHdmaTables) {
