@@ -6,6 +6,7 @@
 #include "core/cpu/registers.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
+#include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 #include "core/session.h"
@@ -384,6 +385,29 @@ TEST_F(Dma, LetsTheFramesPassWhileTransfersBeyondAFrameTakeTheirTime) {
         EXPECT_EQ(frames, 10) << what;
         EXPECT_EQ(workRam[0x11], 1) << what;
     }
+}
+
+// A game found waiting for its NMI gets an instruction a line; one that waits for transfers there is not idle, and
+// each of its lines goes to them: 262 and a half lines of 162 units a frame.
+TEST_F(Dma, GivesEveryLineToTheTransfersEvenInTheWaitLoop) {
+    Bytes image = idleImage();
+    const Bytes program = {
+        0xA9, 0xFF, 0x8D, 0x0B, 0x42, // all eight channels, of 64 KiB each
+        0xA5, 0x11, 0xF0, 0xFC,       // and wait for an NMI, which never comes
+    };
+    std::ranges::copy(program, &image[0x0000]);
+    store16(&image[0x7FFC], 0x8000);
+    machine.insert(image);
+    for (int channel = 0; channel < 8; ++channel)
+        setChannel(channel, 0x00, spyPort, 0x0000);
+    machine.runFrames(1);
+    const auto loop = reinterpret_cast<std::uintptr_t>(bankBaseHigh[0] + 0x8005);
+    idleWaitDetector = {
+        .idlePcLow = loop, .idlePcHigh = loop + 3, .idleNmiSamples = samplesWhenArmed, .idleThresholdLine = 10};
+    const u32 owed = io.transferTime.owedCycles;
+    machine.runFrames(1);
+    EXPECT_EQ(idleWaitDetector.idleState, IdleState::searching);
+    EXPECT_EQ(owed - io.transferTime.owedCycles, 42'525u);
 }
 
 TEST_F(Dma, WalksDirectHdmaTables) {
