@@ -35,6 +35,10 @@ def sound_cpu(switched_off):
                 settings={"TGUICFG.DAT": bytes(0x91A) + bytes([switched_off])})
 
 
+# What a frame of the demo's first scene costs the whole program in screen mode 1, as measured: some 820,000.
+DEMO_FRAME = 820_000
+
+
 def whole_program(name, mode, budget, output_filter=0):
     """The demo's first scene, every frame drawn, with its tune."""
     return Case(f"demo: {name}", "demo.smc", f"-s -z -r 5 -v {mode}", budget, prelude="wait 120",
@@ -65,6 +69,9 @@ CASES = [
     Case("SuperFX, filling polygons", "bench/superfx.smc", "", 30, ["tavro::superfx::runSuperFxSlice(*"],
          per=SUPERFX_INSTRUCTIONS),
     Case("DMA and HDMA, a frame's worth", "bench/transfers.smc", within=["*::startDma(*", "tavro::runHdmaLine()"]),
+    # The transfers past a frame's worth take their console time, so that frames go on passing: the whole program
+    # costs no more than three times the demo's first scene.
+    Case("DMA without end, 64 KB at a time", "bench/endless_transfers.smc", "-s -z -r 5 -v 1", 3 * DEMO_FRAME),
     Case("scanline renderer, 8 bits, demo", "demo.smc", "-v 1", 1.2e6, SCANLINE_RENDERER, prelude=WITHOUT_NEW_GFX),
     Case("scanline renderer, 16 bits, demo", "demo.smc", "-v 3", 2.5e6, SCANLINE_RENDERER),
     Case("scanline renderer, 8 bits, layers", "bench/layers.smc", "-v 1", 1.2e6, SCANLINE_RENDERER,

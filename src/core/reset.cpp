@@ -69,6 +69,7 @@ void resetRegisters() {
     io.nmiLineFlag = false;
     io.vTimerLine = 0;
     io.timeUpFlag = 0;
+    io.transferTime = {};
     io.screenBrightness = 0;
     io.forcedBlank = false;
     io.lastVisibleLine = normalLastLine;

@@ -6,7 +6,6 @@
 #include "core/bus/bus.h"
 #include "core/cpu/cpu.h"
 #include "core/cpu/processor.h"
-#include "core/io/dma.h"
 #include "core/memory.h"
 #include "sound/spc/port_wait.h"
 
@@ -29,8 +28,14 @@ inline constexpr u8 orIndirectIndexed = 0x11;
 inline constexpr u8 orIndirect = 0x12;
 } // namespace Opcode
 
+// A transfer needs no test of its own. HDMA runs at the line's end, where the 65816 is not dispatching. A general
+// DMA that reads $4210-$4212 runs inside the instruction that wrote MDMAEN, and no such instruction can pass for a
+// polling read: with the PC past it, its last three bytes would have to be LDA or BIT of the register (which write
+// nothing), or a two-byte instruction $10-$12 (BPL, ORA (dp),Y and ORA (dp), which write nothing either), or a long
+// address in bank $42, which has no registers; a call or a block move writes before the PC moves on, and would have
+// to be a branch or an immediate AND, CMP or BIT itself.
 bool mayTakeTurns() {
-    return mainCpuDispatching() && !sa1Running && !dmaRunning() && shortcutOn(Shortcut::pollingTurns) &&
+    return mainCpuDispatching() && !sa1Running && shortcutOn(Shortcut::pollingTurns) &&
            (!soundInterleaved() || soundCpuAwaitsPort());
 }
 

@@ -2,9 +2,12 @@
 
 #include "core/bus/bus.h"
 #include "core/bus/regions.h"
+#include "core/cartridge.h"
+#include "core/cpu/registers.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
 #include "core/io/io_tables.h"
+#include "core/scheduler/line_work.h"
 #include "core/scheduler/scheduler.h"
 #include "platform/clock.h"
 
@@ -28,6 +31,7 @@ constexpr u8 fromRegisters = 0x80;
 } // namespace Control
 
 // Which registers, counted from BBADx, the bytes of a transfer go to in turn; and how many bytes HDMA sends a line.
+// The last three modes repeat others: 5 is two units of mode 1, 6 is mode 2 and 7 is mode 3.
 struct TransferMode {
     std::array<u8, 4> offsets;
     u8 unitSize;
@@ -35,7 +39,7 @@ struct TransferMode {
 
 constexpr TransferMode transferModes[] = {
     {{0, 0, 0, 0}, 1}, {{0, 1, 0, 1}, 2}, {{0, 0, 0, 0}, 2}, {{0, 0, 1, 1}, 4},
-    {{0, 1, 2, 3}, 4}, {{0, 1, 2, 3}, 4}, {{0, 1, 2, 3}, 4}, {{0, 1, 2, 3}, 4},
+    {{0, 1, 2, 3}, 4}, {{0, 1, 0, 1}, 4}, {{0, 0, 0, 0}, 2}, {{0, 0, 1, 1}, 4},
 };
 
 // A view of $43x0-$43xF.
@@ -87,8 +91,8 @@ std::array<Handler, 4> portHandlers(IoRegisterTable<Handler>& table, DmaChannelR
     return {table[channel.port(0)], table[channel.port(1)], table[channel.port(2)], table[channel.port(3)]};
 }
 
-// Transfers are free for the game but not for us: a loop of large ones can make a frame last many seconds. The
-// program must still answer its user meanwhile.
+// Transfers cost the host time. Past a frame's worth the game waits for them, and frames go on; but the steps of the
+// debugger do not wait, and a loop of large transfers run by them must still let the program answer its user.
 void stayResponsive(u32 bytesMoved) {
     static u32 bytesSincePoll = 0;
     bytesSincePoll += bytesMoved;
@@ -115,11 +119,16 @@ void sendPlainBytes(const std::array<IoWriteHandler, 4>& write, const std::array
 
 // Work RAM cannot answer on both buses at once. Where a byte's A-bus address is work RAM, the work RAM port does not
 // take part: from A to B nothing goes through it, and from B to A it is not read and the bus's floating value is
-// written; either way the port's address stays. The channel's registers move on as for any byte.
+// written; either way the port's address stays. The channel's registers move on as for any byte. HDMA, which only
+// goes from A to B, is bound by the same.
 constexpr u16 workRamPort = 0x2180; // WMDATA
 
 [[nodiscard]] bool isWorkRam(u8 bank, u16 address) {
     return isSystemBank(bank) ? address < workRamMirrorSize : (bank & 0xFE) == 0x7E;
+}
+
+[[nodiscard]] bool passesWorkRamPort(u16 port, u8 bank, u16 address) {
+    return port == workRamPort && isWorkRam(bank, address);
 }
 
 // Whether any of the `count` bytes from `address` on lies in work RAM. A system bank wraps into its own.
@@ -133,7 +142,7 @@ constexpr u16 workRamPort = 0x2180; // WMDATA
 // The transfers that pass work RAM on the A bus and its port on the B bus, a byte at a time.
 [[gnu::noinline]] u16 runBesideWorkRamPort(bool fromRegisters, const std::array<u16, 4>& ports,
                                            DmaChannelRegisters channel, u8 bank, u16 address, int step, u32 count) {
-    const auto clashes = [&](u32 index) { return ports[index % 4] == workRamPort && isWorkRam(bank, address); };
+    const auto clashes = [&](u32 index) { return passesWorkRamPort(ports[index % 4], bank, address); };
     if (fromRegisters) {
         const auto read = portHandlers(ioReadTable, channel);
         const WriteByteHandler write = bankWriteByteTable[bank];
@@ -147,6 +156,26 @@ constexpr u16 workRamPort = 0x2180; // WMDATA
                 write[index % 4](ports[index % 4], value);
     }
     return address;
+}
+
+// Lines 1 to the last are whole, and line 0 is half of one: 44,756 bytes' time under NTSC, and 53,622 under PAL.
+u32 frameMasterCycles() { return (2 * scheduler.totalLines + 1) * masterCyclesPerLine / 2; }
+
+// The bytes that do not fit in the frame owe their time, and the rest of this line goes to them first: with some
+// still owed, the next instruction's charge ends the slice.
+[[gnu::noinline]] void takeTransferTime(u32 bytes) {
+    TransferTime& time = io.transferTime;
+    const u32 frame = frameMasterCycles();
+    const u32 used = std::min(time.frameCycles, frame);
+    const u32 cycles = bytes * masterCyclesPerTransferByte;
+    time.frameCycles = std::min(used + cycles, frame);
+    if (cycles <= frame - used)
+        return;
+    const u64 owed = (u64{cycles - (frame - used)} * lineBudgetUnits() + masterCyclesPerLine - 1) / masterCyclesPerLine;
+    time.owedCycles = static_cast<u32>(std::min<u64>(time.owedCycles + owed, mostOwedTransferCycles));
+    const u8 spent = static_cast<u8>(std::min<u32>(time.owedCycles, lineBudget));
+    time.owedCycles -= spent;
+    lineBudget -= spent;
 }
 
 // Every handler is looked up once, before the first byte: the S-DD1's read trap relies on that.
@@ -181,6 +210,7 @@ void runDmaChannel(unsigned number) {
     io.fixedSourceDmaFlag = false;
     channel.setAddress(address);
     stayResponsive(count);
+    takeTransferTime(count);
 }
 
 // A transfer that writes this register would start itself without end. One that wakes the sound CPU changes the
@@ -222,8 +252,9 @@ constexpr u8 repeatBit = 0x80;
 
 // Sends a unit from `address` on, and moves `address` past it.
 void sendUnitByTheRule(const HdmaChannelState& state, u8 bank, u16& address) {
-    for (unsigned byte = 0; byte < state.unitSize; ++byte)
-        state.handlers[byte](state.ports[byte], readBusByte(bank, address++));
+    for (unsigned byte = 0; byte < state.unitSize; ++byte, ++address)
+        if (const u8 value = readBusByte(bank, address); !passesWorkRamPort(state.ports[byte], bank, address))
+            state.handlers[byte](state.ports[byte], value);
 }
 
 // An entry's unit lies in the table, or at the data address of an indirect entry. Only an entry that repeats moves
@@ -274,8 +305,12 @@ void runHdmaChannelLineByTheRule(unsigned number) {
 // A unit from other plain memory, or a byte at a time through the bus.
 [[gnu::noinline]] u16 sendHdmaUnitFromElsewhere(const HdmaChannelState& state, u8 bank, u16 address) {
     const u8* bytes = plainBytesOutOfLine(bank, address, state.unitSize);
-    for (unsigned byte = 0; byte < state.unitSize; ++byte)
-        state.handlers[byte](state.ports[byte], bytes ? bytes[byte] : readBusByte(bank, address + byte));
+    for (unsigned byte = 0; byte < state.unitSize; ++byte) {
+        const u16 at = address + byte;
+        if (const u8 value = bytes ? bytes[byte] : readBusByte(bank, at);
+            !passesWorkRamPort(state.ports[byte], bank, at))
+            state.handlers[byte](state.ports[byte], value);
+    }
     return address + state.unitSize;
 }
 
@@ -435,6 +470,17 @@ void installDmaWriteHandlers() {
 
 bool dmaRunning() { return transferRunning; }
 
+// With an SA-1 the two processors share the line in slices.
+u32 lineBudgetUnits() {
+    return std::max<u32>(cartridge.sa1Present ? sa1CartridgeLineCycles : scheduler.cyclesPerLine, 1);
+}
+
+void beginTransferFrame() {
+    TransferTime& time = io.transferTime;
+    time.frameCycles = static_cast<u32>(
+        std::min<u64>(u64{time.owedCycles} * masterCyclesPerLine / lineBudgetUnits(), frameMasterCycles()));
+}
+
 void initHdmaFrame() {
     io.hdmaActiveMask = io.hdmaEnable;
     forEachChannel(io.hdmaActiveMask, initHdmaChannel);
@@ -444,7 +490,8 @@ void initHdmaFrame() {
 // The senders come to what the rule does. They differ from it in three ways, none of which a handler can see:
 // - A unit in the ROM half of a plain system bank, and with the `plain-memory` shortcut one in work RAM or SRAM, is
 //   read straight, which gives the bytes that the bank's read handler gives and changes nothing; a unit anywhere else
-//   is read a byte at a time just before it goes, as by the rule.
+//   is read a byte at a time just before it goes, as by the rule. Only the senders of units from ROM leave out the
+//   work RAM port's test, which ROM never meets.
 // - The unit's size, which the mode fixes once the channel starts, is a constant of each sender.
 // - A repeating unit from ROM has the channel move on first, and the unit go out after. The handlers are those of the
 //   B bus ($2100-$21FF, and the chips' registers up to $2202 where BBADx is $FF), and none of them reads or writes

@@ -93,6 +93,21 @@ struct HdmaChannelState {
     u16 tableAddress = 0;
 };
 
+// General DMA is instant, and costs the 65816 nothing while the transfers of a frame fit in what the console moves in
+// one. Past that, their bytes take the console's time from the 65816's budget, which stands for a line.
+inline constexpr u32 masterCyclesPerLine = 1364;
+inline constexpr u32 masterCyclesPerTransferByte = 8;
+
+struct TransferTime {
+    u32 frameCycles = 0;  // master cycles that this frame's transfers have taken, up to a frame's
+    u32 owedCycles = 0;   // cycle units of the 65816 that they take still
+    bool nmiHeld = false; // an NMI came while they did, and is taken at their end
+};
+
+// The most that one start of all eight channels can owe, at the longest line budget.
+inline constexpr u32 mostOwedTransferCycles =
+    u64{dmaChannelCount} * 0x10000 * masterCyclesPerTransferByte * 0xFF / masterCyclesPerLine + 1;
+
 // What a save state holds of the registers, together with `dmaRegisters`. Its default value is the state in which
 // every cartridge starts.
 struct IoStateBlock {
@@ -172,6 +187,7 @@ struct IoStateBlock {
     u8 hdmaActiveMask = 0;
     u8 hdmaFirstFetchMask = 0;
     std::array<HdmaChannelState, dmaChannelCount> hdmaChannels{};
+    TransferTime transferTime;
 
     // Sound
     bool apuFakeToggle = false; // these two make up the ports' answers while there is no sound CPU

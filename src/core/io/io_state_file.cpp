@@ -113,6 +113,9 @@ void listFields(auto field, auto& block) {
     field(2529, block.pendingKeyOnMask);
     field(2530, block.latchedKeyOnMask);
     field(2531, block.sdd1BankValues);
+    field(2535, block.transferTime.frameCycles);
+    field(2539, block.transferTime.owedCycles);
+    field(2543, block.transferTime.nmiHeld);
 }
 
 IoStateBlock decode(ByteView bytes) {
@@ -190,6 +193,10 @@ void readIoState(ByteView bytes) {
     io.hdmaActiveMask = 0; // the channels have no handlers until the next frame starts them
     if (bytes[irqPendingOffset])
         raiseTimerFlag();
+    // Any time owed is safe to wait out: it is only kept within what one start of the channels can owe.
+    TransferTime& time = io.transferTime;
+    time.owedCycles = std::min(time.owedCycles, mostOwedTransferCycles);
+    time.nmiHeld = time.nmiHeld && time.owedCycles;
 }
 
 } // namespace tavro

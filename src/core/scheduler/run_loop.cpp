@@ -19,6 +19,8 @@
 #include "sound/spc/port_wait.h"
 #include "sound/spc/sound_io.h"
 
+#include <algorithm>
+
 namespace tavro {
 namespace {
 
@@ -137,14 +139,18 @@ Next raiseSa1Irq() {
 // Lines and frames
 
 // The 65816 paces the sound CPU, which must be kept going without it.
-void soundBurstOnIdleLine() {
-    constexpr int soundBurstLength = 30;
-    for (int step = 0; step < soundBurstLength; ++step)
+constexpr unsigned soundBurstLength = 30;
+
+void soundBurst(unsigned steps) {
+    for (unsigned step = 0; step < steps; ++step)
         stepSoundCpuUnlessWaiting();
 }
 
+void soundBurstOnIdleLine() { soundBurst(soundBurstLength); }
+
+// A 65816 that waits for transfers is not idle, even in its wait loop: each of its lines goes to them.
 void visibleLineWork() {
-    if (idleWaitTestDue(scheduler.currentScanline))
+    if (idleWaitTestDue(scheduler.currentScanline) && !io.transferTime.owedCycles)
         testIdleWait(cpuContext.hostPc());
     runHdmaUnlessSkipped();
     drawLine();
@@ -160,6 +166,10 @@ Next finishVblankStart() {
         return stopFor(*reason);
     if (!raiseNmiFlag())
         return Next::sameCode;
+    if (io.transferTime.owedCycles) {
+        io.transferTime.nmiHeld = true;
+        return Next::sameCode;
+    }
     endWai();
     sampleIdleWait(cpuContext.hostPc());
     enterNmi();
@@ -212,7 +222,8 @@ Next nextScanline() {
     return scanlineEvents();
 }
 
-Next endOfSlice() {
+// Inline in both loops below, as in the run loop before there was a second: it is the hot path.
+[[gnu::always_inline]] inline Next endOfSlice() {
     if (scheduler.lateNmi.pending)
         return takeLateNmi();
     if (scheduler.midLineIrq.pending)
@@ -225,8 +236,40 @@ Next endOfSlice() {
     return nextScanline();
 }
 
+// Transfers past what the console moves in a frame take their time from the 65816 (dma.cpp): it runs nothing until
+// they are over, as the lines pass. The sound CPU goes on as beside an idle 65816. True while they fill the slice; at
+// their end, an NMI that came meanwhile is taken.
+bool transfersTakeSlice(Next& next) {
+    TransferTime& time = io.transferTime;
+    const u8 spent = static_cast<u8>(std::min<u32>(time.owedCycles, lineBudget));
+    time.owedCycles -= spent;
+    lineBudget -= spent;
+    if (soundInterleaved())
+        soundBurst((spent * soundBurstLength + lineBudgetUnits() - 1) / lineBudgetUnits());
+    if (time.owedCycles)
+        return true;
+    if (std::exchange(time.nmiHeld, false)) {
+        endWai();
+        enterNmi();
+        next = Next::newCode;
+    }
+    return false;
+}
+
+// The slices that the transfers fill. The instruction that was to run waits for them, paid for or not, unless an
+// interrupt comes first; what comes next is returned.
+[[gnu::noinline]] Next waitForTransfers(Next next) {
+    while (next != Next::stop && transfersTakeSlice(next)) {
+        const Next after = endOfSlice();
+        next = after == Next::sameCode ? next : after;
+    }
+    return next;
+}
+
 void runExecutionLoop(Next next) {
     for (; next != Next::stop; next = endOfSlice()) {
+        if (io.transferTime.owedCycles && (next = waitForTransfers(next)) == Next::stop) [[unlikely]]
+            return;
         if (next == Next::newCode)
             chargeAndDispatchOpcode();
         else

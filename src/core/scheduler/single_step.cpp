@@ -67,6 +67,7 @@ bool stepSa1() {
 
 void stepIntoVblank() {
     scheduler.vblankReached = true;
+    beginTransferFrame();
     if (cartridge.c4Present)
         convertC4Objects();
     moveTimerOffNmiLine();

@@ -39,6 +39,7 @@ std::optional<LoopExit> beginVblank() {
         frameChores->haltRomForLowMemory();
     scheduler.currentScanline = io.lastVisibleLine;
     scheduler.vblankSavedCycles = std::exchange(lineBudget, 0);
+    beginTransferFrame();
 
     // The picture's HDMA has missed two lines; tables that end with the picture get their last entries here.
     runHdmaLine();

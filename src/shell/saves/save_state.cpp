@@ -118,8 +118,11 @@ std::optional<StateExtent> restoreState(ByteView file) {
         block.read(file.subspan(position, block.size));
         position += block.size;
     }
-    if (extent->olderLayout)
+    // The older layout's bytes where a transfer's time now lies are reserved, and no time of ours.
+    if (extent->olderLayout) {
         assumeInterleaveState();
+        io.transferTime = {};
+    }
     restoreStateDerivedRegisters();
     if (extent->olderLayout)
         applyPerGameSettings();

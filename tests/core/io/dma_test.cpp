@@ -6,6 +6,7 @@
 #include "core/cpu/registers.h"
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
+#include "core/scheduler/idle_wait.h"
 #include "core/scheduler/scheduler.h"
 #include "core/scheduler/single_step.h"
 #include "core/session.h"
@@ -66,7 +67,7 @@ protected:
     // The table and an indirect table's data lie in ROM, in work RAM, or across the end of bank $00 into its work RAM.
     static void writeRandomHdmaTable(u8 control, std::mt19937& random) {
         const bool indirect = control & 0x40;
-        const unsigned unitSize = std::array{1u, 2u, 2u, 4u, 4u, 4u, 4u, 4u}[control & 7];
+        const unsigned unitSize = std::array{1u, 2u, 2u, 4u, 4u, 4u, 2u, 4u}[control & 7];
         constexpr u8 counters[] = {0x01, 0x02, 0x03, 0x7F, 0x80, 0x81, 0x82, 0x83, 0xFF};
         const auto byte = [&] { return static_cast<u8>(random()); };
         const std::pair<u8, u16> places[] = {{0x00, 0x9000}, {0x00, 0xFFF0}, {0x7E, 0x1000}, {0x00, 0x0800}};
@@ -121,11 +122,12 @@ protected:
     RunningMachine machine;
 };
 
+// The console's eight modes, of which the last three repeat others: 5 is mode 1 twice, 6 is mode 2 and 7 is mode 3.
 TEST_F(Dma, SendsABlockToTheRegistersOfItsMode) {
     const std::pair<u8, std::string_view> cases[] = {
         {0x00, "0:01 0:02 0:03 0:04 0:05 "}, {0x01, "0:01 1:02 0:03 1:04 0:05 "}, {0x02, "0:01 0:02 0:03 0:04 0:05 "},
-        {0x03, "0:01 0:02 1:03 1:04 0:05 "}, {0x04, "0:01 1:02 2:03 3:04 0:05 "}, {0x05, "0:01 1:02 2:03 3:04 0:05 "},
-        {0x06, "0:01 1:02 2:03 3:04 0:05 "}, {0x07, "0:01 1:02 2:03 3:04 0:05 "}, {0x19, "0:01 1:01 0:01 1:01 0:01 "},
+        {0x03, "0:01 0:02 1:03 1:04 0:05 "}, {0x04, "0:01 1:02 2:03 3:04 0:05 "}, {0x05, "0:01 1:02 0:03 1:04 0:05 "},
+        {0x06, "0:01 0:02 0:03 0:04 0:05 "}, {0x07, "0:01 0:02 1:03 1:04 0:05 "}, {0x19, "0:01 1:01 0:01 1:01 0:01 "},
         {0x10, "0:01 0:00 0:ff 0:fe 0:fd "},
     };
     for (const auto& [control, expected] : cases) {
@@ -236,6 +238,28 @@ TEST_F(Dma, MovesNothingBetweenWorkRamAndItsOwnPort) {
     }
 }
 
+// A run of plain memory in a system bank ends with work RAM's mirror at $1FFF: from $2000 on the bus has registers.
+TEST_F(Dma, ReadsTheRegistersAfterWorkRamThroughTheirHandlers) {
+    ioReadTable[0x2000] = [](u16) -> u8 { return 0xC0; };
+    for (const bool throughTheBus : {false, true}) {
+        shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = throughTheBus;
+        setChannel(0, 0x00, spyPort, 0x1FFE, 3);
+        writeRegister(0x4304, {0x00});
+        writeRegister(0x420B, {1});
+        EXPECT_EQ(std::exchange(traffic, ""), "0:fe 0:ff 0:c0 ") << throughTheBus;
+
+        // A unit of HDMA, from a table whose entry starts at $1FFC.
+        workRam[0x1FFC] = 0x01;
+        setChannel(3, 0x04, spyPort, 0x1FFC);
+        writeRegister(0x4334, {0x00});
+        io.hdmaEnable = 1 << 3;
+        initHdmaFrame();
+        runHdmaLine();
+        EXPECT_EQ(std::exchange(traffic, ""), "0:fd 1:fe 2:ff 3:c0 ") << throughTheBus;
+    }
+    shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = false;
+}
+
 TEST_F(Dma, CannotStartItself) {
     setChannel(0, 0x88, 0x3E, 0x420B, 1); // STAT77, which reads 1, to MDMAEN
     writeRegister(0x4304, {0x00});
@@ -246,13 +270,144 @@ TEST_F(Dma, CannotStartItself) {
     EXPECT_EQ(traffic, "0:07 ");
 }
 
-TEST_F(Dma, LetsTheProgramQuitInTheMiddleOfAFrameOfEndlessTransfers) {
+// Transfers without end no longer hold a frame: the program quits at the first vertical blank, where it polls.
+TEST_F(Dma, LetsTheProgramQuitWhileTransfersGoOnWithoutEnd) {
     const Bytes program = {0xA9, 0xFF, 0x8D, 0x0B, 0x42, 0x80, 0xFB}; // start all channels, again and again
     std::ranges::copy(program, romBuffer.begin());
     cpuProgramCounter = 0x8000;
     platform::requestQuit();
     EXPECT_THROW(machine.runFrames(1), platform::Quit);
-    EXPECT_EQ(scheduler.currentScanline, 0);
+    EXPECT_EQ(scheduler.currentScanline, io.lastVisibleLine);
+}
+
+// A program whose NMI starts `starts` transfers of 4 KiB to $21F0, one after another, and then writes $21F1.
+Bytes transfersInEachNmi(u8 starts, bool pal) {
+    Bytes image = idleImage();
+    std::ranges::copy(Bytes{0xA9, 0x80, 0x8D, 0x00, 0x42, 0x80, 0xFE}, &image[0x0000]); // NMITIMEN, then wait
+    const Bytes nmi = {
+        0xA2, starts,       // LDX #starts
+        0xA9, 0x10,         // LDA #$10
+        0x8D, 0x06,   0x43, // STA DAS0H: 4 KiB
+        0xA9, 0x01,         // LDA #1
+        0x8D, 0x0B,   0x42, // STA MDMAEN
+        0xCA,               // DEX
+        0xD0, 0xF3,         // BNE to LDA #$10
+        0x8D, 0xF1,   0x21, // STA $21F1
+        0x40,               // RTI
+    };
+    std::ranges::copy(nmi, &image[0x0100]);
+    store16(&image[0x7FFA], 0x8100); // the NMI vector
+    store16(&image[0x7FFC], 0x8000); // and RESET
+    image[0x7FD9] = pal ? 2 : 1;
+    return image;
+}
+
+// The console moves a byte every 8 master cycles, and a line lasts 1364 of them. A frame here is 262 lines and a half
+// (NTSC) or 314 and a half (PAL): 44,756 or 53,622 bytes' time. Transfers up to that take no time; past it, each
+// byte takes its own, and the program waits for them: 4 KiB is 24 lines.
+TEST_F(Dma, TakesTheTimeOfTheBytesThatDoNotFitInAFrame) {
+    struct Case {
+        bool pal;
+        u8 starts;
+        std::size_t free;      // the starts that take no time: those that fit in a frame, and the one that begins past
+        int afterTheFirstFree; // lines after the last free start, to the next start or to the end
+        int afterTheOthers;    // lines after each of the others
+    };
+    const Case cases[] = {
+        {false, 10, 10, 0, 0},                        // 40,960 bytes
+        {false, 12, 11, 2, 24},                       // 45,056 bytes are 300 over, 1.76 lines
+        {false, 14, 11, 2, 24}, {true, 13, 13, 0, 0}, // 53,248 bytes
+        {true, 14, 14, 22, 0},                        // 57,344 bytes are 3,722 over, 21.8 lines
+    };
+    static int bytesSent = 0;
+    static int endLine = 0;
+    for (const Case& which : cases) {
+        machine.insert(transfersInEachNmi(which.starts, which.pal));
+        ioWriteTable[0x21F0] = [](u16, u8) {
+            if (bytesSent++ % 0x1000 == 0)
+                lines.push_back(scheduler.currentScanline);
+        };
+        ioWriteTable[0x21F1] = [](u16, u8) { endLine = scheduler.currentScanline; };
+        setChannel(0, 0x00, spyPort, 0x0000);
+        machine.runFrames(2);
+        lines.clear();
+        bytesSent = 0;
+        machine.runFrames(1);
+
+        const std::string what = std::string(which.pal ? "PAL, " : "NTSC, ") + std::to_string(which.starts);
+        ASSERT_EQ(lines.size(), which.starts) << what;
+        std::vector<int> gaps;
+        const auto linesFrom = [&](int from, int to) {
+            return (to - from + scheduler.totalLines + 1) % (scheduler.totalLines + 1);
+        };
+        for (std::size_t start = 1; start < lines.size(); ++start)
+            gaps.push_back(linesFrom(lines[start - 1], lines[start]));
+        gaps.push_back(linesFrom(lines.back(), endLine));
+        for (std::size_t gap = 0; gap < gaps.size(); ++gap) {
+            const std::size_t start = gap + 1;
+            const int expected = start < which.free    ? 0
+                                 : start == which.free ? which.afterTheFirstFree
+                                                       : which.afterTheOthers;
+            // The program's own instructions take a line, at most, of the frame.
+            EXPECT_NEAR(gaps[gap], expected, 1) << what << ", after start " << gap + 1;
+        }
+    }
+}
+
+// A long transfer holds the program, and its NMI waits for the end: the console takes the last one then. The program
+// counts, or waits for its NMI as a game does.
+TEST_F(Dma, LetsTheFramesPassWhileTransfersBeyondAFrameTakeTheirTime) {
+    const Bytes start = {
+        0xA9, 0x80, 0x8D, 0x00, 0x42, // NMITIMEN
+        0xA9, 0xFF, 0x8D, 0x0B, 0x42, // all eight channels, of 64 KiB each
+    };
+    const std::pair<const char*, Bytes> programs[] = {
+        {"counting", {0xE6, 0x10, 0x80, 0xFC}},                        // INC $10, again and again
+        {"waiting", {0xA5, 0x11, 0xF0, 0xFC, 0xE6, 0x10, 0x80, 0xFC}}, // until an NMI has come
+    };
+    for (const auto& [what, then] : programs) {
+        Bytes image = idleImage();
+        std::ranges::copy(start, &image[0x0000]);
+        std::ranges::copy(then, &image[start.size()]);
+        std::ranges::copy(Bytes{0xE6, 0x11, 0x40}, &image[0x0100]); // the NMI counts
+        store16(&image[0x7FFA], 0x8100);
+        store16(&image[0x7FFC], 0x8000);
+        machine.insert(image);
+        for (int channel = 0; channel < 8; ++channel)
+            setChannel(channel, 0x00, spyPort, 0x0000);
+        workRam[0x10] = workRam[0x11] = 0;
+
+        // 524,288 bytes, of which a frame's time is free: 479,532 bytes owe 2,812 lines and a half from line 0. Each
+        // run goes through a vertical blank and stops at the next, on line 224 of its frame: the tenth at line 2,849.
+        int frames = 0;
+        for (; workRam[0x10] == 0 && frames < 20; ++frames)
+            machine.runFrames(1);
+        EXPECT_EQ(frames, 10) << what;
+        EXPECT_EQ(workRam[0x11], 1) << what;
+    }
+}
+
+// A game found waiting for its NMI gets an instruction a line; one that waits for transfers there is not idle, and
+// each of its lines goes to them: 262 and a half lines of 162 units a frame.
+TEST_F(Dma, GivesEveryLineToTheTransfersEvenInTheWaitLoop) {
+    Bytes image = idleImage();
+    const Bytes program = {
+        0xA9, 0xFF, 0x8D, 0x0B, 0x42, // all eight channels, of 64 KiB each
+        0xA5, 0x11, 0xF0, 0xFC,       // and wait for an NMI, which never comes
+    };
+    std::ranges::copy(program, &image[0x0000]);
+    store16(&image[0x7FFC], 0x8000);
+    machine.insert(image);
+    for (int channel = 0; channel < 8; ++channel)
+        setChannel(channel, 0x00, spyPort, 0x0000);
+    machine.runFrames(1);
+    const auto loop = reinterpret_cast<std::uintptr_t>(bankBaseHigh[0] + 0x8005);
+    idleWaitDetector = {
+        .idlePcLow = loop, .idlePcHigh = loop + 3, .idleNmiSamples = samplesWhenArmed, .idleThresholdLine = 10};
+    const u32 owed = io.transferTime.owedCycles;
+    machine.runFrames(1);
+    EXPECT_EQ(idleWaitDetector.idleState, IdleState::searching);
+    EXPECT_EQ(owed - io.transferTime.owedCycles, 42'525u);
 }
 
 TEST_F(Dma, WalksDirectHdmaTables) {
@@ -268,6 +423,60 @@ TEST_F(Dma, WalksIndirectHdmaTables) {
     workRam[0x10030] = 0x99; // in the data bank only
     EXPECT_EQ(runTable(0x41, {0x02, 0x30, 0x00, 0x82, 0x50, 0x00, 0x01, 0x70, 0x00, 0x00}, 7),
               "0:99 1:31 ||0:50 1:51 |0:52 1:53 |0:70 1:71 |||");
+}
+
+// Modes 5, 6 and 7 send the units of modes 1, 2 and 3, and mode 5's unit is two of mode 1's.
+TEST_F(Dma, SendsTheHdmaUnitsOfTheModesThatRepeatOthers) {
+    const Bytes table = {0x82, 1, 2, 3, 4, 5, 6, 7, 8, 0x01, 9, 10, 11, 12, 0x00};
+    EXPECT_EQ(runTable(5, table, 3), "0:01 1:02 0:03 1:04 |0:05 1:06 0:07 1:08 |0:09 1:0a 0:0b 1:0c |");
+    // Two units of two bytes, and then an entry of five lines at the fifth byte.
+    EXPECT_EQ(runTable(6, table, 3), "0:01 0:02 |0:03 0:04 |0:06 0:07 |");
+    EXPECT_EQ(runTable(7, table, 3), "0:01 0:02 1:03 1:04 |0:05 0:06 1:07 1:08 |0:09 0:0a 1:0b 1:0c |");
+    EXPECT_EQ(runTable(7, table, 3, true), "0:01 0:02 1:03 1:04 |0:05 0:06 1:07 1:08 |0:09 0:0a 1:0b 1:0c |");
+}
+
+// HDMA reads its units on the A bus too: one that lies in work RAM passes its port by, which keeps its address.
+TEST_F(Dma, SendsNoHdmaUnitFromWorkRamToItsPort) {
+    constexpr u32 portMemory = 0x18000;
+    struct Case {
+        const char* what;
+        u8 control, bank, dataBank;
+        u16 address;
+        Bytes table;
+        Bytes landed; // at the port's address
+    };
+    const Case cases[] = {
+        {"from a table in work RAM", 0x00, 0x7E, 0x00, 0x1000, {0x82, 0x11, 0x22, 0x01, 0x33, 0x00}, {}},
+        {"from a table in the work RAM of a system bank", 0x00, 0x00, 0x00, 0x1000, {0x81, 0x11, 0x00}, {}},
+        {"from data in work RAM", 0x40, 0x00, 0x7F, 0x9000, {0x82, 0x00, 0x30, 0x00}, {}},
+        {"from a table in ROM", 0x00, 0x00, 0x00, 0x9000, {0x82, 0x11, 0x22, 0x01, 0x33, 0x00}, {0x11, 0x22, 0x33}},
+        {"from data in ROM", 0x40, 0x7E, 0x00, 0x1000, {0x82, 0x00, 0xA0, 0x00}, {0xD1, 0xD2}},
+    };
+    std::ranges::copy(Bytes{0xD1, 0xD2}, &romBuffer[0x2000]); // $00:A000
+    for (const Case& which : cases)
+        for (int paths = 0; paths < 4; ++paths) {
+            shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = paths & 1;
+            shortcutsOff[static_cast<std::size_t>(Shortcut::hdmaUnitSenders)] = paths & 2;
+            std::ranges::copy(which.table, which.bank == 0x00 && which.address >= 0x8000
+                                               ? &romBuffer[which.address - 0x8000]
+                                               : &workRam[(which.bank & 1) * 0x10000 + which.address]);
+            std::ranges::copy(Bytes{0xB1, 0xB2, 0xB3}, &workRam[portMemory]);
+            writeRegisterPair(0x2181, portMemory & 0xFFFF);
+            writeRegister(0x2183, {portMemory >> 16});
+            Bytes expected(workRam.begin(), workRam.end());
+            std::ranges::copy(which.landed, &expected[portMemory]);
+            setChannel(3, which.control, 0x80, which.address);
+            writeRegister(0x4334, {which.bank});
+            writeRegister(0x4337, {which.dataBank});
+            io.hdmaEnable = 1 << 3;
+            initHdmaFrame();
+            for (int line = 0; line < 3; ++line)
+                runHdmaLine();
+
+            EXPECT_TRUE(std::ranges::equal(workRam, expected)) << which.what << ", paths " << paths;
+            EXPECT_EQ(io.wramPortAddress, portMemory + which.landed.size()) << which.what << ", paths " << paths;
+        }
+    shortcutsOff = {};
 }
 
 // Units in ROM take a way of their own, which must come to what the bus gives.

@@ -108,6 +108,8 @@ TEST_F(SaveState, OlderLayoutIsConverted) {
     load({});
     workRam[5] = 42;
     soundCpuStepCounter = 77;
+    io.transferTime = {
+        .frameCycles = 1, .owedCycles = 1000, .nmiHeld = true}; // where the older layout has reserved bytes
     Bytes older = captureState();
     for (std::size_t voice = 8; voice-- > 0;) { // positions had four bytes, and eight more bytes were missing
         const auto slot = older.begin() + 199699 + 65856 + 32 + 8 * voice;
@@ -126,6 +128,8 @@ TEST_F(SaveState, OlderLayoutIsConverted) {
     EXPECT_EQ(sram[2047], 9);
     EXPECT_EQ(soundCpuStepCounter, 0u);
     EXPECT_EQ(soundCpuStepRatio, 125u);
+    EXPECT_EQ(io.transferTime.owedCycles, 0u);
+    EXPECT_FALSE(io.transferTime.nmiHeld);
     EXPECT_EQ(textOf(captureState()).substr(25, 3), "6\x1A\x3C");
 }
 
