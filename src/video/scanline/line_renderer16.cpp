@@ -248,7 +248,7 @@ void fillColourMathBaseLine(u16* line) {
         return mainScreen.fill(backdrop);
     const u16* sub = flushSubScreen();
     const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
-    if (ink.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
+    if (ink.blend == Blend::add && (backdrop & hostFields.all) == 0) {
         if (subScreenOneColour)
             return mainScreen.fill(*subScreenBackdrop);
         std::memcpy(line, sub, sizeof subScreenLine);

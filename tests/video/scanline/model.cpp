@@ -1,4 +1,5 @@
 #include "video/scanline/model.h"
+#include "support/colour_math_model.h"
 
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
@@ -219,16 +220,20 @@ bool halvesAt(int x, bool subDrawn) {
 
 constexpr u16 black = 0x20;
 
+// The console's rule, on the host layout's fields: red from bit 11, green from bit 6, blue from bit 0. A blended pixel
+// that comes out black is drawn black.
+u16 fieldByField(u16 colour, u16 sub, bool subtract, bool halves) {
+    u16 result = 0;
+    for (const int shift : {11, 6, 0})
+        result |= fieldMath(colour >> shift & 31, sub >> shift & 31, subtract, halves) << shift;
+    return result ? result : black;
+}
+
 // Where the main screen is clipped to black, black is added to, whole, and less anything is black.
 u16 blended(u16 colour, u16 sub, bool halves, bool clipped) {
-    const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
     if (clipped)
-        return bit(io.colourMathSelect, 7) ? black : colourAddTable[halfSum(black)];
-    if (bit(io.colourMathSelect, 7)) {
-        const u16 difference = ~colourAddTable[halfSum(~colour)];
-        return halves ? (difference & 0xF7DE) / 2 : difference;
-    }
-    return halves ? halfSum(colour) : colourAddTable[halfSum(colour)];
+        return bit(io.colourMathSelect, 7) ? black : fieldByField(black, sub, false, false);
+    return fieldByField(colour, sub, bit(io.colourMathSelect, 7), halves);
 }
 
 // ---- The line ----
@@ -276,7 +281,7 @@ public:
             const u16 backdrop = clipped(x) ? black : paletteColour(0);
             // Black less anything is black, and black and the sub screen are the sub screen.
             main[x] = !bit(io.colourMathSelect, 5) || (clipped(x) && bit(io.colourMathSelect, 7)) ? backdrop
-                      : (adds || clipped(x)) && !(backdrop & 0xF7DE)
+                      : (adds || clipped(x)) && !(backdrop & 0xFFDF)
                           ? sub[x]
                           : blended(backdrop, sub[x], halvesAt(x, subDrawn[x]), clipped(x));
         }
