@@ -40,12 +40,12 @@ protected:
         return shownAfterFrame(x);
     }
 
-    static Rgb shownAfterFrame(unsigned x) {
+    static Rgb shownAfterFrame(unsigned x, unsigned line = 50) {
         std::array<u16, pictureWidth> row;
         if (GetParam())
-            composeDeferredLine16(50, false, row);
+            composeDeferredLine16(line, false, row);
         else
-            std::copy_n(frameLine16(50), pictureWidth, row.begin());
+            std::copy_n(frameLine16(line), pictureWidth, row.begin());
         if (GetParam() && outputFormat.vesaMode555)
             return {row[x] >> 10 & 31, row[x] >> 5 & 31, row[x] & 31};
         return {row[x] >> 11, row[x] >> 6 & 31, row[x] & 31};
@@ -363,6 +363,29 @@ TEST_P(ColourMath, HalvesAgainstTheFixedColourButWhereItStandsInForTheSubScreens
     EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 7}));
     io.fixedColour = {0, 0, 1};
     EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 8}));
+}
+
+// A mode 7 line whose plane is clear, with a sprite on the sub screen alone over columns 8 to 15. CGWSEL lets colour
+// math act only inside the colour window, on columns 100 to 149, or nowhere: where it does not, the main screen shows
+// alone.
+TEST_P(ColourMath, WhereColourMathIsBarredAMode7LineShowsTheMainScreenAlone) {
+    for (unsigned address = 0; address < 0x8000; address += 2)
+        writeVramWord(address, 0);
+    io.objNameBase = 0x8000; // the sprite's tiles, beyond the plane
+    paintTile(0x400 + Tile::solid, [](int, int) { return 1; });
+    io.bgMode = 7;
+    io.mode7Matrix = {.a = 0x100, .d = 0x100};
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.windowSelect[colourWindowIndex] = WindowSelect::enable1;
+    io.windowPositions = {100, 149, 0, 0};
+    placeSprite({8, 8, 8}, 0);
+    for (const unsigned region : {1, 3})
+        for (const u8 select : {u8{0}, LayerBit::backdrop, bg1}) {
+            io.colourMathControl = static_cast<u8>(Cgwsel::addSubScreen | region << Cgwsel::mathRegionShift);
+            io.colourMathSelect = select;
+            EXPECT_EQ(shown(overSprite), backdrop) << "CGWSEL " << +io.colourMathControl << ", CGADSUB " << +select;
+        }
 }
 
 // An iris: window 1 covers columns 100 to 149. The floor is clipped to black outside it, inside it, nowhere or

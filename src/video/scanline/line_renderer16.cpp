@@ -298,10 +298,12 @@ void fillBackdropLine16() {
     mainScreen.fill(backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
+// A mode 7 line without colour math shows the layers of both screens; one that only CGWSEL keeps colour math from
+// shows the main screen alone.
 template <bool clipped>
-void drawPlainLine16() {
+void drawPlainLine16(bool mainScreenAlone) {
     fillBackdropLine16<clipped>();
-    const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
+    const u8 layers = io.mainScreenLayers | (io.bgMode == 7 && !mainScreenAlone ? io.subScreenLayers : 0);
     drawLayers(
         {layers, io.mainWindowLayers},
         [](const Layer& layer) __attribute__((always_inline)) { drawPlain<clipped>(layer); });
@@ -320,12 +322,12 @@ void applyGameFixes() {
 }
 
 template <bool clipped = false>
-void drawLine16(u16* line, bool hasColourMath) {
+void drawLine16(u16* line, bool hasColourMath, bool mainScreenAlone = false) {
     mainScreen.begin(line);
     if (hasColourMath)
         drawColourMathLine16<clipped>(line);
     else
-        drawPlainLine16<clipped>();
+        drawPlainLine16<clipped>(mainScreenAlone);
     mainScreen.flush();
 }
 
@@ -333,18 +335,18 @@ void drawLine16(u16* line, bool hasColourMath) {
 // the main screen is clipped, the line is drawn again, over the sub screen as it was set up, as it is where the main
 // screen is black; and that is taken where it is clipped, but black where colour math is kept from it too. There black
 // is black, as on a blanked line: it need not stand out from a transparent 0.
-[[gnu::noinline]] void drawLineInRegions16(u16* line, bool hasColourMath, const LineRegion& clip,
+[[gnu::noinline]] void drawLineInRegions16(u16* line, bool hasColourMath, bool mainScreenAlone, const LineRegion& clip,
                                            const LineRegion& barred) {
     alignas(16) static std::array<u16, lineWidth> subScreenSetUp;
     subScreenSetUp = subScreenLine;
     if (!clip.everywhere) {
-        drawLine16(line, hasColourMath);
+        drawLine16(line, hasColourMath, mainScreenAlone);
         subScreenLine = subScreenSetUp;
     }
     alignas(16) std::array<u16, lineWidth> again;
     if (barred.any() && !clip.everywhere) {
         changeLineRoad(Road::plain16);
-        drawLine16(again.data(), false);
+        drawLine16(again.data(), false, true);
         changeLineRoad(Road::colourMath);
         subScreenLine = subScreenSetUp;
         for (unsigned x = 0; x < lineWidth; x += wordLanes) {
@@ -375,10 +377,11 @@ void renderLine16(u16* line) {
         addsSubScreen() ||
         (io.colourMathSelect & Cgadsub::layers &&
          (io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere())));
-    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it.
+    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it, of the main screen alone.
     const LineRegion barred =
         blends && io.colourMathControl >> Cgwsel::mathRegionShift & 3 ? colourMathBarred() : LineRegion{};
     const bool hasColourMath = blends && !barred.everywhere;
+    const bool mainScreenAlone = blends && barred.everywhere;
 
     convertPalette16();
     // What the line leaves in the registers and in the map rows' tiles comes first, and is the same for a line put
@@ -393,9 +396,9 @@ void renderLine16(u16* line) {
     takeLineChoices();
     const LineRegion clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : LineRegion{};
     if (clip.any() || (hasColourMath && barred.any()))
-        drawLineInRegions16(line, hasColourMath, clip, hasColourMath ? barred : LineRegion{});
+        drawLineInRegions16(line, hasColourMath, mainScreenAlone, clip, hasColourMath ? barred : LineRegion{});
     else
-        drawLine16(line, hasColourMath);
+        drawLine16(line, hasColourMath, mainScreenAlone);
     rememberDrawnLine(line);
 }
 

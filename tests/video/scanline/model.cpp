@@ -263,7 +263,8 @@ public:
                     main[x] = black;
             if (addsSub && io.bgMode != 7 && !unblended)
                 drawScreen(main, ts & ~tm, io.subWindowLayers);
-            drawScreen(main, io.bgMode == 7 ? tm | ts : tm, io.mainWindowLayers);
+            // Where only CGWSEL keeps colour math from it, a mode 7 line shows the main screen alone.
+            drawScreen(main, io.bgMode == 7 && !unblended ? tm | ts : tm, io.mainWindowLayers);
             return blackWhereClipped();
         }
 
