@@ -388,6 +388,46 @@ TEST_P(ColourMath, WhereColourMathIsBarredAMode7LineShowsTheMainScreenAlone) {
         }
 }
 
+// A fade, in which the fixed colour stays as it is: it is dimmed with the rest, in each frame.
+TEST_P(ColourMath, AFadeDimsTheFixedColourWithTheRest) {
+    constexpr Rgb fixed{8, 8, 8};
+    io.mainScreenLayers = bg1;
+    io.colourMathSelect = bg1;
+    io.fixedColour = {8, 8, 8};
+    for (const int brightness : {15, 11, 7, 3, 7, 15}) {
+        io.screenBrightness = static_cast<u8>(brightness);
+        const auto dim = [=](Rgb c) {
+            return Rgb{c.red * brightness / 15, c.green * brightness / 15, c.blue * brightness / 15};
+        };
+        EXPECT_EQ(shown(overFloor), colourMath(dim(floor), dim(fixed), false, false)) << "brightness " << brightness;
+    }
+}
+
+// A mode 7 floor in (21, 11, 5) with nothing on the sub screen, under the fixed colour (1, 1, 1) down to line 49 and
+// black from line 50 on: there colour math reaches no pixel, and the floor keeps its colours to the bit, but where the
+// fixed colour is halved with it.
+TEST_P(ColourMath, AMode7LineWhoseColourMathReachesNoPixelKeepsThePlanesColours) {
+    constexpr Rgb plane{21, 11, 5};
+    for (unsigned address = 0; address < 0x8000; address += 2)
+        writeVramWord(address, address < 128 ? 1 << 8 : 0); // the map's tile 0, all in colour 1
+    io.bgMode = 7;
+    io.mode7Matrix = {.a = 0x100, .d = 0x100};
+    io.mainScreenLayers = bg1;
+    paint(1, plane);
+    for (const u8 cgwsel : {u8{0}, Cgwsel::addSubScreen})
+        for (const int rule : {0, +Cgadsub::half, +Cgadsub::subtract, Cgadsub::subtract | Cgadsub::half}) {
+            io.colourMathControl = cgwsel;
+            io.colourMathSelect = rule | bg1;
+            renderFrame([](unsigned line) { io.fixedColour = line < 50 ? FixedColour{1, 1, 1} : FixedColour{}; });
+            const bool halves = rule & Cgadsub::half && !cgwsel;
+            for (const unsigned line : {49u, 50u, 51u}) {
+                const Rgb fixed = line < 50 ? Rgb{1, 1, 1} : black;
+                EXPECT_EQ(shownAfterFrame(overFloor, line), colourMath(plane, fixed, rule & Cgadsub::subtract, halves))
+                    << "CGWSEL " << +cgwsel << ", CGADSUB " << +io.colourMathSelect << ", line " << line;
+            }
+        }
+}
+
 // An iris: window 1 covers columns 100 to 149. The floor is clipped to black outside it, inside it, nowhere or
 // everywhere, with no colour math, with the fixed colour added, added and halved, subtracted and halved, and with and
 // without the sub screen, on which a sprite in (8, 8, 8) lies under columns 8 to 15; and the same window lets colour

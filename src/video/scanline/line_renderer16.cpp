@@ -53,9 +53,6 @@ const u16* flushSubScreen() {
     return colours;
 }
 
-// Neither the fixed colour nor a sprite can be on this line's sub screen.
-bool colourMathLineEmpty = false;
-
 // ---- The main screen clipped to black ----
 
 // The drawing below exists twice: as it is, and for the pixels that are clipped to black, where every colour of the
@@ -149,8 +146,10 @@ Blend lineBlend() {
 
 // What the sinks read of the registers, taken once a line before its passes: the sinks run for every layer.
 struct LineChoices {
-    Blend blend;      // of the line's blended layers
-    Blend mode7Blend; // of the plane, which the direct colours and an empty sub screen leave unblended
+    Blend blend; // of the line's blended layers
+    // Of the plane, which direct colours leave unblended. Where neither the fixed colour nor anything drawn reaches
+    // the sub screen, blending the plane with it gives its own colours, field by field.
+    Blend mode7Blend;
     u8 selected;      // the layers that colour math takes
     u8 onBothScreens; // the layers of the sub screen that reach it when the main pass draws them
     bool tilesOnBothScreens;
@@ -165,13 +164,13 @@ LineChoices choices{};
 void takeLineChoices() {
     static u32 takenFrom = ~0u;
     const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |
-                          u32{colourMathLineEmpty} << 24 | u32{quirks.altColourMathPath} << 25;
+                          u32{quirks.altColourMathPath} << 24;
     if (registers == takenFrom)
         return;
     takenFrom = shortcutOn(Shortcut::sameLineChoices) ? registers : ~0u;
     choices.blend = lineBlend();
     choices.directColour = io.colourMathControl & Cgwsel::directColour;
-    choices.mode7Blend = choices.directColour || colourMathLineEmpty ? Blend::none : choices.blend;
+    choices.mode7Blend = choices.directColour ? Blend::none : choices.blend;
     choices.selected = io.colourMathSelect;
     choices.onBothScreens = addsSubScreen() ? io.subScreenLayers : 0;
     choices.tilesOnBothScreens = !quirks.altColourMathPath;
@@ -268,9 +267,7 @@ u8 subPassLayers() {
 void beginColourMathLine16() {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
-    // A fixed colour that is halved blends, black as it may be.
-    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !(io.subScreenLayers & LayerBit::obj) &&
-                          !halvesFixedColour();
+    setupColourWindowLine(subScreen.nothingDrawn());
     beginLineLayers(Road::colourMath);
 }
 

@@ -268,12 +268,8 @@ public:
             return blackWhereClipped();
         }
 
-        const bool twoWindows = (io.windowSelect[5] & 0xA) == 0xA && (io.colourMathControl >> 4 & 3) % 3;
-        nothingToBlend = !bit(ts, obj) && !halvesFixedColour();
-        for (int x = 0; x < 256; ++x) {
+        for (int x = 0; x < 256; ++x)
             sub[x] = colourMathAllowed(x) ? dimmed(io.fixedColour.red, io.fixedColour.green, io.fixedColour.blue) : 0;
-            nothingToBlend &= twoWindows ? !colourMathAllowed(x) : !sub[x];
-        }
         if (addsSub)
             drawScreen(sub, (ts & ~tm) | (!oldEngine ? 0 : io.bgMode == 7 ? ts & 0x10 : ts), io.subWindowLayers);
         const bool halves = bit(io.colourMathSelect, 6) && (addsSub ? ts : halvesFixedColour());
@@ -376,7 +372,7 @@ private:
         const bool both = step == 'p' && isMainPass(target) && addsSub && bit(io.subScreenLayers, 0);
         const bool direct = step == 'p' && !indexed() && !both && bit(io.colourMathControl, 0);
         bool blends = isMainPass(target) ? bit(io.colourMathSelect, 0) : math && (step == 'p' || step == 'l');
-        blends &= !both && !(step == 'p' && nothingToBlend);
+        blends &= !both;
         const auto colourOf = [&](int index, u16 s, bool halves, bool clip) {
             if (clip && (direct || !blends))
                 return black;
@@ -415,7 +411,7 @@ private:
     const bool fixedIsBlack = io.fixedColour == FixedColour{};
     const bool oldEngine = quirks.altColourMathPath;
     const bool unblended;
-    bool math = false, nothingToBlend = false, extbgDrawn = false;
+    bool math = false, extbgDrawn = false;
     ModelLine main{}, sub{};
     std::array<bool, 256> subDrawn{}; // by a layer, rather than the fixed colour
 };
