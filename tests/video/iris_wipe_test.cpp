@@ -1,8 +1,8 @@
 // A closing iris over a dimmed, a plain and a tinted band (video/iris_wipe), in both depths and both renderers. Every
 // pixel but those along the iris's edge and the bands' borders is worked out here from the cartridge's registers: in
 // 16-bit output by the console's colour math, in 8-bit output, which has none, from the main screen alone.
+#include "support/colour_math_model.h"
 #include "support/headless.h"
-#include "support/rgb.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@ namespace {
 constexpr Rgb black{0, 0, 0}, backdrop{14, 4, 10}, yellow{30, 24, 8}, blue{8, 20, 30}, tint{8, 8, 24};
 constexpr int lastDimmedLine = 74, lastPlainLine = 149, lastLine = 222;
 
-// A sum of halves: red and blue lose their lowest bit, green keeps it.
-Rgb half(Rgb a, Rgb b) { return {a.red / 2 + b.red / 2, (a.green + b.green) / 2, a.blue / 2 + b.blue / 2}; }
+Rgb half(Rgb a, Rgb b) { return colourMath(a, b, false, true); }
 
 Rgb mainScreenAt(int x, int line) {
     const int column = x / 16, row = line / 16;
