@@ -26,13 +26,14 @@ struct ColourFields {
 // Each field is the sum of the two, at most 31.
 template <class Colours>
 [[nodiscard]] inline Colours addColours(Colours a, Colours b, ColourFields fields) {
-    a &= fields.all;
-    b &= fields.all;
+    // Each term is masked to the fields, so the bits outside them take no part.
     const u16 belowTops = fields.all & ~fields.tops;
     const Colours sum = ((a & belowTops) + (b & belowTops)) ^ ((a ^ b) & fields.tops);
     // A field carries out of its top bit where both colours have it, or one has it and the sum of the rest took it.
+    // Twice the carry less its sixteenth is the field's five bits, also for a field at the top of the word, whose
+    // carry's double wraps to 0.
     const Colours carries = ((a & b) | ((a | b) & ~sum)) & fields.tops;
-    return sum | carries | (carries - (carries >> 4));
+    return sum | static_cast<Colours>((carries << 1) - (carries >> 4));
 }
 
 // Each field is a less b, at least 0: 31 less the sum of 31 - a and b.

@@ -33,26 +33,27 @@ void storeLine(Destination destination, PixelAt pixelAt) {
 
 static_assert(groupSize == wordLanes);
 
-// `blended(first)` gives the colours of a group.
-template <class Blended>
-void storeBlendedLine(Destination destination, Blended blended) {
-#pragma GCC unroll 2
-    for (std::size_t first = 0; first < lineWidth; first += groupSize)
-        storeLe(&destination[first], blended(first));
+// All ones in the lanes of eight pixels whose bytes are not 0.
+WordVector lanesNotZero(u64 bytes) {
+    const ByteVector set = ~isZero(joinRows(bytes, 0));
+    return reinterpret_cast<WordVector>(
+        __builtin_shufflevector(set, set, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
 }
 
-template <class Plain, class Blended>
-void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blended blended) {
+// `blended(first, colours)` blends the colours of the group at `first`. Where the mask is 0 they are shown as they
+// are; a group of eight looks them up once for both.
+template <class Blended>
+void storeBlendedLine(Destination destination, const PaletteRingSlot& colours, const u8* main, const u8* mask,
+                      Blended blended) {
     for (std::size_t first = 0; first < lineWidth; first += groupSize) {
-        const u64 groupMask = load64(mask + first);
-        if (groupMask == 0) {
-            storeGroup(destination, first, plain);
-        } else if (groupMask == ~u64{0}) {
-            storeLe(&destination[first], blended(first));
-        } else {
-            const WordVector colours = blended(first);
-            storeGroup(destination, first, [&](std::size_t x) { return mask[x] ? colours[x - first] : plain(x); });
-        }
+        const u64 groupMask = mask ? load64(mask + first) : ~u64{0};
+        const WordVector plain = lookUpColours(colours.data(), main + first);
+        if (groupMask == 0)
+            storeLe(&destination[first], plain);
+        else if (groupMask == ~u64{0})
+            storeLe(&destination[first], blended(first, plain));
+        else
+            storeLe(&destination[first], selectLanes(lanesNotZero(groupMask), blended(first, plain), plain));
     }
 }
 
@@ -77,25 +78,17 @@ u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
 
     const u8* const main = frameLine8(line);
     const u8* const sub = frameLine8(line, Plane::subScreen);
-    const u8* const mask = frameLine8(line, Plane::colourMathMask);
-    const auto plain = [&](std::size_t x) { return colours[main[x]]; };
+    const u8* const mask =
+        state.colourMathMode == ColourMathMode::wholeLine ? nullptr : frameLine8(line, Plane::colourMathMask);
     const auto compose = [&](auto rule) {
-        const auto blended = [&](std::size_t first) {
-            return rule(lookUpColours(colours.data(), main + first), lookUpColours(subPalette.data(), sub + first),
-                        first);
-        };
-        if (state.colourMathMode == ColourMathMode::wholeLine)
-            storeBlendedLine(destination, blended);
-        else
-            storeMaskedLine(destination, mask, plain, blended);
+        storeBlendedLine(destination, colours, main, mask, [&](std::size_t first, WordVector mainColours) {
+            return rule(mainColours, lookUpColours(subPalette.data(), sub + first), first);
+        });
     };
 
     // Index 0 of the sub plane is its backdrop, where no layer drew.
     const auto halvedHere = [&](std::size_t first) {
-        const ByteVector drawn = ~isZero(joinRows(load64(sub + first), 0));
-        const WordVector lanes = reinterpret_cast<WordVector>(
-            __builtin_shufflevector(drawn, drawn, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
-        return halvedLanes<WordVector>(state.addsSubScreen, lanes);
+        return halvedLanes<WordVector>(state.addsSubScreen, lanesNotZero(load64(sub + first)));
     };
     const bool subtract = state.colourMathSelect & Cgadsub::subtract;
     const bool half = state.colourMathSelect & Cgadsub::half;
