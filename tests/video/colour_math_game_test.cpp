@@ -3,6 +3,7 @@
 // along the windows' edges and the scenes' borders are left out: they are the edges' own matter.
 #include "support/colour_math_model.h"
 #include "support/headless.h"
+#include "support/picture_check.h"
 
 #include <gtest/gtest.h>
 
@@ -68,25 +69,8 @@ TEST(VideoColourMathGame, In65536ColoursEachFieldIsAddedSubtractedAndHalvedAsThe
     Headless tavro;
     tavro.addCartridge("video/colour_math_game");
     tavro.play("wait 30\nscreen first.png\ntap 8\nwait 130\nscreen second.png", {"-v", "3", "game.smc"});
-    for (const char* file : {"first.png", "second.png"}) {
-        const Screenshot screen = tavro.picture(file);
-        int wrong = 0, looked = 0;
-        for (int line = 1; line <= lastLine; ++line)
-            for (int x = 0; x < 256; ++x) {
-                if (onAnEdge(x, line))
-                    continue;
-                ++looked;
-                const u32 pixel = screen.at(32 + x, 7 + line);
-                const Rgb shown{static_cast<int>(pixel >> 19), static_cast<int>(pixel >> 11 & 31),
-                                static_cast<int>(pixel >> 3 & 31)};
-                const Rgb wanted = expected(x, line);
-                if (shown != wanted && ++wrong <= 8)
-                    ADD_FAILURE() << file << ": (" << x << ", line " << line << ") shows " << shown << ", not "
-                                  << wanted;
-            }
-        EXPECT_EQ(wrong, 0) << "pixels wrong in " << file;
-        EXPECT_GT(looked, 50'000);
-    }
+    for (const char* file : {"first.png", "second.png"})
+        EXPECT_GT(expectPicture(tavro.picture(file), 32, 7, lastLine, file, expected, onAnEdge), 50'000);
 }
 
 } // namespace

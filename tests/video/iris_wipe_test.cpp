@@ -3,6 +3,7 @@
 // 16-bit output by the console's colour math, in 8-bit output, which has none, from the main screen alone.
 #include "support/colour_math_model.h"
 #include "support/headless.h"
+#include "support/picture_check.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +56,9 @@ void expectIris(const char* screenMode, bool colourMath, int left, int lineZeroR
     tavro.addCartridge("video/iris_wipe");
     tavro.play("wait 30\nscreen first.png\ntap 8\nwait 130\nscreen second.png", {"-v", screenMode, "game.smc"});
     for (const char* file : {"first.png", "second.png"}) {
-        const Screenshot screen = tavro.picture(file);
-        int wrong = 0, looked = 0;
-        for (int line = 1; line <= lastLine; ++line)
-            for (int x = 0; x < 256; ++x) {
-                if (onAnEdge(x, line))
-                    continue;
-                ++looked;
-                const u32 pixel = screen.at(left + x, lineZeroRow + line);
-                const Rgb shown{static_cast<int>(pixel >> 19), static_cast<int>(pixel >> 11 & 31),
-                                static_cast<int>(pixel >> 3 & 31)};
-                const Rgb wanted = expected(colourMath, x, line);
-                if (shown != wanted && ++wrong <= 8)
-                    ADD_FAILURE() << "mode " << screenMode << ", " << file << ": (" << x << ", line " << line
-                                  << ") shows " << shown << ", not " << wanted;
-            }
-        EXPECT_EQ(wrong, 0) << "pixels wrong in mode " << screenMode << ", " << file;
+        const int looked = expectPicture(
+            tavro.picture(file), left, lineZeroRow, lastLine, std::string("mode ") + screenMode + ", " + file,
+            [&](int x, int line) { return expected(colourMath, x, line); }, onAnEdge);
         EXPECT_GT(looked, 50'000);
     }
 }

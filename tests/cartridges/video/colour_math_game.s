@@ -68,14 +68,7 @@ tiles:
     solidTilesOfColours1And2
 
 map:
-    .repeat 1024, entry
-        square .set (entry & 31) / 2 + (entry / 32) / 2 * 16
-        .if square .mod 5 = 4
-            .word 0
-        .else
-            .word 1 + ((entry & 31) / 2 + (entry / 32) / 2) .mod 2
-        .endif
-    .endrepeat
+    squaresOfTiles1And2
 
 ; 2-bit tiles: 1 inside the box, in colour 1; 2 its top edge and 3 its left edge, with a row or a column in colour 3;
 ; 4 its top left corner. The other edges and corners are these flipped.
