@@ -278,8 +278,9 @@ Rgb consoleColourMath(Rgb main, u8 cgwsel, u8 cgadsub, std::optional<Rgb> subDra
 }
 
 // Every pair of the values at which a field's sum or difference carries, stops or halves with a remainder, in each
-// field beside others that could carry or borrow into it. The colour is the backdrop's and BG1's, and the addend both
-// the fixed colour and a sprite on the sub screen over columns 8 to 15; the deferred renderer composes for both cards.
+// field beside others that could carry or borrow into it. The colour is the backdrop's and BG1's, or black where the
+// main screen is clipped, and the addend both the fixed colour and a sprite on the sub screen over columns 8 to 15;
+// the deferred renderer composes for both cards.
 TEST_P(ColourMath, EachFieldFollowsTheConsolesRuleAtItsEdges) {
     constexpr int edges[] = {0, 1, 15, 16, 30, 31};
     constexpr int pairs = std::size(edges) * std::size(edges);
@@ -300,18 +301,20 @@ TEST_P(ColourMath, EachFieldFollowsTheConsolesRuleAtItsEdges) {
             placeSprite(addend, 0);
             io.fixedColour = {static_cast<u8>(addendRed), static_cast<u8>(addendGreen), static_cast<u8>(addendBlue)};
             for (const int rule : {0, +Cgadsub::half, +Cgadsub::subtract, Cgadsub::subtract | Cgadsub::half})
-                for (const u8 cgwsel : {u8{0}, Cgwsel::addSubScreen}) {
-                    io.colourMathControl = cgwsel;
-                    io.colourMathSelect = rule | bg1 | LayerBit::backdrop;
-                    renderFrame();
-                    for (const unsigned x : {overSprite, overBackdrop, overFloor}) {
-                        const auto sub = x == overSprite ? std::optional{addend} : std::nullopt;
-                        EXPECT_EQ(shownAfterFrame(x),
-                                  consoleColourMath(main, cgwsel, io.colourMathSelect, sub, addend, false))
-                            << main << " and " << addend << ", CGWSEL " << +cgwsel << ", CGADSUB "
-                            << +io.colourMathSelect << ", x " << x << (card555 ? ", 5:5:5" : "");
+                for (const int clip : {0, 3 << Cgwsel::clipRegionShift})
+                    for (const u8 addsSubScreen : {u8{0}, Cgwsel::addSubScreen}) {
+                        const u8 cgwsel = static_cast<u8>(clip | addsSubScreen);
+                        io.colourMathControl = cgwsel;
+                        io.colourMathSelect = rule | bg1 | LayerBit::backdrop;
+                        renderFrame();
+                        for (const unsigned x : {overSprite, overBackdrop, overFloor}) {
+                            const auto sub = x == overSprite ? std::optional{addend} : std::nullopt;
+                            EXPECT_EQ(shownAfterFrame(x),
+                                      consoleColourMath(main, cgwsel, io.colourMathSelect, sub, addend, clip != 0))
+                                << main << " and " << addend << ", CGWSEL " << +cgwsel << ", CGADSUB "
+                                << +io.colourMathSelect << ", x " << x << (card555 ? ", 5:5:5" : "");
+                        }
                     }
-                }
         }
     }
 }
