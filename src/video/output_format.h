@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/types.h"
+#include "video/colour_fields.h"
 
 #include <array>
 
@@ -13,15 +14,16 @@ constexpr int hostGreenShift = 6;
 constexpr int hostBlueShift = 0;
 constexpr u16 hostHalfMask = 0xF7DE;
 constexpr u16 nonZeroBlack = 0x0020; // black, where 0 would mean transparent
+constexpr ColourFields hostFields = colourFields(hostRedShift, hostGreenShift, hostBlueShift);
 
 struct CardLayout {
     int cardRedShift, cardGreenShift, cardBlueShift;
     u16 cardHalfMask;
-    u16 cardHalfComplement;
+    ColourFields cardFields;
 };
 
-constexpr CardLayout cardLayout565{11, 6, 0, 0xF7DE, 0x7BEF};
-constexpr CardLayout cardLayout555{10, 5, 0, 0x7BDE, 0x3DEF};
+constexpr CardLayout cardLayout565{11, 6, 0, 0xF7DE, colourFields(11, 6, 0)};
+constexpr CardLayout cardLayout555{10, 5, 0, 0x7BDE, colourFields(10, 5, 0)};
 
 struct OutputFormat {
     bool sixteenBitOutput = false;
@@ -34,12 +36,5 @@ struct OutputFormat {
 };
 
 inline OutputFormat outputFormat;
-
-// The saturated sum of two colours, indexed by the sum of their halves, (colour & half mask) >> 1.
-extern std::array<u16, 0x10000> colourAddTable;
-
-// For the host layout, and for a 5:5:5 card's own. Each returns at once when the table already is what it builds.
-void buildColourAddTable();
-void buildColourAddTable555();
 
 } // namespace tavro

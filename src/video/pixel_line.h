@@ -50,6 +50,15 @@ inline constexpr unsigned wordLanes = sizeof(WordVector) / sizeof(u16);
 [[nodiscard]] inline ByteVector isZero(ByteVector bytes) { return reinterpret_cast<ByteVector>(bytes == 0); }
 [[nodiscard]] inline WordVector isZero(WordVector words) { return reinterpret_cast<WordVector>(words == 0); }
 
+// Eight colours of a palette, by eight indices.
+[[nodiscard]] inline WordVector lookUpColours(const u16* palette, const u8* indices) {
+    WordVector colours{palette[indices[0]]};
+#pragma GCC unroll 7
+    for (unsigned lane = 1; lane < wordLanes; ++lane)
+        colours[lane] = palette[indices[lane]];
+    return colours;
+}
+
 // `chosen` where the mask is set, `otherwise` where it is not.
 template <class Vector>
 [[nodiscard]] inline Vector selectLanes(Vector mask, Vector chosen, Vector otherwise) {

@@ -1,5 +1,6 @@
-// Colour math as the console does it, in both renderers of 16-bit pictures. The colours are worked out by hand: in a
-// sum red and blue lose their lowest bit, and green keeps it.
+// Colour math as the console does it, in both renderers of 16-bit pictures. The colours are worked out by hand, or by
+// the model of the console's rule, field by field.
+#include "support/colour_math_model.h"
 #include "support/headless.h"
 #include "support/rgb.h"
 #include "video/deferred/deferred_scene.h"
@@ -22,7 +23,6 @@ protected:
     ColourMath() {
         options.deferredRendererEnabled = GetParam();
         outputFormat.sixteenBitOutput = true;
-        buildColourAddTable();
         fillMap(0, [](unsigned column, unsigned) { return column % 32 == 3 ? Tile::blank : Tile::solid; });
         paint(0, backdrop);
         paint(1, floor);
@@ -40,12 +40,14 @@ protected:
         return shownAfterFrame(x);
     }
 
-    static Rgb shownAfterFrame(unsigned x) {
+    static Rgb shownAfterFrame(unsigned x, unsigned line = 50) {
         std::array<u16, pictureWidth> row;
         if (GetParam())
-            composeDeferredLine16(50, false, row);
+            composeDeferredLine16(line, false, row);
         else
-            std::copy_n(frameLine16(50), pictureWidth, row.begin());
+            std::copy_n(frameLine16(line), pictureWidth, row.begin());
+        if (GetParam() && outputFormat.vesaMode555)
+            return {row[x] >> 10 & 31, row[x] >> 5 & 31, row[x] & 31};
         return {row[x] >> 11, row[x] >> 6 & 31, row[x] & 31};
     }
 };
@@ -69,7 +71,7 @@ TEST_P(ColourMath, ASpriteOnTheSubScreenIsAddedOnlyWhenTheSubScreenIs) {
 }
 
 // A shadow drawn on the sub screen and halved against the floor. Around it the fixed colour, (1, 1, 1), is added and
-// not halved, so it lightens the floor by what green keeps of it.
+// not halved, so it lightens each field of the floor by one step.
 TEST_P(ColourMath, ASumIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     io.mainScreenLayers = bg1;
     io.subScreenLayers = obj;
@@ -79,7 +81,7 @@ TEST_P(ColourMath, ASumIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     placeSprite({4, 2, 2}, 3);
 
     EXPECT_EQ(shown(overSprite), (Rgb{12, 6, 3}));
-    EXPECT_EQ(shown(overFloor), (Rgb{20, 11, 4}));
+    EXPECT_EQ(shown(overFloor), (Rgb{21, 11, 5}));
     EXPECT_EQ(shown(overBackdrop), backdrop);
 
     io.fixedColour = {};
@@ -118,9 +120,9 @@ TEST_P(ColourMath, TheSubScreenShowsOnlyThroughColourMath) {
         {Cgwsel::addSubScreen, 0, backdrop},
         {0, bg1, backdrop},
         {Cgwsel::addSubScreen, bg1, backdrop},
-        {0, LayerBit::backdrop, {4, 6, 8}},                     // and the fixed colour
-        {0, Cgadsub::half | LayerBit::backdrop, {2, 3, 4}},     // halved, as no sub screen is added
-        {0, Cgadsub::subtract | LayerBit::backdrop, {1, 2, 5}}, // the complement's spare bits
+        {0, LayerBit::backdrop, {4, 6, 8}},                 // and the fixed colour
+        {0, Cgadsub::half | LayerBit::backdrop, {2, 3, 4}}, // halved, as no sub screen is added
+        {0, Cgadsub::subtract | LayerBit::backdrop, {0, 2, 4}},
         {Cgwsel::addSubScreen, LayerBit::backdrop, {10, 12, 14}},
         {Cgwsel::addSubScreen, Cgadsub::half | LayerBit::backdrop, {5, 6, 7}},
     };
@@ -145,8 +147,8 @@ TEST_P(ColourMath, ADifferenceIsHalvedOnlyWhereALayerDrewTheSubScreen) {
     io.fixedColour = {2, 2, 2};
     placeSprite({4, 2, 2}, 3);
 
-    const Rgb floorLessFixed{19, 8, 3};
-    EXPECT_EQ(shown(overSprite), (Rgb{17, 8, 3}));
+    const Rgb floorLessFixed{18, 8, 2};
+    EXPECT_EQ(shown(overSprite), (Rgb{16, 8, 2}));
     EXPECT_EQ(shown(overFloor), floorLessFixed);
 
     io.colourMathSelect |= Cgadsub::half;
@@ -166,7 +168,7 @@ struct FloorBlend {
     Rgb atFloor;
 };
 const FloorBlend newFloorBlends[] = {
-    {bg1, {10, 11, 10}},
+    {bg1, {11, 11, 11}},
     {Cgadsub::subtract | bg1, {7, 7, 7}},
 };
 
@@ -254,33 +256,11 @@ TEST_P(ColourMath, AMode7FloorHidesTheCloudsBehindItAndTakesAShadow) {
     EXPECT_EQ(at(50, 55), (Rgb{12, 12, 12}));  // the cloud above the horizon
     EXPECT_EQ(at(50, 70), (Rgb{22, 12, 6}));   // and below it
     EXPECT_EQ(at(100, 70), (Rgb{22, 12, 6}));  // the floor and the fixed colour
-    EXPECT_EQ(at(100, 140), (Rgb{20, 11, 4})); // the floor and (1, 1, 1)
+    EXPECT_EQ(at(100, 140), (Rgb{21, 11, 5})); // the floor and (1, 1, 1)
     EXPECT_EQ(at(160, 160), (Rgb{12, 6, 3}));  // the floor and the shadow, halved
 }
 
 // ---- Halving against the fixed colour, and the main screen clipped to black ----
-
-// A field of the console's sum or difference, in the arithmetic of a sum of halves: each half of red and blue loses
-// its lowest bit, and a whole sum of theirs stops at 30; green keeps its bit.
-int fieldSum(int main, int addend, bool green, bool halved) {
-    if (green)
-        return halved ? (main + addend) / 2 : std::min(main + addend, 31);
-    const int halves = main / 2 + addend / 2;
-    return halved ? halves : std::min(2 * halves, 30);
-}
-
-int fieldDifference(int main, int addend, bool green, bool halved) {
-    const int whole = green ? std::max(main - addend, 0) : 31 - std::min(2 * ((31 - main) / 2 + addend / 2), 30);
-    return halved ? whole / 2 : whole;
-}
-
-Rgb colourMath(Rgb main, Rgb addend, bool subtract, bool halved) {
-    const auto field = [&](int m, int a, bool green) {
-        return subtract ? fieldDifference(m, a, green, halved) : fieldSum(m, a, green, halved);
-    };
-    return {field(main.red, addend.red, false), field(main.green, addend.green, true),
-            field(main.blue, addend.blue, false)};
-}
 
 constexpr Rgb black{0, 0, 0};
 
@@ -295,6 +275,48 @@ Rgb consoleColourMath(Rgb main, u8 cgwsel, u8 cgadsub, std::optional<Rgb> subDra
         return subtract ? black : colourMath(black, addend, false, false);
     const bool halved = cgadsub & Cgadsub::half && !(addsSubScreen && !subDrawn);
     return colourMath(main, addend, subtract, halved);
+}
+
+// Every pair of the values at which a field's sum or difference carries, stops or halves with a remainder, in each
+// field beside others that could carry or borrow into it. The colour is the backdrop's and BG1's, or black where the
+// main screen is clipped, and the addend both the fixed colour and a sprite on the sub screen over columns 8 to 15;
+// the deferred renderer composes for both cards.
+TEST_P(ColourMath, EachFieldFollowsTheConsolesRuleAtItsEdges) {
+    constexpr int edges[] = {0, 1, 15, 16, 30, 31};
+    constexpr int pairs = std::size(edges) * std::size(edges);
+    const auto pairAt = [&](int n) { return std::pair{edges[n % pairs / 6], edges[n % 6]}; };
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    for (const bool card555 : {false, true}) {
+        if (card555 && !GetParam())
+            continue; // the scanline renderer draws in the host's layout for either card
+        outputFormat.vesaMode555 = card555;
+        for (int n = 0; n < pairs; ++n) {
+            const auto [mainRed, addendRed] = pairAt(n);
+            const auto [mainGreen, addendGreen] = pairAt(n + 7);
+            const auto [mainBlue, addendBlue] = pairAt(n + 13);
+            const Rgb main{mainRed, mainGreen, mainBlue}, addend{addendRed, addendGreen, addendBlue};
+            paint(0, main);
+            paint(1, main);
+            placeSprite(addend, 0);
+            io.fixedColour = {static_cast<u8>(addendRed), static_cast<u8>(addendGreen), static_cast<u8>(addendBlue)};
+            for (const int rule : {0, +Cgadsub::half, +Cgadsub::subtract, Cgadsub::subtract | Cgadsub::half})
+                for (const int clip : {0, 3 << Cgwsel::clipRegionShift})
+                    for (const u8 addsSubScreen : {u8{0}, Cgwsel::addSubScreen}) {
+                        const u8 cgwsel = static_cast<u8>(clip | addsSubScreen);
+                        io.colourMathControl = cgwsel;
+                        io.colourMathSelect = rule | bg1 | LayerBit::backdrop;
+                        renderFrame();
+                        for (const unsigned x : {overSprite, overBackdrop, overFloor}) {
+                            const auto sub = x == overSprite ? std::optional{addend} : std::nullopt;
+                            EXPECT_EQ(shownAfterFrame(x),
+                                      consoleColourMath(main, cgwsel, io.colourMathSelect, sub, addend, clip != 0))
+                                << main << " and " << addend << ", CGWSEL " << +cgwsel << ", CGADSUB "
+                                << +io.colourMathSelect << ", x " << x << (card555 ? ", 5:5:5" : "");
+                        }
+                    }
+        }
+    }
 }
 
 // CGWSEL bits 4 and 5 let colour math act everywhere, inside the colour window, outside it or nowhere.
@@ -336,14 +358,77 @@ TEST_P(ColourMath, HalvesAgainstTheFixedColourButWhereItStandsInForTheSubScreens
                         }
                     }
 
-    // As the console shows them, but for the bit of blue 1 that a sum of halves drops.
+    // By hand: (15 + 0) / 2 and (15 + 1) / 2.
     io.mainScreenLayers = 0;
     io.colourMathControl = 0;
     io.colourMathSelect = 0x60;
     io.fixedColour = {};
     EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 7}));
     io.fixedColour = {0, 0, 1};
-    EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 7}));
+    EXPECT_EQ(shown(overFloor), (Rgb{0, 0, 8}));
+}
+
+// A mode 7 line whose plane is clear, with a sprite on the sub screen alone over columns 8 to 15. CGWSEL lets colour
+// math act only inside the colour window, on columns 100 to 149, or nowhere: where it does not, the main screen shows
+// alone.
+TEST_P(ColourMath, WhereColourMathIsBarredAMode7LineShowsTheMainScreenAlone) {
+    for (unsigned address = 0; address < 0x8000; address += 2)
+        writeVramWord(address, 0);
+    io.objNameBase = 0x8000; // the sprite's tiles, beyond the plane
+    paintTile(0x400 + Tile::solid, [](int, int) { return 1; });
+    io.bgMode = 7;
+    io.mode7Matrix = {.a = 0x100, .d = 0x100};
+    io.mainScreenLayers = bg1;
+    io.subScreenLayers = obj;
+    io.windowSelect[colourWindowIndex] = WindowSelect::enable1;
+    io.windowPositions = {100, 149, 0, 0};
+    placeSprite({8, 8, 8}, 0);
+    for (const unsigned region : {1, 3})
+        for (const u8 select : {u8{0}, LayerBit::backdrop, bg1}) {
+            io.colourMathControl = static_cast<u8>(Cgwsel::addSubScreen | region << Cgwsel::mathRegionShift);
+            io.colourMathSelect = select;
+            EXPECT_EQ(shown(overSprite), backdrop) << "CGWSEL " << +io.colourMathControl << ", CGADSUB " << +select;
+        }
+}
+
+// A fade, in which the fixed colour stays as it is: it is dimmed with the rest, in each frame.
+TEST_P(ColourMath, AFadeDimsTheFixedColourWithTheRest) {
+    constexpr Rgb fixed{8, 8, 8};
+    io.mainScreenLayers = bg1;
+    io.colourMathSelect = bg1;
+    io.fixedColour = {8, 8, 8};
+    for (const int brightness : {15, 11, 7, 3, 7, 15}) {
+        io.screenBrightness = static_cast<u8>(brightness);
+        const auto dim = [=](Rgb c) {
+            return Rgb{c.red * brightness / 15, c.green * brightness / 15, c.blue * brightness / 15};
+        };
+        EXPECT_EQ(shown(overFloor), colourMath(dim(floor), dim(fixed), false, false)) << "brightness " << brightness;
+    }
+}
+
+// A mode 7 floor in (21, 11, 5) with nothing on the sub screen, under the fixed colour (1, 1, 1) down to line 49 and
+// black from line 50 on: there colour math reaches no pixel, and the floor keeps its colours to the bit, but where the
+// fixed colour is halved with it.
+TEST_P(ColourMath, AMode7LineWhoseColourMathReachesNoPixelKeepsThePlanesColours) {
+    constexpr Rgb plane{21, 11, 5};
+    for (unsigned address = 0; address < 0x8000; address += 2)
+        writeVramWord(address, address < 128 ? 1 << 8 : 0); // the map's tile 0, all in colour 1
+    io.bgMode = 7;
+    io.mode7Matrix = {.a = 0x100, .d = 0x100};
+    io.mainScreenLayers = bg1;
+    paint(1, plane);
+    for (const u8 cgwsel : {u8{0}, Cgwsel::addSubScreen})
+        for (const int rule : {0, +Cgadsub::half, +Cgadsub::subtract, Cgadsub::subtract | Cgadsub::half}) {
+            io.colourMathControl = cgwsel;
+            io.colourMathSelect = rule | bg1;
+            renderFrame([](unsigned line) { io.fixedColour = line < 50 ? FixedColour{1, 1, 1} : FixedColour{}; });
+            const bool halves = rule & Cgadsub::half && !cgwsel;
+            for (const unsigned line : {49u, 50u, 51u}) {
+                const Rgb fixed = line < 50 ? Rgb{1, 1, 1} : black;
+                EXPECT_EQ(shownAfterFrame(overFloor, line), colourMath(plane, fixed, rule & Cgadsub::subtract, halves))
+                    << "CGWSEL " << +cgwsel << ", CGADSUB " << +io.colourMathSelect << ", line " << line;
+            }
+        }
 }
 
 // An iris: window 1 covers columns 100 to 149. The floor is clipped to black outside it, inside it, nowhere or

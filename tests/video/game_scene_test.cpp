@@ -1,8 +1,8 @@
 // A scene as a game draws it (video/game_scene), in both depths and both renderers. Every pixel of the picture is
 // worked out here from the cartridge's registers: in 16-bit output by the console's colour math, in 8-bit output,
 // which has none, from the main screen alone.
+#include "support/colour_math_model.h"
 #include "support/headless.h"
-#include "support/rgb.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,8 @@
 namespace tavro::test {
 namespace {
 
-// A sum: red and blue lose their lowest bit, green keeps it. None of the scene's sums reaches the top.
-Rgb add(Rgb a, Rgb b) { return {(a.red & ~1) + (b.red & ~1), a.green + b.green, (a.blue & ~1) + (b.blue & ~1)}; }
-Rgb half(Rgb a, Rgb b) { return {a.red / 2 + b.red / 2, (a.green + b.green) / 2, a.blue / 2 + b.blue / 2}; }
+Rgb add(Rgb a, Rgb b) { return colourMath(a, b, false, false); }
+Rgb half(Rgb a, Rgb b) { return colourMath(a, b, false, true); }
 
 constexpr Rgb black{0, 0, 0}, backdrop{4, 6, 12}, cloud{28, 28, 28}, shadow{4, 2, 2};
 constexpr Rgb hudColours[] = {{30, 26, 0}, {24, 4, 2}};

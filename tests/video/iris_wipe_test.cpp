@@ -1,8 +1,9 @@
 // A closing iris over a dimmed, a plain and a tinted band (video/iris_wipe), in both depths and both renderers. Every
 // pixel but those along the iris's edge and the bands' borders is worked out here from the cartridge's registers: in
 // 16-bit output by the console's colour math, in 8-bit output, which has none, from the main screen alone.
+#include "support/colour_math_model.h"
 #include "support/headless.h"
-#include "support/rgb.h"
+#include "support/picture_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ namespace {
 constexpr Rgb black{0, 0, 0}, backdrop{14, 4, 10}, yellow{30, 24, 8}, blue{8, 20, 30}, tint{8, 8, 24};
 constexpr int lastDimmedLine = 74, lastPlainLine = 149, lastLine = 222;
 
-// A sum of halves: red and blue lose their lowest bit, green keeps it.
-Rgb half(Rgb a, Rgb b) { return {a.red / 2 + b.red / 2, (a.green + b.green) / 2, a.blue / 2 + b.blue / 2}; }
+Rgb half(Rgb a, Rgb b) { return colourMath(a, b, false, true); }
 
 Rgb mainScreenAt(int x, int line) {
     const int column = x / 16, row = line / 16;
@@ -56,22 +56,9 @@ void expectIris(const char* screenMode, bool colourMath, int left, int lineZeroR
     tavro.addCartridge("video/iris_wipe");
     tavro.play("wait 30\nscreen first.png\ntap 8\nwait 130\nscreen second.png", {"-v", screenMode, "game.smc"});
     for (const char* file : {"first.png", "second.png"}) {
-        const Screenshot screen = tavro.picture(file);
-        int wrong = 0, looked = 0;
-        for (int line = 1; line <= lastLine; ++line)
-            for (int x = 0; x < 256; ++x) {
-                if (onAnEdge(x, line))
-                    continue;
-                ++looked;
-                const u32 pixel = screen.at(left + x, lineZeroRow + line);
-                const Rgb shown{static_cast<int>(pixel >> 19), static_cast<int>(pixel >> 11 & 31),
-                                static_cast<int>(pixel >> 3 & 31)};
-                const Rgb wanted = expected(colourMath, x, line);
-                if (shown != wanted && ++wrong <= 8)
-                    ADD_FAILURE() << "mode " << screenMode << ", " << file << ": (" << x << ", line " << line
-                                  << ") shows " << shown << ", not " << wanted;
-            }
-        EXPECT_EQ(wrong, 0) << "pixels wrong in mode " << screenMode << ", " << file;
+        const int looked = expectPicture(
+            tavro.picture(file), left, lineZeroRow, lastLine, std::string("mode ") + screenMode + ", " + file,
+            [&](int x, int line) { return expected(colourMath, x, line); }, onAnEdge);
         EXPECT_GT(looked, 50'000);
     }
 }

@@ -44,12 +44,5 @@ TEST(Palette, FollowsBrightnessGammaAndTheBackdropsAddition) {
     EXPECT_EQ(dacEntry(0xC0), (Levels{0, 0, 0}));
 }
 
-TEST(Palette, WhitePlusWhiteSaturatesInBothLayouts) {
-    buildColourAddTable();
-    EXPECT_EQ(colourAddTable[0xFFDF & hostHalfMask], 30 << 11 | 31 << 6 | 30);
-    buildColourAddTable555();
-    EXPECT_EQ(colourAddTable[0x7FFF & cardLayout555.cardHalfMask], 30 << 10 | 30 << 5 | 30);
-}
-
 } // namespace
 } // namespace tavro

@@ -132,14 +132,6 @@ void uploadPalette(OverlaysDrawn now) {
         setOverlayRed();
 }
 
-// The scanline renderer adds colours in the host's layout, the deferred one in the card's.
-void matchColourAddTableToRenderer() {
-    if (deferredRendererInUse())
-        buildColourAddTable555();
-    else
-        buildColourAddTable();
-}
-
 // From the screen, and from the two lines below the last one drawn, which filters and screenshots take in.
 void eraseTallPicture() {
     setOutputVideoMode();
@@ -165,8 +157,6 @@ void presentFrameWithOverlays() {
         handleChatLine();
     overlaysDrawn = drawOverlays();
 
-    if (outputFormat.sixteenBitOutput && outputFormat.vesaMode555)
-        matchColourAddTableToRenderer();
     if (!scheduler.skipFrameFlag) {
         if (options.vsyncEnabled && !guiSettings.tripleBuffering)
             platform::waitForRetrace();

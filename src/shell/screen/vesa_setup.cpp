@@ -86,7 +86,6 @@ ModeSearch findMode(const ScreenMode& request, const VesaVersion& version) {
 
 void deriveColourLayout(const VbeMode& mode) {
     outputFormat.vesaMode555 = mode.redPosition == cardLayout555.cardRedShift;
-    buildColourAddTable();
 }
 
 } // namespace

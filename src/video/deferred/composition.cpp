@@ -1,5 +1,4 @@
-// Turns the three planes of a 16-bit frame into colours. Colour math works on halved colours, whose sum cannot carry
-// from one component into the next; `colourAddTable` doubles such a sum again and saturates it.
+// Turns the three planes of a 16-bit frame into colours, eight pixels at a time where colour math acts.
 #include "video/deferred/deferred.h"
 #include "video/deferred/palette_ring.h"
 
@@ -14,8 +13,6 @@ namespace {
 
 using deferred::PaletteRingSlot;
 using Destination = std::span<u16, lineWidth>;
-
-u16 halve(u16 colour, u16 halfMask) { return (colour & halfMask) >> 1; }
 
 // Masks come in long runs, so they are tested for a group of pixels at a time.
 constexpr std::size_t groupSize = sizeof(u64);
@@ -34,16 +31,29 @@ void storeLine(Destination destination, PixelAt pixelAt) {
         storeGroup(destination, first, pixelAt);
 }
 
-template <class Plain, class Blended>
-void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blended blended) {
+static_assert(groupSize == wordLanes);
+
+// All ones in the lanes of eight pixels whose bytes are not 0.
+WordVector lanesNotZero(u64 bytes) {
+    const ByteVector set = ~isZero(joinRows(bytes, 0));
+    return reinterpret_cast<WordVector>(
+        __builtin_shufflevector(set, set, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+}
+
+// `blended(first, colours)` blends the colours of the group at `first`. Where the mask is 0 they are shown as they
+// are; a group of eight looks them up once for both.
+template <class Blended>
+void storeBlendedLine(Destination destination, const PaletteRingSlot& colours, const u8* main, const u8* mask,
+                      Blended blended) {
     for (std::size_t first = 0; first < lineWidth; first += groupSize) {
-        const u64 groupMask = load64(mask + first);
+        const u64 groupMask = mask ? load64(mask + first) : ~u64{0};
+        const WordVector plain = lookUpColours(colours.data(), main + first);
         if (groupMask == 0)
-            storeGroup(destination, first, plain);
+            storeLe(&destination[first], plain);
         else if (groupMask == ~u64{0})
-            storeGroup(destination, first, blended);
+            storeLe(&destination[first], blended(first, plain));
         else
-            storeGroup(destination, first, [&](std::size_t x) { return mask[x] ? blended(x) : plain(x); });
+            storeLe(&destination[first], selectLanes(lanesNotZero(groupMask), blended(first, plain), plain));
     }
 }
 
@@ -51,71 +61,49 @@ void storeMaskedLine(Destination destination, const u8* mask, Plain plain, Blend
 // screen is added, and halved with the half bit where it is not.
 u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
     const u16 fixedColour = state.fixedColour16;
-    const u16 halfMask = outputFormat.card().cardHalfMask;
+    const ColourFields fields = outputFormat.card().cardFields;
     const bool halves = state.colourMathSelect & Cgadsub::half && halvedLanes<u16>(state.addsSubScreen, 0);
     if (state.colourMathSelect & Cgadsub::subtract) {
-        if (fixedColour == 0 && !halves)
-            return backdrop;
-        const u16 difference = ~colourAddTable[halve(~backdrop, halfMask) + halve(fixedColour, halfMask)];
-        return halves ? halve(difference, halfMask) : difference;
+        const u16 difference = subtractColours(backdrop, fixedColour, fields);
+        return halves ? halveColours(difference, fields) : difference;
     }
-    if (halves)
-        return halve(backdrop, halfMask) + halve(fixedColour, halfMask);
-    if (fixedColour == 0)
-        return backdrop;
-    if (backdrop == 0)
-        return fixedColour;
-    return colourAddTable[halve(backdrop, halfMask) + halve(fixedColour, halfMask)];
+    return halves ? halfAddColours(backdrop, fixedColour, fields) : addColours(backdrop, fixedColour, fields);
 }
 
 [[gnu::flatten]] void composeColourMath(unsigned line, const PaletteRingSlot& colours, Destination destination) {
     const DeferredLineState& state = deferredLines[line];
-    const u16 halfMask = outputFormat.card().cardHalfMask;
-    const bool subtract = state.colourMathSelect & Cgadsub::subtract;
-
-    // a - b is the complement of (the complement of a) + b.
-    const u16 complement = subtract ? outputFormat.card().cardHalfComplement : 0;
-    PaletteRingSlot mainHalves, subHalves;
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < colours.size(); i += wordLanes) {
-        const WordVector halves = (loadLe<WordVector>(&colours[i]) & halfMask) >> 1;
-        storeLe(&subHalves[i], halves);
-        storeLe(&mainHalves[i], halves ^ complement);
-    }
-    subHalves[0] = halve(state.fixedColour16, halfMask); // the sub screen's backdrop
+    const ColourFields fields = outputFormat.card().cardFields;
+    PaletteRingSlot subPalette = colours;
+    subPalette[0] = state.fixedColour16; // the sub screen's backdrop
 
     const u8* const main = frameLine8(line);
     const u8* const sub = frameLine8(line, Plane::subScreen);
-    const u8* const mask = frameLine8(line, Plane::colourMathMask);
-    const auto sum = [&](std::size_t x) -> u16 { return mainHalves[main[x]] + subHalves[sub[x]]; };
-    const auto add = [](u16 halves) { return colourAddTable[halves]; };
-    const auto difference = [&](std::size_t x) -> u16 { return ~colourAddTable[sum(x)]; };
-    const auto plain = [&](std::size_t x) { return colours[main[x]]; };
-    const auto compose = [&](auto blended) {
-        if (state.colourMathMode == ColourMathMode::wholeLine)
-            storeLine(destination, blended);
-        else
-            storeMaskedLine(destination, mask, plain, blended);
+    const u8* const mask =
+        state.colourMathMode == ColourMathMode::wholeLine ? nullptr : frameLine8(line, Plane::colourMathMask);
+    const auto compose = [&](auto rule) {
+        storeBlendedLine(destination, colours, main, mask, [&](std::size_t first, WordVector mainColours) {
+            return rule(mainColours, lookUpColours(subPalette.data(), sub + first), first);
+        });
     };
 
     // Index 0 of the sub plane is its backdrop, where no layer drew.
-    const auto halvedHere = [&](std::size_t x) -> u16 {
-        return halvedLanes<u16>(state.addsSubScreen, sub[x] ? 0xFFFF : 0);
+    const auto halvedHere = [&](std::size_t first) {
+        return halvedLanes<WordVector>(state.addsSubScreen, lanesNotZero(load64(sub + first)));
     };
+    const bool subtract = state.colourMathSelect & Cgadsub::subtract;
     const bool half = state.colourMathSelect & Cgadsub::half;
     if (subtract && half)
-        compose([&](std::size_t x) {
-            const u16 whole = difference(x);
-            return halfColourMath<u16>(halve(whole, halfMask), whole, halvedHere(x));
+        compose([&](WordVector a, WordVector b, std::size_t first) {
+            const WordVector whole = subtractColours(a, b, fields);
+            return halfColourMath(halveColours(whole, fields), whole, halvedHere(first));
         });
     else if (subtract)
-        compose(difference);
+        compose([&](WordVector a, WordVector b, std::size_t) { return subtractColours(a, b, fields); });
     else if (!half)
-        compose([&](std::size_t x) { return add(sum(x)); });
+        compose([&](WordVector a, WordVector b, std::size_t) { return addColours(a, b, fields); });
     else
-        compose([&](std::size_t x) {
-            const u16 halves = sum(x);
-            return halfColourMath<u16>(halves, add(halves), halvedHere(x));
+        compose([&](WordVector a, WordVector b, std::size_t first) {
+            return halfColourMath(halfAddColours(a, b, fields), addColours(a, b, fields), halvedHere(first));
         });
 }
 
@@ -134,7 +122,7 @@ u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
     const DeferredLineState& state = deferredLines[line];
     const bool barredSomewhere = mathBarredLines.has(line);
     const std::bitset<lineWidth>& barred = mathBarredLines.pixels[line];
-    const u16 halfMask = outputFormat.card().cardHalfMask;
+    const ColourFields fields = outputFormat.card().cardFields;
     const bool subtracts = state.colourMathSelect & Cgadsub::subtract;
     const u8* const main = frameLine8(line);
     const u8* const sub = frameLine8(line, Plane::subScreen);
@@ -154,7 +142,7 @@ u16 blendBackdrop(const DeferredLineState& state, u16 backdrop) {
         mathActs = mathActs && !(barredSomewhere && barred.test(x));
         if (state.colourMathMode >= ColourMathMode::wholeLine && sub[x])
             addend = colours[sub[x]];
-        destination[x] = clippedPixelTakesAddend(mathActs, subtracts) ? colourAddTable[halve(addend, halfMask)] : 0;
+        destination[x] = clippedPixelTakesAddend(mathActs, subtracts) ? addColours<u16>(0, addend, fields) : 0;
     }
 }
 

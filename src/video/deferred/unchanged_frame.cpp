@@ -27,14 +27,14 @@ struct FrameShape {
 };
 
 // Everything that drawing a frame reads but VRAM, which is watched through its dirty marks, and the line records,
-// which have holes and are compared field by field. None of these has holes.
-std::array<InputBytes, 13> frameInputs(const FrameShape& shape) {
+// which have holes and are compared field by field. None of these has holes. The brightness itself draws nothing
+// into the planes: each line's record tells a dark line and, in 16 bits, holds the slot of its palette.
+std::array<InputBytes, 12> frameInputs(const FrameShape& shape) {
     return {bytesOf(deferredFrame),
             bytesOf(io.cgram),
             bytesOf(io.oam),
             bytesOf(spriteLineListsVersion),
             bytesOf(shape),
-            bytesOf(io.screenBrightness),
             bytesOf(palette.frameMaxBrightness),
             bytesOf(outputFormat),
             bytesOf(options.videoModeIndex),

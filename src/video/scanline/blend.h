@@ -1,7 +1,7 @@
-// Colour math on eight host colours at a time.
+// Colour math on eight host colours at a time, field by field as the console does it.
 //
-// Both colours lose the lowest bit of each field and are halved, which leaves every field's sum room to overflow.
-// The results are those of `colourAddTable`, to the bit, without a look-up for each pixel.
+// A blended pixel is drawn, so it is never the 0 that stands for no pixel: black comes out as `nonZeroBlack`, as in
+// the palette.
 #pragma once
 
 #include "video/colour_math.h"
@@ -17,34 +17,22 @@ enum class Blend : u8 {
     halfSubtract, // the same for a difference
 };
 
-[[nodiscard]] inline WordVector halfSum(WordVector a, WordVector b) {
-    return ((a & hostHalfMask) >> 1) + ((b & hostHalfMask) >> 1);
-}
-
-// Doubles a sum of halves again, each component stopping at its maximum.
-[[nodiscard]] inline WordVector saturate(WordVector sum) {
-    static_assert(hostRedShift == 11 && hostGreenShift == 6 && hostBlueShift == 0 && hostHalfMask == 0xF7DE);
-    const WordVector overflow = sum & 0x8410;
-    // The five bits below each overflow bit; blue has only four.
-    const WordVector maxima = overflow - (overflow >> 5) - (overflow >> 4 & 1);
-    return ((sum | maxima) & ~overflow) << 1;
-}
-
-[[nodiscard]] inline WordVector saturatedSum(WordVector a, WordVector b) { return saturate(halfSum(a, b)); }
+// As the palette has it.
+[[nodiscard]] inline WordVector drawnColours(WordVector colours) { return colours | (isZero(colours) & nonZeroBlack); }
 
 // `subDrawn` is all ones in the lanes where a layer drew the sub screen.
 template <Blend rule>
 [[nodiscard]] inline WordVector blend(WordVector colours, WordVector sub, WordVector subDrawn) {
     if constexpr (rule == Blend::add)
-        return saturatedSum(colours, sub);
+        return drawnColours(addColours(colours, sub, hostFields));
     else if constexpr (rule == Blend::subtract)
-        return ~saturatedSum(~colours, sub);
+        return drawnColours(subtractColours(colours, sub, hostFields));
     else if constexpr (rule == Blend::half) {
-        const WordVector halves = halfSum(colours, sub);
-        return halfColourMath(halves, saturate(halves), subDrawn);
+        const WordVector halved = halfAddColours(colours, sub, hostFields);
+        return drawnColours(halfColourMath(halved, addColours(colours, sub, hostFields), subDrawn));
     } else if constexpr (rule == Blend::halfSubtract) {
-        const WordVector difference = ~saturatedSum(~colours, sub);
-        return halfColourMath((difference & hostHalfMask) >> 1, difference, subDrawn);
+        const WordVector difference = subtractColours(colours, sub, hostFields);
+        return drawnColours(halfColourMath(halveColours(difference, hostFields), difference, subDrawn));
     } else
         return colours;
 }

@@ -7,14 +7,6 @@
 namespace tavro::scanline {
 namespace {
 
-inline WordVector lookUp(const u16* palette, const u8* indices) {
-    WordVector colours{palette[indices[0]]};
-#pragma GCC unroll 7
-    for (unsigned lane = 1; lane < wordLanes; ++lane)
-        colours[lane] = palette[indices[lane]];
-    return colours;
-}
-
 // The palette and the same blended, one after the other: a marked index reads the second half.
 constexpr std::size_t blendedHalf = std::tuple_size_v<HostPalette>;
 using PaletteAndBlended = std::array<u16, 2 * blendedHalf>;
@@ -230,11 +222,11 @@ void ColourLine::paint() {
             const u64 marks = rule == Blend::none ? 0 : load64(marked + x);
             WordVector painted;
             if (marks == 0) {
-                painted = lookUp(palette, eight);
+                painted = lookUpColours(palette, eight);
             } else if (withTable && overBackdrop) {
-                painted = marks == ~u64{0} ? lookUp(mixedPalette, eight) : lookUpMarked(*table, eight, marks);
+                painted = marks == ~u64{0} ? lookUpColours(mixedPalette, eight) : lookUpMarked(*table, eight, marks);
             } else {
-                const WordVector plain = lookUp(palette, eight);
+                const WordVector plain = lookUpColours(palette, eight);
                 painted = blendWithSubScreen<rule>(plain, x);
                 // With the table the sub screen is mostly its backdrop: what is drawn on it lies over a layer that
                 // is blended whole.
@@ -266,8 +258,8 @@ void ColourLine::paint() {
                 const u64 marksLeft = load64(marked + x);
                 const u64 marksRight = load64(marked + x + 8);
                 if ((marksLeft & marksRight) == ~u64{0}) {
-                    storeLe(line + x, lookUp(mixedPalette, stack + x));
-                    storeLe(line + x + 8, lookUp(mixedPalette, stack + x + 8));
+                    storeLe(line + x, lookUpColours(mixedPalette, stack + x));
+                    storeLe(line + x + 8, lookUpColours(mixedPalette, stack + x + 8));
                     if constexpr (marksDrawn) {
                         storeLe(drawnLine + x, ~WordVector{});
                         storeLe(drawnLine + x + 8, ~WordVector{});

@@ -53,9 +53,6 @@ const u16* flushSubScreen() {
     return colours;
 }
 
-// Neither the fixed colour nor a sprite can be on this line's sub screen.
-bool colourMathLineEmpty = false;
-
 // ---- The main screen clipped to black ----
 
 // The drawing below exists twice: as it is, and for the pixels that are clipped to black, where every colour of the
@@ -149,8 +146,10 @@ Blend lineBlend() {
 
 // What the sinks read of the registers, taken once a line before its passes: the sinks run for every layer.
 struct LineChoices {
-    Blend blend;      // of the line's blended layers
-    Blend mode7Blend; // of the plane, which the direct colours and an empty sub screen leave unblended
+    Blend blend; // of the line's blended layers
+    // Of the plane, which direct colours leave unblended. Where neither the fixed colour nor anything drawn reaches
+    // the sub screen, blending the plane with it gives its own colours, field by field.
+    Blend mode7Blend;
     u8 selected;      // the layers that colour math takes
     u8 onBothScreens; // the layers of the sub screen that reach it when the main pass draws them
     bool tilesOnBothScreens;
@@ -165,13 +164,13 @@ LineChoices choices{};
 void takeLineChoices() {
     static u32 takenFrom = ~0u;
     const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |
-                          u32{colourMathLineEmpty} << 24 | u32{quirks.altColourMathPath} << 25;
+                          u32{quirks.altColourMathPath} << 24;
     if (registers == takenFrom)
         return;
     takenFrom = shortcutOn(Shortcut::sameLineChoices) ? registers : ~0u;
     choices.blend = lineBlend();
     choices.directColour = io.colourMathControl & Cgwsel::directColour;
-    choices.mode7Blend = choices.directColour || colourMathLineEmpty ? Blend::none : choices.blend;
+    choices.mode7Blend = choices.directColour ? Blend::none : choices.blend;
     choices.selected = io.colourMathSelect;
     choices.onBothScreens = addsSubScreen() ? io.subScreenLayers : 0;
     choices.tilesOnBothScreens = !quirks.altColourMathPath;
@@ -248,7 +247,7 @@ void fillColourMathBaseLine(u16* line) {
         return mainScreen.fill(backdrop);
     const u16* sub = flushSubScreen();
     const bool subScreenOneColour = subScreenBackdrop && subScreen.nothingDrawn();
-    if (ink.blend == Blend::add && (backdrop & hostHalfMask) == 0) {
+    if (ink.blend == Blend::add && (backdrop & hostFields.all) == 0) {
         if (subScreenOneColour)
             return mainScreen.fill(*subScreenBackdrop);
         std::memcpy(line, sub, sizeof subScreenLine);
@@ -268,9 +267,7 @@ u8 subPassLayers() {
 void beginColourMathLine16() {
     if (io.bgMode != 7)
         uncoverSubScreenSprites();
-    // A fixed colour that is halved blends, black as it may be.
-    colourMathLineEmpty = !setupColourWindowLine(subScreen.nothingDrawn()) && !(io.subScreenLayers & LayerBit::obj) &&
-                          !halvesFixedColour();
+    setupColourWindowLine(subScreen.nothingDrawn());
     beginLineLayers(Road::colourMath);
 }
 
@@ -298,10 +295,12 @@ void fillBackdropLine16() {
     mainScreen.fill(backdropAdds ? hostColour(io.colour(0)) : hostPalette16[0]);
 }
 
+// A mode 7 line without colour math shows the layers of both screens; one that only CGWSEL keeps colour math from
+// shows the main screen alone.
 template <bool clipped>
-void drawPlainLine16() {
+void drawPlainLine16(bool mainScreenAlone) {
     fillBackdropLine16<clipped>();
-    const u8 layers = io.mainScreenLayers | (io.bgMode == 7 ? io.subScreenLayers : 0);
+    const u8 layers = io.mainScreenLayers | (io.bgMode == 7 && !mainScreenAlone ? io.subScreenLayers : 0);
     drawLayers(
         {layers, io.mainWindowLayers},
         [](const Layer& layer) __attribute__((always_inline)) { drawPlain<clipped>(layer); });
@@ -320,12 +319,12 @@ void applyGameFixes() {
 }
 
 template <bool clipped = false>
-void drawLine16(u16* line, bool hasColourMath) {
+void drawLine16(u16* line, bool hasColourMath, bool mainScreenAlone = false) {
     mainScreen.begin(line);
     if (hasColourMath)
         drawColourMathLine16<clipped>(line);
     else
-        drawPlainLine16<clipped>();
+        drawPlainLine16<clipped>(mainScreenAlone);
     mainScreen.flush();
 }
 
@@ -333,18 +332,18 @@ void drawLine16(u16* line, bool hasColourMath) {
 // the main screen is clipped, the line is drawn again, over the sub screen as it was set up, as it is where the main
 // screen is black; and that is taken where it is clipped, but black where colour math is kept from it too. There black
 // is black, as on a blanked line: it need not stand out from a transparent 0.
-[[gnu::noinline]] void drawLineInRegions16(u16* line, bool hasColourMath, const LineRegion& clip,
+[[gnu::noinline]] void drawLineInRegions16(u16* line, bool hasColourMath, bool mainScreenAlone, const LineRegion& clip,
                                            const LineRegion& barred) {
     alignas(16) static std::array<u16, lineWidth> subScreenSetUp;
     subScreenSetUp = subScreenLine;
     if (!clip.everywhere) {
-        drawLine16(line, hasColourMath);
+        drawLine16(line, hasColourMath, mainScreenAlone);
         subScreenLine = subScreenSetUp;
     }
     alignas(16) std::array<u16, lineWidth> again;
     if (barred.any() && !clip.everywhere) {
         changeLineRoad(Road::plain16);
-        drawLine16(again.data(), false);
+        drawLine16(again.data(), false, true);
         changeLineRoad(Road::colourMath);
         subScreenLine = subScreenSetUp;
         for (unsigned x = 0; x < lineWidth; x += wordLanes) {
@@ -375,10 +374,11 @@ void renderLine16(u16* line) {
         addsSubScreen() ||
         (io.colourMathSelect & Cgadsub::layers &&
          (io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere())));
-    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it.
+    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it, of the main screen alone.
     const LineRegion barred =
         blends && io.colourMathControl >> Cgwsel::mathRegionShift & 3 ? colourMathBarred() : LineRegion{};
     const bool hasColourMath = blends && !barred.everywhere;
+    const bool mainScreenAlone = blends && barred.everywhere;
 
     convertPalette16();
     // What the line leaves in the registers and in the map rows' tiles comes first, and is the same for a line put
@@ -393,9 +393,9 @@ void renderLine16(u16* line) {
     takeLineChoices();
     const LineRegion clip = io.colourMathControl >> Cgwsel::clipRegionShift ? mainScreenClip() : LineRegion{};
     if (clip.any() || (hasColourMath && barred.any()))
-        drawLineInRegions16(line, hasColourMath, clip, hasColourMath ? barred : LineRegion{});
+        drawLineInRegions16(line, hasColourMath, mainScreenAlone, clip, hasColourMath ? barred : LineRegion{});
     else
-        drawLine16(line, hasColourMath);
+        drawLine16(line, hasColourMath, mainScreenAlone);
     rememberDrawnLine(line);
 }
 

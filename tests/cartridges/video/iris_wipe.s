@@ -38,14 +38,7 @@ tiles:
     solidTilesOfColours1And2
 
 map:
-    .repeat 1024, entry
-        square .set (entry & 31) / 2 + (entry / 32) / 2 * 16
-        .if square .mod 5 = 4
-            .word 0
-        .else
-            .word 1 + ((entry & 31) / 2 + (entry / 32) / 2) .mod 2
-        .endif
-    .endrepeat
+    squaresOfTiles1And2
 
 RADIUS = 88
 CENTRE_LINE = 112

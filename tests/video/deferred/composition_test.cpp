@@ -14,7 +14,6 @@ protected:
     DeferredComposition() {
         outputFormat.sixteenBitOutput = true;
         io.colourMathControl = Cgwsel::addSubScreen;
-        buildColourAddTable();
         fillMap(0, [](unsigned column, unsigned) { return column % 4 < 2 ? Tile::solid : Tile::blank; });
         fillMap(1, [](unsigned column, unsigned) { return column % 2 ? Tile::blank : withPalette(Tile::solid, 1); });
         paint(0, backdrop);
@@ -38,10 +37,9 @@ protected:
     }
 };
 
-// On a 5:5:5 card colour math drops the lowest bits: sums are even and stop at 30, differences are odd and stop at 1.
+// On a 5:5:5 card colour math keeps every bit of each field, as on the host's layout. The colours are worked by hand.
 TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
     outputFormat.vesaMode555 = true;
-    buildColourAddTable555();
     constexpr FixedColour black{}, grey{6, 6, 6};
     const struct {
         const char* name;
@@ -51,16 +49,16 @@ TEST_F(DeferredComposition, BlendsEachLineAsItsRegistersSay) {
     } bands[] = {
         {"no math", 1, 2, 0x80, grey, {front, front, backdrop, backdrop}}, // the sub screen never shows
         // Nothing is drawn on the sub screen: the fixed colour is subtracted, not halved.
-        {"backdrop only", 1, 0, 0xE0, grey, {front, front, {1, 1, 1}, {1, 1, 1}}},
+        {"backdrop only", 1, 0, 0xE0, grey, {front, front, {0, 0, 0}, {0, 0, 0}}},
         {"backdrop and the sub screen", 1, 2, 0x60, grey, {front, front, {9, 3, 7}, {8, 10, 12}}},
-        {"add", 1, 2, 0x21, grey, {{30, 12, 12}, {26, 16, 10}, {18, 6, 14}, {8, 10, 12}}},
+        {"add", 1, 2, 0x21, grey, {{31, 12, 12}, {26, 16, 10}, {18, 6, 14}, {8, 10, 12}}},
         // Halved only over BG2; the fixed colour is added whole.
         {"half add", 1, 2, 0x61, grey, {{18, 6, 6}, {26, 16, 10}, {9, 3, 7}, {8, 10, 12}}},
         {"half add on black", 1, 2, 0x61, black, {{18, 6, 6}, front, {9, 3, 7}, backdrop}},
-        {"subtract", 1, 2, 0xA1, grey, {{5, 9, 1}, {15, 5, 1}, {1, 3, 1}, {1, 1, 1}}},
-        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {15, 5, 1}, {0, 1, 0}, {1, 1, 1}}},
+        {"subtract", 1, 2, 0xA1, grey, {{4, 8, 0}, {14, 4, 0}, {0, 2, 0}, {0, 0, 0}}},
+        {"half subtract", 1, 2, 0xE1, grey, {{2, 4, 0}, {14, 4, 0}, {0, 1, 0}, {0, 0, 0}}},
         {"one of two layers", 3, 0, 0x02, grey, {front, front, {22, 8, 14}, backdrop}},
-        {"a layer on both screens", 3, 2, 0x01, grey, {{30, 12, 12}, {26, 16, 10}, back, backdrop}},
+        {"a layer on both screens", 3, 2, 0x01, grey, {{31, 12, 12}, {26, 16, 10}, back, backdrop}},
     };
     renderFrame([&](unsigned line) {
         const auto& band = bands[line / 23];
@@ -90,11 +88,11 @@ TEST_F(DeferredComposition, AFrameWithoutColourMathLeavesOutTheSubScreen) {
     EXPECT_EQ(stripes(50), (std::vector{front, front, backdrop, backdrop}));
 }
 
-// The sixth bit of green is 0 in both halves, so it is 1 in a difference.
+// The sixth bit of green takes no part: (20, 10, 4) less (16, 2, 8), and the same halved.
 TEST_F(DeferredComposition, SubtractsOnACardWithSixBitsOfGreen) {
     io.subScreenLayers = LayerBit::bg2;
     renderFrame([](unsigned line) { io.colourMathSelect = line < 100 ? 0x81 : 0xC1; });
-    EXPECT_EQ(shown(50, 0), (Rgb{5, 8, 1}));
+    EXPECT_EQ(shown(50, 0), (Rgb{4, 8, 0}));
     EXPECT_EQ(shown(150, 0), (Rgb{2, 4, 0}));
 }
 
@@ -184,7 +182,7 @@ TEST_F(DeferredComposition, TheOverlayBorrowsTwoColours) {
     }
     EXPECT_EQ(shown(200, 0, true), white);
     EXPECT_EQ(shown(219, 1, true), (Rgb{0, 0, 0}));
-    EXPECT_EQ(shown(210, 0, true), white); // whatever is added to it
+    EXPECT_EQ(shown(210, 0, true), (Rgb{31, 31, 31})); // and (16, 2, 8) added to it
     EXPECT_EQ(shown(219, 1, false), back);
     EXPECT_EQ(shown(200, 0, false), front);
 }

@@ -12,7 +12,6 @@ protected:
     HostPalette() {
         options.deferredRendererEnabled = false;
         outputFormat.sixteenBitOutput = true;
-        buildColourAddTable();
         fillMap(0, Tile::solid);
         io.colourMathSelect = LayerBit::bg1;
         io.fixedColour = {2, 2, 2};

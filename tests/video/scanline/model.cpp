@@ -1,4 +1,5 @@
 #include "video/scanline/model.h"
+#include "support/colour_math_model.h"
 
 #include "core/game_quirks.h"
 #include "core/io/io_state.h"
@@ -225,16 +226,20 @@ bool halvesAt(int x, bool subDrawn) {
 
 constexpr u16 black = 0x20;
 
+// The console's rule, on the host layout's fields: red from bit 11, green from bit 6, blue from bit 0. A blended pixel
+// that comes out black is drawn black.
+u16 fieldByField(u16 colour, u16 sub, bool subtract, bool halves) {
+    u16 result = 0;
+    for (const int shift : {11, 6, 0})
+        result |= fieldMath(colour >> shift & 31, sub >> shift & 31, subtract, halves) << shift;
+    return result ? result : black;
+}
+
 // Where the main screen is clipped to black, black is added to, whole, and less anything is black.
 u16 blended(u16 colour, u16 sub, bool halves, bool clipped) {
-    const auto halfSum = [&](u16 operand) { return ((operand & 0xF7DE) + (sub & 0xF7DE)) / 2; };
     if (clipped)
-        return bit(io.colourMathSelect, 7) ? black : colourAddTable[halfSum(black)];
-    if (bit(io.colourMathSelect, 7)) {
-        const u16 difference = ~colourAddTable[halfSum(~colour)];
-        return halves ? (difference & 0xF7DE) / 2 : difference;
-    }
-    return halves ? halfSum(colour) : colourAddTable[halfSum(colour)];
+        return bit(io.colourMathSelect, 7) ? black : fieldByField(black, sub, false, false);
+    return fieldByField(colour, sub, bit(io.colourMathSelect, 7), halves);
 }
 
 // ---- The line ----
@@ -264,16 +269,13 @@ public:
                     main[x] = black;
             if (addsSub && io.bgMode != 7 && !unblended)
                 drawScreen(main, ts & ~tm, io.subWindowLayers);
-            drawScreen(main, io.bgMode == 7 ? tm | ts : tm, io.mainWindowLayers);
+            // Where only CGWSEL keeps colour math from it, a mode 7 line shows the main screen alone.
+            drawScreen(main, io.bgMode == 7 && !unblended ? tm | ts : tm, io.mainWindowLayers);
             return blackWhereClipped();
         }
 
-        const bool twoWindows = (io.windowSelect[5] & 0xA) == 0xA && (io.colourMathControl >> 4 & 3) % 3;
-        nothingToBlend = !bit(ts, obj) && !halvesFixedColour();
-        for (int x = 0; x < 256; ++x) {
+        for (int x = 0; x < 256; ++x)
             sub[x] = colourMathAllowed(x) ? dimmed(io.fixedColour.red, io.fixedColour.green, io.fixedColour.blue) : 0;
-            nothingToBlend &= twoWindows ? !colourMathAllowed(x) : !sub[x];
-        }
         if (addsSub)
             drawScreen(sub, (ts & ~tm) | (!oldEngine ? 0 : io.bgMode == 7 ? ts & 0x10 : ts), io.subWindowLayers);
         const bool halves = bit(io.colourMathSelect, 6) && (addsSub ? ts : halvesFixedColour());
@@ -282,7 +284,7 @@ public:
             const u16 backdrop = clipped(x) ? black : paletteColour(0);
             // Black less anything is black, and black and the sub screen are the sub screen.
             main[x] = !bit(io.colourMathSelect, 5) || (clipped(x) && bit(io.colourMathSelect, 7)) ? backdrop
-                      : (adds || clipped(x)) && !(backdrop & 0xF7DE)
+                      : (adds || clipped(x)) && !(backdrop & 0xFFDF)
                           ? sub[x]
                           : blended(backdrop, sub[x], halvesAt(x, subDrawn[x]), clipped(x));
         }
@@ -376,7 +378,7 @@ private:
         const bool both = step == 'p' && isMainPass(target) && addsSub && bit(io.subScreenLayers, 0);
         const bool direct = step == 'p' && !indexed() && !both && bit(io.colourMathControl, 0);
         bool blends = isMainPass(target) ? bit(io.colourMathSelect, 0) : math && (step == 'p' || step == 'l');
-        blends &= !both && !(step == 'p' && nothingToBlend);
+        blends &= !both;
         const auto colourOf = [&](int index, u16 s, bool halves, bool clip) {
             if (clip && (direct || !blends))
                 return black;
@@ -415,7 +417,7 @@ private:
     const bool fixedIsBlack = io.fixedColour == FixedColour{};
     const bool oldEngine = quirks.altColourMathPath;
     const bool unblended;
-    bool math = false, nothingToBlend = false, extbgDrawn = false;
+    bool math = false, extbgDrawn = false;
     ModelLine main{}, sub{};
     std::array<bool, 256> subDrawn{}; // by a layer, rather than the fixed colour
 };

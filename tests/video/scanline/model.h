@@ -1,5 +1,5 @@
 // A slow and plain picture of what the scanline renderer should draw. It works pixel by pixel from VRAM, OAM and the
-// registers, blends through `colourAddTable`, and shares no code with the renderer.
+// registers, blends field by field as the console does, and shares no code with the renderer.
 #pragma once
 
 #include "base/types.h"

@@ -15,10 +15,7 @@ namespace {
 
 class ScanlineModel : public testing::TestWithParam<bool> {
 protected:
-    void SetUp() override {
-        outputFormat.sixteenBitOutput = GetParam();
-        buildColourAddTable();
-    }
+    void SetUp() override { outputFormat.sixteenBitOutput = GetParam(); }
 
     void compareLine(unsigned line) {
         if (HasFailure())

@@ -163,16 +163,17 @@ TEST_F(ScanlinePicture, ColourMathChart) {
         FixedColour fixed;
         u16 main, sub, expected;
     } chart[] = {
-        // Red and blue lose their lowest bit; green has a spare one below it.
-        {0x01, bg2, {}, bgr(10, 10, 10), bgr(5, 5, 5), host(14, 15, 14)},
-        {0x01, bg2, {}, bgr(31, 31, 31), bgr(31, 31, 31), host(30, 31, 30)},
+        // Each field on its own, to the bit, worked by hand.
+        {0x01, bg2, {}, bgr(10, 10, 10), bgr(5, 5, 5), host(15, 15, 15)},
+        {0x01, bg2, {}, bgr(31, 31, 31), bgr(31, 31, 31), host(31, 31, 31)},
         {0x01, bg2, {}, bgr(20, 1, 2), bgr(20, 1, 2), host(31, 2, 4)},
         {0x41, bg2, {}, bgr(20, 20, 20), bgr(10, 10, 10), host(15, 15, 15)},
-        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(20, 21, 20)},                   // nothing to halve: adds black
-        {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)},              // no sub screen: it adds
-        {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(17, 15, 17) | 0x20}, // the complement's spare bits
-        {0xC1, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(8, 7, 8) | 0x20},    // halved as a sum is
-        {0xC1, bg3, {5, 5, 5}, bgr(20, 20, 20), 0, host(17, 15, 17) | 0x20},     // nothing drawn: not halved
+        {0x41, bg3, {}, bgr(21, 21, 21), 0, host(21, 21, 21)},      // nothing to halve: adds black
+        {0x41, 0, {4, 4, 4}, bgr(20, 20, 20), 0, host(24, 24, 24)}, // no sub screen: it adds
+        {0x81, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(15, 15, 15)},
+        {0x81, bg2, {}, bgr(5, 5, 5), bgr(20, 20, 20), nonZeroBlack}, // black, drawn
+        {0xC1, bg2, {}, bgr(20, 20, 20), bgr(5, 5, 5), host(7, 7, 7)},
+        {0xC1, bg3, {5, 5, 5}, bgr(20, 20, 20), 0, host(15, 15, 15)},            // nothing drawn: not halved
         {0x02, bg2, {9, 9, 9}, bgr(11, 11, 11), bgr(5, 5, 5), host(11, 11, 11)}, // BG1 is not selected
     };
     io.colourMathControl = Cgwsel::addSubScreen;
