@@ -389,6 +389,16 @@ TEST_P(ColourMath, WhereColourMathIsBarredAMode7LineShowsTheMainScreenAlone) {
             io.colourMathSelect = select;
             EXPECT_EQ(shown(overSprite), backdrop) << "CGWSEL " << +io.colourMathControl << ", CGADSUB " << +select;
         }
+    // A black fixed colour, halved, is colour math too, which CGWSEL keeps from the pixel: outside the window, in an
+    // empty colour window, or everywhere.
+    io.fixedColour = {};
+    io.colourMathSelect = Cgadsub::half | bg1;
+    for (const u8 windows : {WindowSelect::enable1, u8{0}})
+        for (const unsigned region : {1, 3}) {
+            io.windowSelect[colourWindowIndex] = windows;
+            io.colourMathControl = static_cast<u8>(region << Cgwsel::mathRegionShift);
+            EXPECT_EQ(shown(overSprite), backdrop) << "CGWSEL " << +io.colourMathControl << ", windows " << +windows;
+        }
 }
 
 // A fade, in which the fixed colour stays as it is: it is dimmed with the rest, in each frame.

@@ -104,7 +104,6 @@ protected:
     WindowScene() {
         options.deferredRendererEnabled = GetParam() == Renderer::deferred8 || GetParam() == Renderer::deferred16;
         outputFormat.sixteenBitOutput = GetParam() == Renderer::scanline16 || GetParam() == Renderer::deferred16;
-        buildColourAddTable();
         fillMap(0, Tile::solid);
         paint(1, floor);
         paint(0x81, spriteColour);

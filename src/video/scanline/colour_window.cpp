@@ -70,8 +70,6 @@ bool setupColourWindowLine(bool lineKept) {
     return fixedColour != 0;
 }
 
-bool colourMathActsSomewhere() { return colourMathRegion() != MathRegion::nowhere; }
-
 void markColourMathRegion(u16* marks) {
     const MathRegion region = colourMathRegion();
     if (!windowLimits(region))

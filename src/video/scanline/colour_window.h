@@ -10,9 +10,6 @@ namespace tavro::scanline {
 // the fixed colour reached no pixel. `lineKept` tells that nothing was drawn on the line since the last call.
 bool setupColourWindowLine(bool lineKept);
 
-// CGWSEL's region lets colour math act on some pixels, if the window allows.
-[[nodiscard]] bool colourMathActsSomewhere();
-
 // All ones where the colour window lets colour math act, 0 elsewhere.
 void markColourMathRegion(u16* marks);
 

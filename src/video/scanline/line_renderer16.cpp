@@ -131,7 +131,7 @@ bool addsSubScreen() { return io.colourMathControl & Cgwsel::addSubScreen; }
 // wherever colour math acts. The sub screen is marked there as drawn, so that the rule of a drawn sub screen halves.
 bool halvesFixedColour() {
     const bool halvesUndrawn = halvedLanes<u16>(addsSubScreen(), 0) != 0;
-    return io.colourMathSelect & Cgadsub::half && halvesUndrawn && colourMathActsSomewhere();
+    return io.colourMathSelect & Cgadsub::half && halvesUndrawn;
 }
 
 // With the sub screen added, a sum is halved where a layer drew the sub screen, so a line that has none on it halves
@@ -369,12 +369,11 @@ void renderLine16(u16* line) {
     if (io.forcedBlank)
         return fillColourLine(line, 0);
     applyGameFixes();
-    // A fixed colour that is halved darkens what it is added to, black as it may be.
-    const bool blends =
-        addsSubScreen() ||
-        (io.colourMathSelect & Cgadsub::layers &&
-         (io.fixedColour != FixedColour{} || (io.colourMathSelect & Cgadsub::half && colourMathActsSomewhere())));
-    // A line on which CGWSEL lets colour math act nowhere is drawn as one without it, of the main screen alone.
+    // A fixed colour that is halved darkens what it is added to, black as it may be. Whether CGWSEL then lets it act
+    // anywhere is the next question: a line that it keeps from colour math everywhere is drawn as one without it, of
+    // the main screen alone.
+    const bool blends = addsSubScreen() || (io.colourMathSelect & Cgadsub::layers &&
+                                            (io.fixedColour != FixedColour{} || io.colourMathSelect & Cgadsub::half));
     const LineRegion barred =
         blends && io.colourMathControl >> Cgwsel::mathRegionShift & 3 ? colourMathBarred() : LineRegion{};
     const bool hasColourMath = blends && !barred.everywhere;

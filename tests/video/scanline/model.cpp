@@ -201,7 +201,7 @@ bool clippedToBlack(int x) {
 }
 
 bool halvesFixedColour() {
-    return bit(io.colourMathSelect, 6) && !bit(io.colourMathControl, 1) && (io.colourMathControl >> 4 & 3) != 3;
+    return bit(io.colourMathSelect, 6) && !bit(io.colourMathControl, 1);
 }
 
 // ---- Colours ----
