@@ -188,8 +188,7 @@ void readIoState(ByteView bytes) {
     io.overscanEndedFlag |= io.lastVisibleLine < linesOnScreen;
     std::copy_n(&bytes[dmaRegistersOffset], dmaRegisters.size(), dmaRegisters.begin());
     io.hdmaActiveMask = 0; // the channels have no handlers until the next frame starts them
-    if (bytes[irqPendingOffset])
-        raiseTimerFlag();
+    restoreTimerLine(bytes[irqPendingOffset] != 0);
 }
 
 } // namespace tavro
