@@ -55,6 +55,7 @@ struct ControllerPorts {
 
     JoypadWords joypadShiftRegisters{};
     u8 wrioLatch = 0;                  // bit 7 is WRIO's, bit 0 the level of the strobe line, which no save state holds
+    u8 wrioWritten = 0xFF;             // WRIO as the game last wrote it, which vertical blank leaves
     bool autoReadWhileStrobed = false; // the last automatic read found the strobe up
     u8 autoJoypadBusy = 0;             // counts the reads of $4212
 };

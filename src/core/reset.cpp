@@ -76,6 +76,7 @@ void resetRegisters() {
     io.fixedColour = {};
     io.mode7Product[0] = io.mode7Product[1] = 0;
     io.lastObsel = IoState::noObsel;
+    controllerPorts.wrioWritten = 0xFF;
 }
 
 // Fills the first 4 MB with whole copies of the image.

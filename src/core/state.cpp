@@ -130,6 +130,7 @@ void forgetUnsavedState() {
     controllerPorts.autoReadWhileStrobed = false;
     scheduler.lateNmi = {};
     controllerPorts.wrioLatch &= ~WrioLatch::strobeLine;
+    controllerPorts.wrioWritten = 0xFF; // nor the byte that the game last wrote to WRIO: as after a reset
     scheduler.splitsInLine = 0;
     inferSoundTiming();
     for (unsigned voice = 0; voice < voiceCount; ++voice)

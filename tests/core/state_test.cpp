@@ -132,6 +132,7 @@ TEST(CoreState, TakesBackWhateverRegisterWritesCanMakeAndDerivesTheRest) {
 // what a raised line does now, so it is written with the line and read as one. The NMI line's flag is at 2523.
 TEST(CoreState, KeepsTheInterruptLinesAlsoInTheBytesOfEarlierStates) {
     RunningMachine machine;
+    io.nmiTimerEnable = Nmitimen::vTimer;
     io.timeUpFlag = timeUpFlagSet;
     io.nmiLineFlag = true;
     const Bytes saved = ioBlock();
@@ -143,6 +144,24 @@ TEST(CoreState, KeepsTheInterruptLinesAlsoInTheBytesOfEarlierStates) {
     EXPECT_EQ(std::pair(io.timeUpFlag, io.nmiLineFlag), (std::pair<u8, bool>(0x80, false)));
     readIoState(patched(saved, {{2520, {0}}}));
     EXPECT_EQ(std::pair(io.timeUpFlag, io.nmiLineFlag), (std::pair<u8, bool>(0x80, true)));
+}
+
+// Earlier states kept TIMEUP set after any IRQ, also the SA-1's, and after a write of NMITIMEN that turned both timers
+// off. A game that never reads TIMEUP would then be entered again at every line: with both timers off no line stands.
+TEST(CoreState, RaisesNoTimerLineWithBothTimersOff) {
+    RunningMachine machine;
+    struct Case {
+        u8 nmitimen, timeUp, waiting, line;
+    };
+    for (const auto [nmitimen, timeUp, waiting, line] : {Case{0x81, 0x80, 0, 0x00},
+                                                         {0x00, 0x80, 1, 0x00},
+                                                         {0x01, 0x00, 1, 0x00},
+                                                         {0x21, 0x80, 0, 0x80},
+                                                         {0x10, 0x00, 1, 0x80},
+                                                         {0x30, 0x00, 0, 0x00}}) {
+        readIoState(patched(ioBlock(), {{2, {nmitimen}}, {294, {timeUp}}, {2520, {waiting}}}));
+        EXPECT_EQ(io.timeUpFlag, line) << std::hex << +nmitimen << ' ' << +timeUp << ' ' << +waiting;
+    }
 }
 
 TEST(CoreState, StopsHdmaWhoseHandlersNoFileCanHold) {

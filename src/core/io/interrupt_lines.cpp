@@ -5,13 +5,18 @@ namespace {
 
 bool nmiLineHigh() { return io.nmiTimerEnable & Nmitimen::nmi && io.nmiLineFlag; }
 
+// No timer can hold its line up while both are off.
+void lowerTimerLineUnlessTimerOn() {
+    if (!(io.nmiTimerEnable & (Nmitimen::hTimer | Nmitimen::vTimer)))
+        io.timeUpFlag = 0;
+}
+
 } // namespace
 
 bool writeNmiTimerEnable(u8 value) {
     const bool wasHigh = nmiLineHigh();
     io.nmiTimerEnable = value;
-    if (!(value & (Nmitimen::hTimer | Nmitimen::vTimer)))
-        io.timeUpFlag = 0;
+    lowerTimerLineUnlessTimerOn();
     return !wasHigh && nmiLineHigh();
 }
 
@@ -20,6 +25,12 @@ bool raiseNmiFlag() {
     io.nmiFlag = nmiFlagSet;
     io.nmiLineFlag = true;
     return !wasHigh && nmiLineHigh();
+}
+
+void restoreTimerLine(bool waiting) {
+    if (waiting)
+        raiseTimerFlag();
+    lowerTimerLineUnlessTimerOn();
 }
 
 void clearNmiFlag() {

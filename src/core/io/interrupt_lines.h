@@ -11,6 +11,9 @@ namespace tavro {
 
 inline void raiseTimerFlag() { io.timeUpFlag = timeUpFlagSet; }
 [[nodiscard]] inline bool timerIrqLineHigh() { return io.timeUpFlag != 0; }
+// After a state's load, with `waiting` the IRQ that earlier states kept apart from TIMEUP. Those also left TIMEUP set
+// after any IRQ, a co-processor's too, and after the timers were turned off: with both off, the line stays low.
+void restoreTimerLine(bool waiting);
 
 // Each of these is true when it raises the NMI line.
 [[nodiscard]] bool writeNmiTimerEnable(u8 value);

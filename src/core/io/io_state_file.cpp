@@ -191,8 +191,7 @@ void readIoState(ByteView bytes) {
     io.overscanEndedFlag |= io.lastVisibleLine < linesOnScreen;
     std::copy_n(&bytes[dmaRegistersOffset], dmaRegisters.size(), dmaRegisters.begin());
     io.hdmaActiveMask = 0; // the channels have no handlers until the next frame starts them
-    if (bytes[irqPendingOffset])
-        raiseTimerFlag();
+    restoreTimerLine(bytes[irqPendingOffset] != 0);
     // Any time owed is safe to wait out: it is only kept within what one start of the channels can owe.
     TransferTime& time = io.transferTime;
     time.owedCycles = std::min(time.owedCycles, mostOwedTransferCycles);

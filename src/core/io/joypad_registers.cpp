@@ -5,6 +5,7 @@
 #include "core/session.h"
 
 #include <bit>
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -56,10 +57,12 @@ void writeStrobe(u16, u8 value) {
         ports.joypadShiftRegisters = joypadWords;
 }
 
+// The counters latch when the game's bit 7 falls, not the one that vertical blank sets for the adapter.
 void writeWrio(u16, u8 value) {
-    if (controllerPorts.wrioLatch & adapterPairSelect && !(value & adapterPairSelect))
+    ControllerPorts& ports = controllerPorts;
+    if (std::exchange(ports.wrioWritten, value) & adapterPairSelect && !(value & adapterPairSelect))
         latchBeamCounters();
-    controllerPorts.wrioLatch = (controllerPorts.wrioLatch & ~adapterPairSelect) | (value & adapterPairSelect);
+    ports.wrioLatch = (ports.wrioLatch & ~adapterPairSelect) | (value & adapterPairSelect);
 }
 
 } // namespace

@@ -308,11 +308,16 @@ TEST_F(Registers, TellALatchOfTheCountersOnceInStat78) {
     EXPECT_EQ(readRepeatedly(0x213D, 2), (Bytes{77, 0}));
     writeRegister(0x4201, {0x00});
     EXPECT_EQ(readIoRegister(0x213F) & latch, 0) << "bit 7 was low already";
+    // Vertical blank selects the adapter's first pair again, but the game's bit 7 stays low: no fall.
+    machine.runFrames(1);
+    std::ignore = readIoRegister(0x213F);
+    writeRegister(0x4201, {0x00});
+    EXPECT_EQ(readIoRegister(0x213F) & latch, 0) << "bit 7 was low before vertical blank";
 }
 
 // The timer's IRQ is a level: only clearing TIMEUP lowers it, by a read or by a write that turns both timers off.
 TEST_F(Registers, ClearTimeupByAWriteOfNmitimenWithBothTimersOff) {
-    for (const auto [nmitimen, timeUp] : {std::pair<u8, u8>{0x00, 0x00}, {0x81, 0x00}, {0x10, 0x80}, {0x20, 0x80}}) {
+    for (const auto& [nmitimen, timeUp] : {std::pair<u8, u8>{0x00, 0x00}, {0x81, 0x00}, {0x10, 0x80}, {0x20, 0x80}}) {
         io.timeUpFlag = timeUpFlagSet;
         writeRegister(0x4200, {nmitimen});
         EXPECT_EQ(readRepeatedly(0x4211, 2), (Bytes{timeUp, 0})) << std::hex << +nmitimen;
@@ -388,8 +393,10 @@ TEST_F(Registers, ShiftOutTheControllersAfterAStrobeOrTheAutomaticRead) {
     EXPECT_EQ(readRegisterPair(0x421C), 0x8040);
     EXPECT_EQ(readRegisterPair(0x421E), 0xC030);
 
-    writeRegister(0x4016, {1, 0}); // without the automatic read, any write reloads
+    writeRegister(0x4016, {1, 0}); // the strobe's fall reloads, with the automatic read off too
     EXPECT_EQ(readRepeatedly(0x4016, 3), (Bytes{1, 0, 1}));
+    writeRegister(0x4016, {0}); // down already: the pads loaded nothing, and the bits go on, Start and Up
+    EXPECT_EQ(readRepeatedly(0x4016, 2), (Bytes{0, 0}));
 
     writeRegister(0x4200, {Nmitimen::autoJoypad});
     readRepeatedly(0x4212, 30);

@@ -36,6 +36,26 @@ TEST(SingleStep, TakesTheTimerIrqAndTheNmiOnTheirLinesAndWrapsAfterLine261) {
     EXPECT_EQ(logged(Logged::nmiCount), 3);
 }
 
+// The timer's IRQ is a level in single steps too: a handler that never reads TIMEUP is entered at every line end.
+TEST(SingleStep, EntersATimerIrqHandlerThatLeavesTimeupSetAtEveryLineEnd) {
+    RunningMachine machine;
+    const Bytes program = {0xA9, 0x64, 0x8D, 0x09, 0x42, // VTIME 100
+                           0xA9, 0x20, 0x8D, 0x00, 0x42, // V timer on
+                           0x58, 0x80, 0xFE,             // CLI, wait
+                           0xE6, 0x00, 0x40};            // the handler: INC $00, RTI
+    std::ranges::copy(program, romBuffer.begin());
+    interruptVectors.emulation.irq = 0x800D;
+    cpuProgramCounter = 0x8000;
+    stepper.debuggerStepping = true;
+    std::vector<int> irqLines;
+    for (int step = 0; step < 30'000 && irqLines.size() < 5; ++step) {
+        stepOneInstruction();
+        if (std::exchange(stepper.stepNmiTaken, false))
+            irqLines.push_back(scheduler.currentScanline);
+    }
+    EXPECT_EQ(irqLines, (std::vector{100, 101, 102, 103, 104}));
+}
+
 // The step after the one that enables the NMI in vertical blank is the NMI's entry; enabled again, with RDNMI still
 // unread, it comes again.
 TEST(SingleStep, TakesAnNmiEnabledLateInVerticalBlankAtTheNextStep) {
