@@ -160,14 +160,14 @@ struct LineChoices {
 
 LineChoices choices{};
 
-// The registers that they come from change seldom between lines. Where colour math may act is CGWSEL's, but also the
-// colour window's, which is empty with neither window on. Switched off, the shortcut keeps no registers that a line
-// could match.
+// The registers that they come from change seldom between lines. Where colour math may act is CGWSEL's, and the colour
+// window's when CGWSEL names it: that is empty with neither window on. Switched off, the shortcut keeps no registers
+// that a line could match.
 void takeLineChoices() {
     static u32 takenFrom = ~0u;
     const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |
                           u32{colourMathLineEmpty} << 24 | u32{quirks.altColourMathPath} << 25 |
-                          u32{colourMathActsSomewhere()} << 26;
+                          u32{(io.windowSelect[colourWindowIndex] & WindowSelect::enableBoth) != 0} << 26;
     if (registers == takenFrom)
         return;
     takenFrom = shortcutOn(Shortcut::sameLineChoices) ? registers : ~0u;
