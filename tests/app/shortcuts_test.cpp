@@ -183,7 +183,7 @@ std::vector<Case> cases() {
                                   "video/game_scene",    "video/mode7_floor",   "video/mosaic_blank",
                                   "video/iris_wipe",     "core/timing",         "core/stall",
                                   "core/polling",        "core/polling_alias",  "sound/echo_room",
-                                  "core/cpu_lines"}) {
+                                  "core/cpu_lines",      "video/window_edges"}) {
         const std::string name = cartridge, file = "cartridges/" + name + ".smc";
         if (!underSanitizers)
             for (const Renderer renderer : renderers)
