@@ -184,7 +184,7 @@ std::vector<Case> cases() {
                                   "video/iris_wipe",     "core/timing",         "core/stall",
                                   "core/polling",        "core/polling_alias",  "sound/echo_room",
                                   "core/cpu_lines",      "video/sprite_limits", "video/extbg_blank",
-                                  "sa1/console_rules"}) {
+                                  "sa1/console_rules",   "video/window_edges"}) {
         const std::string name = cartridge, file = "cartridges/" + name + ".smc";
         if (!underSanitizers)
             for (const Renderer renderer : renderers)

@@ -210,6 +210,24 @@ TEST_P(ColourWindow, LimitsColourMathAndClipsToBlackOnThePixelsThatItCovers) {
     }
 }
 
+// Halved, the fixed colour darkens BG1 inside the colour window: (8 + 0) / 2 and (8 + 16) / 2. Lines 2 to 99 turn the
+// window off, which leaves it empty and colour math nowhere; line 100 turns it on again, over the whole line, with
+// every other register as it was, so a line may keep nothing of what it took from the lines without it.
+TEST_P(ColourWindow, TurnedOnAgainHalvesTheFixedColourAsItDidBeforeItWasTurnedOff) {
+    io.fixedColour = {0, 0, 16};
+    io.colourMathControl = 0x10;
+    io.windowPositions = {0, 255};
+    renderFrame([](unsigned line) {
+        io.colourMathSelect = line == 1 ? bg1 : Cgadsub::half | bg1;
+        io.windowSelect[colourWindowIndex] = line == 1 || line >= 100 ? 0x2 : 0x0;
+    });
+    const auto on = [](unsigned line) { return coloursOn(line)[128]; };
+    EXPECT_EQ(on(1), (Rgb{8, 8, 24}));
+    EXPECT_EQ(on(50), floor);
+    EXPECT_EQ(on(100), (Rgb{4, 4, 12}));
+    EXPECT_EQ(on(150), (Rgb{4, 4, 12}));
+}
+
 // The colour window limits colour math in 16 bits only.
 INSTANTIATE_TEST_SUITE_P(Renderers, ColourWindow, testing::Values(Renderer::scanline16, Renderer::deferred16), nameOf);
 

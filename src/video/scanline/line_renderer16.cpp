@@ -159,8 +159,9 @@ struct LineChoices {
 
 LineChoices choices{};
 
-// The registers that they come from change seldom between lines. Switched off, the shortcut keeps no registers that a
-// line could match.
+// The registers that they come from change seldom between lines. Where colour math may act is CGWSEL's, and the colour
+// window's when CGWSEL names it: that is empty with neither window on. Switched off, the shortcut keeps no registers
+// that a line could match.
 void takeLineChoices() {
     static u32 takenFrom = ~0u;
     const u32 registers = io.colourMathSelect | io.colourMathControl << 8 | io.subScreenLayers << 16 |

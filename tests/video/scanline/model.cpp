@@ -200,9 +200,7 @@ bool clippedToBlack(int x) {
     return region == 3 || (region != 0 && inColourWindow(x) == (region == 2));
 }
 
-bool halvesFixedColour() {
-    return bit(io.colourMathSelect, 6) && !bit(io.colourMathControl, 1);
-}
+bool halvesFixedColour() { return bit(io.colourMathSelect, 6) && !bit(io.colourMathControl, 1); }
 
 // ---- Colours ----
 
