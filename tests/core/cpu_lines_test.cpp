@@ -1,5 +1,5 @@
-// The test cartridge that asks the interrupt lines, the divider and the latch flag what they do, and shows it. Its
-// DMA rows (modes 5 to 7, and HDMA in mode 7) are shown on its screen but not checked here.
+// The test cartridge that asks the interrupt lines, the divider, the latch flag and the transfer modes that repeat
+// others what they do, and shows it.
 #include "core/memory.h"
 #include "support/running_machine.h"
 
@@ -30,6 +30,18 @@ TEST(CpuLinesCartridge, FindsTheConsolesAnswers) {
     EXPECT_EQ(found(0x28), 0x40);
     EXPECT_EQ(found(0x29), 0x00);
     EXPECT_EQ(found(0x2A), 0x40);
+
+    // Mode 5 is two units of mode 1: $34 $00 $12 $00 $78 $00 $56 $00 to CGDATA and W12SEL by turns make colours 16
+    // and 17 $1234 and $5678. Mode 6 is mode 2: $11 $22 $33 $44, all to CGDATA. Mode 7 is mode 3: $00 $30 to CGADD,
+    // $CD $2B to CGDATA, colour 48.
+    EXPECT_EQ(foundWord(0x30), 0x1234);
+    EXPECT_EQ(foundWord(0x32), 0x5678);
+    EXPECT_EQ(foundWord(0x34), 0x2211);
+    EXPECT_EQ(foundWord(0x36), 0x4433);
+    EXPECT_EQ(foundWord(0x38), 0x2BCD);
+    // HDMA in mode 7 writes CGADD twice and CGDATA twice a unit: colour 0 ends on the last of 28 shades, red 27 and
+    // blue 4.
+    EXPECT_EQ(foundWord(0x3A), 27 | 4 << 10);
 }
 
 } // namespace

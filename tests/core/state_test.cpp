@@ -87,18 +87,21 @@ TEST(CoreState, HasEachRegisterAtItsPlaceInTheFile) {
 // A transfer's time may run on across a save: the state holds it, and no more than one start of the channels can owe.
 TEST(CoreState, KeepsTheTimeThatTransfersStillTake) {
     RunningMachine machine;
-    io.transferTime = {.frameCycles = 0x11223344, .owedCycles = 0x00012345, .nmiHeld = true};
+    io.transferTime = {.frameCycles = 0x00223344, .owedCycles = 0x00012345, .nmiHeld = true};
     const Bytes saved = ioBlock();
-    EXPECT_EQ(Bytes(&saved[2535], &saved[2544]), (Bytes{0x44, 0x33, 0x22, 0x11, 0x45, 0x23, 0x01, 0x00, 1}));
+    EXPECT_EQ(Bytes(&saved[2535], &saved[2544]), (Bytes{0x44, 0x33, 0x22, 0x00, 0x45, 0x23, 0x01, 0x00, 1}));
     io.transferTime = {};
     readIoState(saved);
-    EXPECT_EQ(io.transferTime.frameCycles, 0x11223344u);
+    EXPECT_EQ(io.transferTime.frameCycles, 0x00223344u);
     EXPECT_EQ(io.transferTime.owedCycles, 0x00012345u);
     EXPECT_TRUE(io.transferTime.nmiHeld);
 
     // 8 channels of 64 KiB, 8 master cycles a byte, at 255 units for a line of 1364 master cycles: 784,125.7 units.
     readIoState(patched(saved, {{2539, {0xFF, 0xFF, 0xFF, 0xFF}}}));
     EXPECT_EQ(io.transferTime.owedCycles, 784'126u);
+    // A frame's count: two frames of 315 lines of 1364 master cycles, and 8 channels of 64 KiB at 8 a byte.
+    readIoState(patched(saved, {{2535, {0xFF, 0xFF, 0xFF, 0xFF}}}));
+    EXPECT_EQ(io.transferTime.frameCycles, 5'053'624u);
     readIoState(patched(saved, {{2539, {0, 0, 0, 0}}}));
     EXPECT_FALSE(io.transferTime.nmiHeld); // nothing is owed that it could wait for
 }

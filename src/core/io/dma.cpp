@@ -161,17 +161,20 @@ constexpr u16 workRamPort = 0x2180; // WMDATA
 // Lines 1 to the last are whole, and line 0 is half of one: 44,756 bytes' time under NTSC, and 53,622 under PAL.
 u32 frameMasterCycles() { return (2 * scheduler.totalLines + 1) * masterCyclesPerLine / 2; }
 
-// The bytes that do not fit in the frame owe their time, and the rest of this line goes to them first: with some
-// still owed, the next instruction's charge ends the slice.
+// A frame's count holds the time of all its transfers, of those that went at once as of those that the 65816 waits
+// for: the console moves no more in a frame, however long it waits. What a transfer finds no time left for in the frame
+// it owes, and the rest of this line goes to that first: with some still owed, the next instruction's charge ends the
+// slice. What the count holds past the frame's end is the next frame's (beginTransferFrame).
 [[gnu::noinline]] void takeTransferTime(u32 bytes) {
     TransferTime& time = io.transferTime;
     const u32 frame = frameMasterCycles();
-    const u32 used = std::min(time.frameCycles, frame);
+    const u32 used = time.frameCycles;
     const u32 cycles = bytes * masterCyclesPerTransferByte;
-    time.frameCycles = std::min(used + cycles, frame);
-    if (cycles <= frame - used)
+    time.frameCycles = std::min(used + cycles, mostCountedTransferCycles);
+    const u32 left = used < frame ? frame - used : 0;
+    if (cycles <= left)
         return;
-    const u64 owed = (u64{cycles - (frame - used)} * lineBudgetUnits() + masterCyclesPerLine - 1) / masterCyclesPerLine;
+    const u64 owed = (u64{cycles - left} * lineBudgetUnits() + masterCyclesPerLine - 1) / masterCyclesPerLine;
     time.owedCycles = static_cast<u32>(std::min<u64>(time.owedCycles + owed, mostOwedTransferCycles));
     const u8 spent = static_cast<u8>(std::min<u32>(time.owedCycles, lineBudget));
     time.owedCycles -= spent;
@@ -477,8 +480,8 @@ u32 lineBudgetUnits() {
 
 void beginTransferFrame() {
     TransferTime& time = io.transferTime;
-    time.frameCycles = static_cast<u32>(
-        std::min<u64>(u64{time.owedCycles} * masterCyclesPerLine / lineBudgetUnits(), frameMasterCycles()));
+    const u32 frame = frameMasterCycles();
+    time.frameCycles = time.frameCycles > frame ? time.frameCycles - frame : 0;
 }
 
 void initHdmaFrame() {

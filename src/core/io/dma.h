@@ -21,7 +21,7 @@ void initHdmaFrame();
 [[nodiscard]] u32 lineBudgetUnits();
 
 // At the start of vertical blank: the transfers of the frame that follows are free again, up to what the console moves
-// in a frame less the time that the last ones still take of it. A state, saved there, holds no count of this frame.
+// in a frame less the time that the last ones take of it still.
 void beginTransferFrame();
 
 void runHdmaLine();

@@ -99,10 +99,15 @@ inline constexpr u32 masterCyclesPerLine = 1364;
 inline constexpr u32 masterCyclesPerTransferByte = 8;
 
 struct TransferTime {
-    u32 frameCycles = 0;  // master cycles that this frame's transfers have taken, up to a frame's
+    u32 frameCycles = 0;  // master cycles that this frame's transfers take, some perhaps in the next
     u32 owedCycles = 0;   // cycle units of the 65816 that they take still
     bool nmiHeld = false; // an NMI came while they did, and is taken at their end
 };
+
+// The most that a frame's count holds: the 65816 waits for what is past its frame before it starts more, so no more
+// than the longest frame, what went at once in it, and one start of all eight channels.
+inline constexpr u32 mostCountedTransferCycles =
+    2 * 315 * masterCyclesPerLine + dmaChannelCount * 0x10000 * masterCyclesPerTransferByte;
 
 // The most that one start of all eight channels can owe, at the longest line budget.
 inline constexpr u32 mostOwedTransferCycles =

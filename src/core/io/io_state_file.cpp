@@ -192,8 +192,9 @@ void readIoState(ByteView bytes) {
     std::copy_n(&bytes[dmaRegistersOffset], dmaRegisters.size(), dmaRegisters.begin());
     io.hdmaActiveMask = 0; // the channels have no handlers until the next frame starts them
     restoreTimerLine(bytes[irqPendingOffset] != 0);
-    // Any time owed is safe to wait out: it is only kept within what one start of the channels can owe.
+    // Any time owed is safe to wait out, and any count to pay: each is kept within what the transfers can come to.
     TransferTime& time = io.transferTime;
+    time.frameCycles = std::min(time.frameCycles, mostCountedTransferCycles);
     time.owedCycles = std::min(time.owedCycles, mostOwedTransferCycles);
     time.nmiHeld = time.nmiHeld && time.owedCycles;
 }

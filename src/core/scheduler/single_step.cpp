@@ -6,6 +6,7 @@
 #include "core/cartridge.h"
 #include "core/cpu/cpu.h"
 #include "core/io/interrupt_lines.h"
+#include "core/io/io_state.h"
 #include "core/joypads.h"
 #include "core/scheduler/frame_start.h"
 #include "core/scheduler/line_work.h"
@@ -141,8 +142,10 @@ void stepOverLineEnd() {
 
 void stepOneInstruction() {
     loadRunContext();
-    // The last step enabled the NMI in vertical blank: this one is the NMI's entry.
-    if (std::exchange(scheduler.lateNmi, {}).pending) {
+    // The last step enabled the NMI in vertical blank, or the run stopped while transfers held one for their end,
+    // which the steps do not wait for: this one is the NMI's entry.
+    const bool nmiHeld = std::exchange(io.transferTime.nmiHeld, false);
+    if (std::exchange(scheduler.lateNmi, {}).pending || nmiHeld) {
         enterInterrupt(enterNmi);
         saveRunContext(InstructionSet::step);
         return;

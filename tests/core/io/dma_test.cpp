@@ -410,6 +410,62 @@ TEST_F(Dma, GivesEveryLineToTheTransfersEvenInTheWaitLoop) {
     EXPECT_EQ(owed - io.transferTime.owedCycles, 42'525u);
 }
 
+// Transfers without end go no faster than the console's: the time that they still take when a frame starts is
+// part of that frame. Over twenty frames of 262 lines and a half, at 1364 master cycles a line and 8 a byte, some
+// 895,125 bytes go; more can only be the frame that is free ahead, less only the one start that waits.
+TEST_F(Dma, MovesAByteEveryEightMasterCyclesAcrossTheFrames) {
+    Bytes image = idleImage();
+    std::ranges::copy(Bytes{0xA9, 0x01, 0x8D, 0x0B, 0x42, 0x80, 0xFB}, &image[0x0000]); // start 64 KiB, again
+    store16(&image[0x7FFC], 0x8000);
+    machine.insert(image);
+    static u32 bytesSent = 0;
+    ioWriteTable[0x21F0] = [](u16, u8) { ++bytesSent; };
+    setChannel(0, 0x00, spyPort, 0x0000);
+    machine.runFrames(3);
+    bytesSent = 0;
+    constexpr u32 frames = 20;
+    machine.runFrames(frames);
+    constexpr u32 expected = frames * 2625 * 1364 / 80;
+    EXPECT_LE(bytesSent, expected + 44'756);
+    EXPECT_GE(bytesSent, expected - 0x10000);
+}
+
+// The debugger's steps do not wait for transfers: the NMI that they held for their end is entered by the first step
+// after the run stops, and not again when the run goes on and they end. The run stops just before vertical blank,
+// whose own NMI a later step enters.
+TEST_F(Dma, EntersTheNmiHeldByTransfersAtTheDebuggersFirstStep) {
+    Bytes image = idleImage();
+    const Bytes program = {
+        0xA9, 0x80, 0x8D, 0x00, 0x42, // NMITIMEN
+        0xA9, 0xFF, 0x8D, 0x0B, 0x42, // all eight channels, of 64 KiB each: ten frames and more
+        0x80, 0xFE,                   // and wait
+    };
+    std::ranges::copy(program, &image[0x0000]);
+    std::ranges::copy(Bytes{0xE6, 0x11, 0x9C, 0x00, 0x42, 0x40}, &image[0x0100]); // count, NMITIMEN off, RTI
+    store16(&image[0x7FFA], 0x8100);
+    store16(&image[0x7FFC], 0x8000);
+    machine.insert(image);
+    for (int channel = 0; channel < 8; ++channel)
+        setChannel(channel, 0x00, spyPort, 0x0000);
+    workRam[0x11] = 0;
+    machine.runFrames(2);
+    ASSERT_TRUE(io.transferTime.nmiHeld);
+    ASSERT_NE(io.transferTime.owedCycles, 0u);
+
+    stepper.debuggerStepping = true;
+    stepOneInstruction();
+    EXPECT_TRUE(std::exchange(stepper.stepNmiTaken, false));
+    EXPECT_EQ(cpuProgramCounter & 0xFFFF, 0x8100u);
+    int entered = 1;
+    for (int step = 0; step < 10; ++step) {
+        stepOneInstruction();
+        entered += std::exchange(stepper.stepNmiTaken, false);
+    }
+    machine.runFrames(20);
+    EXPECT_EQ(io.transferTime.owedCycles, 0u);
+    EXPECT_EQ(workRam[0x11], entered);
+}
+
 TEST_F(Dma, WalksDirectHdmaTables) {
     EXPECT_EQ(runTable(0, {0x03, 0xA1, 0x82, 0xB1, 0xB2, 0x01, 0xC1, 0x00, 0x01, 0xEE}, 8),
               "0:a1 |||0:b1 |0:b2 |0:c1 |||");
