@@ -180,8 +180,10 @@ DmaEnd dmaSource() {
     if (sa1.dmaControl & DmaControl::fromIRam)
         return {iRam, sa1.dmaSource};
 
-    u8* const base = bankBaseHigh[lowByte(sa1.dmaSource >> 16)];
+    // Banks $C0-$FF have a base for each half, which a small image repeats apart; elsewhere ROM is the upper half's.
+    const u8 bank = sa1.dmaSource >> 16;
     const u16 address = sa1.dmaSource;
+    u8* const base = bank >= 0xC0 ? bankBase(bank, address) : bankBaseHigh[bank];
     const ByteSpan rom{romBufferPointer, chipRamPointer};
     const std::size_t offset = base + address - rom.data();
     // A source that is not in the image stays in its bank.

@@ -17,9 +17,14 @@ ByteSpan patchedMemory(Target target) {
     return target == Target::sram ? ByteSpan(sram) : romBuffer.first(romBufferSize - romBufferSize % bankSize);
 }
 
+// The byte that an entry replaces. In the ROM half of a system bank that is the image's own, which the entry patches,
+// even where a chip answers for the address in its place: the SA-1's vectors at $00:FFEA-$FFEF.
 u8 byteAt(const CheatEntry& entry) {
-    return entry.target == Target::bus ? readBusByte(entry.bank(), entry.addressInBank())
-                                       : patchedMemory(entry.target)[entry.address];
+    if (entry.target != Target::bus)
+        return patchedMemory(entry.target)[entry.address];
+    const u8 bank = entry.bank();
+    const u16 address = entry.addressInBank();
+    return isSystemBank(bank) && address >= bankHalf ? bankBaseHigh[bank][address] : readBusByte(bank, address);
 }
 
 // For the bytes that go by several addresses: those of ROM and work RAM. Null for any other on the bus.

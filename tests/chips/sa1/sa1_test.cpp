@@ -448,6 +448,25 @@ TEST_F(Sa1, RepeatsASmallImageThroughEveryBankThatItsRegistersMap) {
     EXPECT_EQ(sa1Context.hostPc(), &romBuffer[0x12]);
 }
 
+// A transfer from ROM takes its bytes where a data read finds them, also in the half of a bank $C0-$FF below $8000
+// that repeats a 32 KB image.
+TEST_F(Sa1, CopiesByDmaFromEitherHalfOfABankThatRepeatsASmallImage) {
+    Bytes image(0x8000);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = i * 7 + 3;
+    Cartridge kind = sa1Cartridge;
+    kind.romBlockCount = 1;
+    insertBareCartridge(kind, image);
+    for (const u32 source : {0xC01234, 0xC09234, 0xFF7FFC}) {
+        SCOPED_TRACE(testing::Message() << std::hex << source);
+        write(0x2238, {4, 0});
+        write(0x2230, {0x00, 0, u8(source), u8(source >> 8), u8(source >> 16)});
+        write(0x2235, {0x00, 0x34}); // to I-RAM at $3400
+        const std::size_t offset = source % 0x8000;
+        EXPECT_EQ(read(0x3400, 4), Bytes(image.begin() + offset, image.begin() + offset + 4));
+    }
+}
+
 TEST_F(Sa1, HasItsOwnViewOfTheSystemBanks) {
     write(0x2224, {0x21, 0x1F});
     write(0x6000, {0x77});

@@ -260,6 +260,26 @@ TEST_F(Dma, ReadsTheRegistersAfterWorkRamThroughTheirHandlers) {
     shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = false;
 }
 
+// While SCNT has the SA-1's IRQ vector at $00:FFEE, the cartridge answers with it for every read there, a transfer's
+// as well, read through the bus or straight.
+TEST_F(Dma, ReadsTheSa1sVectorWhereItReplacesTheHeaders) {
+    machine.insert(idleImage(0x8000, 0x35));
+    ioWriteTable.install(0x21F0, 0x21F3, spy);
+    romBuffer[0x7FEC] = 0x11;
+    romBuffer[0x7FED] = 0x22;
+    writeRegister(0x220E, {0x78});
+    writeRegister(0x220F, {0x56});
+    writeRegister(0x2209, {0x40});
+    for (const bool throughTheBus : {false, true}) {
+        shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = throughTheBus;
+        setChannel(0, 0x00, spyPort, 0xFFEC, 4);
+        writeRegister(0x4304, {0x00});
+        writeRegister(0x420B, {1});
+        EXPECT_EQ(std::exchange(traffic, ""), "0:11 0:22 0:78 0:56 ") << throughTheBus;
+    }
+    shortcutsOff[static_cast<std::size_t>(Shortcut::plainMemory)] = false;
+}
+
 TEST_F(Dma, CannotStartItself) {
     setChannel(0, 0x88, 0x3E, 0x420B, 1); // STAT77, which reads 1, to MDMAEN
     writeRegister(0x4304, {0x00});

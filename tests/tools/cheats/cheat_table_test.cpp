@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "shell/loaded_machine.h"
 #include "shell/saves/save_state.h"
+#include "support/bare_bus.h"
 #include "tools/cheats/cheat_codes.h"
 #include "tools/cheats/cheat_file.h"
 #include "tools/cheats/cheat_table.h"
@@ -59,6 +60,22 @@ TEST_F(Cheats, RomIsPatchedWhereItIsRead) {
         }
         EXPECT_TRUE(std::ranges::equal(image, romBuffer));
     }
+}
+
+// While SCNT has the main processor see the SA-1's IRQ vector at $00:FFEE, an entry there still patches and then
+// gives back the header's byte, not the vector's.
+TEST_F(Cheats, GiveBackTheRomByteUnderTheSa1sVectors) {
+    insertBareCartridge(sa1Cartridge, Bytes(0x8000, 0x11));
+    for (const auto& [address, value] : {std::pair<u32, u8>{0x220E, 0x78}, {0x220F, 0x56}, {0x2209, 0x40}})
+        writeBusByte(0, address, value);
+    ASSERT_EQ(readBusByte(0, 0xFFEE), 0x78);
+    add("00FFEE55");
+    EXPECT_EQ(romBuffer[0x7FEE], 0x55);
+    cheatTable.toggle(0);
+    EXPECT_EQ(romBuffer[0x7FEE], 0x11);
+    EXPECT_EQ(readBusByte(0, 0xFFEE), 0x78);
+    writeBusByte(0, 0x2209, 0x00);
+    EXPECT_EQ(readBusByte(0, 0xFFEE), 0x11);
 }
 
 TEST_F(Cheats, OnlyBusEntriesAreWrittenInEveryFrame) {
