@@ -51,19 +51,18 @@ template <class Colours>
 }
 
 // The same, for a vector. Its lanes are worked a field at a time: a field alone in a lane is its value times a power
-// of two, so the lane's difference where it is not negative, and 0 elsewhere, is the field's; the three fields'
-// differences share no bit. This is the form that the host's own saturating subtraction takes.
+// of two, so the lane's difference stopped at 0 is the field's, and the three fields' differences share no bit. The
+// greater of the two less the second is the form in which the compiler finds the host's saturating subtraction.
 template <class Colours>
 [[nodiscard]] inline Colours subtractColours(Colours a, Colours b, ColourFields fields) {
     if constexpr (std::is_same_v<Colours, u16>) {
         return subtractColoursBySum(a, b, fields);
     } else {
-        Colours difference{};
-        for (const u16 field : fields.each) {
-            const Colours x = a & field, y = b & field;
-            difference |= x > y ? x - y : Colours{};
-        }
-        return difference;
+        const auto field = [&](u16 bits) {
+            const Colours x = a & bits, y = b & bits;
+            return (x > y ? x : y) - y;
+        };
+        return field(fields.each[0]) | field(fields.each[1]) | field(fields.each[2]);
     }
 }
 
