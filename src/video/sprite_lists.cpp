@@ -54,9 +54,9 @@ struct SpriteSettings {
     }
 };
 
-inline Sprite readSprite(unsigned number, const SpriteSettings& settings) {
+// `highBits` holds the sprite's two bits of the table's last part in its low bits.
+inline Sprite readSprite(unsigned number, unsigned highBits, const SpriteSettings& settings) {
     const u8* entry = &io.oam[number * 4];
-    const unsigned highBits = io.oam[spriteCount * 4 + number / 4] >> number % 4 * 2;
     const u8 attributes = entry[3];
     const unsigned table = attributes & 0x01;
     return {
@@ -69,6 +69,12 @@ inline Sprite readSprite(unsigned number, const SpriteSettings& settings) {
         .flipX = (attributes & 0x40) != 0,
         .flipY = (attributes & 0x80) != 0,
     };
+}
+
+unsigned highBitsOf(unsigned number) { return io.oam[spriteCount * 4 + number / 4] >> number % 4 * 2; }
+
+inline Sprite readSprite(unsigned number, const SpriteSettings& settings) {
+    return readSprite(number, highBitsOf(number), settings);
 }
 
 // The lines that take entries.
@@ -116,7 +122,8 @@ struct LineLoads {
 // The sprites that may be in range, in the order in which a line meets them: from the one that the priority rotation
 // names. Each has its columns on the screen; and the lines have their loads.
 struct WalkedSprites {
-    std::array<u8, spriteCount> numbers, tops, sides, columns;
+    std::array<Sprite, spriteCount> sprites;
+    std::array<u8, spriteCount> tops, sides, columns;
     unsigned count = 0;
     LineLoads loads;
 
@@ -125,7 +132,7 @@ struct WalkedSprites {
         bool crowded = false;
         for (unsigned walked = 0; walked < spriteCount; ++walked) {
             const unsigned number = (io.objPriorityRotationStart + walked) % spriteCount;
-            const unsigned highBits = io.oam[spriteCount * 4 + number / 4] >> number % 4 * 2;
+            const unsigned highBits = highBitsOf(number);
             const unsigned side = settings.sides[highBits >> 1 & 1];
             const u8 top = io.oam[number * 4 + 1] + 1;
             // Games park their unused sprites below the picture, or beside it.
@@ -134,7 +141,7 @@ struct WalkedSprites {
             const int columnsShown = shownColumns(io.oam[number * 4] - (highBits & 1 ? 256 : 0), side);
             if (columnsShown == 0)
                 continue;
-            numbers[count] = static_cast<u8>(number);
+            sprites[count] = readSprite(number, highBits, settings);
             tops[count] = top;
             sides[count] = static_cast<u8>(side);
             columns[count] = static_cast<u8>(columnsShown);
@@ -189,6 +196,7 @@ struct Cuts {
     int firstCutLine = spriteListCount, lastCutLine = -1;
     std::array<u8, spriteListCount> lineIsCut; // 1 or 0
     std::array<u8, spriteListCount> spritesLeft;
+    std::array<bool, spriteListCount> crowded; // of a cut line: it has more sprites in range than it takes
     std::array<u16, spriteListCount> columnsToDrop;
 };
 
@@ -251,6 +259,10 @@ const KeptColumns* keptColumns(const Sprite& sprite, int columns, Cuts& cuts, Ke
                 const int dropped = std::min<int>(columns, cuts.columnsToDrop[line]);
                 cuts.columnsToDrop[line] -= static_cast<u16>(dropped);
                 keeps = columns - dropped;
+                // A line that takes all its sprites, once it has dropped its columns, keeps every one behind: it
+                // no longer cuts.
+                if (cuts.columnsToDrop[line] == 0 && !cuts.crowded[line])
+                    cuts.lineIsCut[line] = 0;
             }
             kept[band] ^= static_cast<u64>(columns ^ keeps) << 8 * row;
         }
@@ -379,8 +391,12 @@ void buildSpriteLineLists(u8 firstLine) {
     cuts.range = {firstLine, lowByte(io.lastVisibleLine) - firstLine};
     const WalkedSprites walked(cuts.range);
     const LineLoads& loads = walked.loads;
+    // Lines outside the range have no load, so only the groups of eight that it meets can hold a cut line.
+    const unsigned firstGroup = cuts.range.first & ~7u;
+    const unsigned endOfGroups =
+        std::min<unsigned>(spriteListCount, (cuts.range.first + std::max(cuts.range.count, 0) + 7) & ~7u);
     cuts.lineIsCut = {};
-    for (unsigned first = 0; first < spriteListCount; first += 8) {
+    for (unsigned first = firstGroup; first < endOfGroups; first += 8) {
         if (!loads.anyCut(first))
             continue;
         for (unsigned line = first; line < first + 8; ++line) {
@@ -390,13 +406,13 @@ void buildSpriteLineLists(u8 firstLine) {
             cuts.firstCutLine = std::min(cuts.firstCutLine, static_cast<int>(line));
             cuts.lastCutLine = static_cast<int>(line);
             cuts.spritesLeft[line] = maxSpritesPerLine;
+            cuts.crowded[line] = loads.crowded(line);
             cuts.columnsToDrop[line] =
                 static_cast<u16>(std::max<int>(0, loads.columns[line] - maxSpriteColumnsPerLine));
         }
     }
-    const SpriteSettings settings = SpriteSettings::current();
     for (unsigned n = 0; n < walked.count; ++n)
-        appendSprite(readSprite(walked.numbers[n], settings), walked.columns[n], cuts);
+        appendSprite(walked.sprites[n], walked.columns[n], cuts);
 }
 
 void predecodeSpriteTiles(u8 firstLine) {

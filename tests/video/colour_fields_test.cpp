@@ -57,6 +57,37 @@ TEST(ColourFields, EachFieldOfEveryLayoutFollowsTheConsolesRule) {
     }
 }
 
+// Vectors take each field apart; every pair of values in each field, eight lanes at a time, beside neighbours that
+// differ, with the spare bit set, must give the console's difference, as the words above do.
+TEST(ColourFields, VectorsSubtractAsTheConsoleDoes) {
+    using Lanes [[gnu::vector_size(16)]] = u16;
+    for (const Layout& layout : layouts) {
+        const ColourFields fields = colourFields(layout.redShift, layout.greenShift, layout.blueShift);
+        const auto word = [&](Rgb c) {
+            return static_cast<u16>(c.red << layout.redShift | c.green << layout.greenShift |
+                                    c.blue << layout.blueShift | layout.spare);
+        };
+        for (int first = 0; first < 32 * 32; first += 8) {
+            Lanes a{}, b{};
+            std::array<Rgb, 8> mains, others;
+            for (int lane = 0; lane < 8; ++lane) {
+                const int n = first + lane, m = n * 7 % 1024, k = n * 13 % 1024;
+                mains[lane] = {n / 32, m / 32, k / 32};
+                others[lane] = {n % 32, m % 32, k % 32};
+                a[lane] = word(mains[lane]);
+                b[lane] = word(others[lane]);
+            }
+            const Lanes difference = subtractColours(a, b, fields);
+            for (int lane = 0; lane < 8; ++lane) {
+                const Rgb want = colourMath(mains[lane], others[lane], true, false);
+                EXPECT_EQ(difference[lane], word(want) & fields.all)
+                    << layout.name << ": " << testing::PrintToString(mains[lane]) << " less "
+                    << testing::PrintToString(others[lane]);
+            }
+        }
+    }
+}
+
 // The examples that a sum of halves and a look-up got wrong, in the host layout, by hand.
 TEST(ColourFields, NoFieldLosesItsLowestBit) {
     const auto word = [](Rgb c) { return static_cast<u16>(c.red << 11 | c.green << 6 | c.blue); };
