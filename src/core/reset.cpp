@@ -70,6 +70,7 @@ void resetRegisters() {
     io.vTimerLine = 0;
     io.timeUpFlag = 0;
     io.transferTime = {};
+    io.spriteOverflow = {};
     io.screenBrightness = 0;
     io.forcedBlank = false;
     io.lastVisibleLine = normalLastLine;

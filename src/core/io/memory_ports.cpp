@@ -15,6 +15,7 @@ namespace {
 void setOamAddress(u16 address) { io.oamAddress = io.oamAddressReload = address; }
 
 void writeOamaddl(u16, u8 value) {
+    bringSpriteOverflowUpToDate(); // the priority rotation may change
     setOamAddress((io.oamAddressReload & 0x200) | value << 1);
     if (std::exchange(io.objPriorityRotationEnabled, false))
         io.objPriorityRotationStart = value & 0x80 ? value : 0;
@@ -34,7 +35,10 @@ u8& nextOamByte() {
     return io.oam[io.oamAddress++];
 }
 
-void writeOamdata(u16, u8 value) { nextOamByte() = value; }
+void writeOamdata(u16, u8 value) {
+    bringSpriteOverflowUpToDate();
+    nextOamByte() = value;
+}
 
 u8 readOamdata(u16) {
     const u8 value = nextOamByte();
