@@ -71,6 +71,7 @@ void resetRegisters() {
     io.timeUpFlag = 0;
     io.transferTime = {};
     io.spriteOverflow = {};
+    installOamDataHandler();
     io.screenBrightness = 0;
     io.forcedBlank = false;
     io.lastVisibleLine = normalLastLine;
@@ -114,6 +115,7 @@ void restoreInitialIoState() {
     io = {};
     std::ranges::fill(dmaRegisters, 0);
     installVramDataHandlers();
+    installOamDataHandler();
 }
 
 void forgetLastGame() {

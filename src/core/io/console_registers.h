@@ -11,6 +11,8 @@ void installMemoryPortReadHandlers();
 void installMemoryPortWriteHandlers();
 // Gives $2118 and $2119 the handlers that suit the stored VMAIN.
 void installVramDataHandlers();
+// Gives $2104 the handler that suits whether STAT77's sprite flags are counted.
+void installOamDataHandler();
 
 // $2140-$2143.
 void installSoundPortReadHandlers();

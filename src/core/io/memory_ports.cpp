@@ -35,8 +35,12 @@ u8& nextOamByte() {
     return io.oam[io.oamAddress++];
 }
 
+// A game uploads its sprites a byte at a time: the test of whether STAT77's flags are counted is left to the choice
+// of handler.
+template <bool countsSpriteOverflow>
 void writeOamdata(u16, u8 value) {
-    bringSpriteOverflowUpToDate();
+    if constexpr (countsSpriteOverflow)
+        bringSpriteOverflowUpToDate();
     nextOamByte() = value;
 }
 
@@ -132,6 +136,10 @@ void installVramDataHandlers() {
         io.vramIncrementAfterLow ? installVmdataPair<false, true>() : installVmdataPair<false, false>();
 }
 
+void installOamDataHandler() {
+    ioWriteTable[0x2104] = io.spriteOverflow.watched ? writeOamdata<true> : writeOamdata<false>;
+}
+
 void installMemoryPortReadHandlers() {
     ioReadTable[0x2138] = readOamdata;
     ioReadTable[0x2139] = readVmdata<Half::low>;
@@ -143,7 +151,7 @@ void installMemoryPortReadHandlers() {
 void installMemoryPortWriteHandlers() {
     ioWriteTable[0x2102] = writeOamaddl;
     ioWriteTable[0x2103] = writeOamaddh;
-    ioWriteTable[0x2104] = writeOamdata;
+    installOamDataHandler();
     ioWriteTable[0x2115] = writeVmain;
     ioWriteTable[0x2116] = writeVmaddl;
     ioWriteTable[0x2117] = writeVmaddh;

@@ -88,7 +88,8 @@ namespace {
 // or more of their columns than it could fetch.
 u8 readStat77(u16) {
     constexpr u8 pictureChip1Version = 1;
-    io.spriteOverflow.watched = true;
+    if (!std::exchange(io.spriteOverflow.watched, true))
+        installOamDataHandler();
     bringSpriteOverflowUpToDate();
     return (io.spriteOverflow.bits & (rangeOver | timeOver)) | pictureChip1Version;
 }

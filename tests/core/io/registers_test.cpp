@@ -220,11 +220,11 @@ TEST_F(Registers, Stat77CountsTheLinesPassedFromTheOamThatTheyWereDrawnFrom) {
     }
 }
 
-// The flags and the line up to which they were counted go into a saved state. A state from before they were kept
-// leaves them clear, and a read tells of OAM as it is then.
+// The flags and the line up to which they were counted go into a saved state, and the loaded game goes on counting
+// them before an upload. A state from before they were kept leaves them clear, and a read tells of OAM as it is then.
 TEST_F(Registers, Stat77KeepsItsFlagsThroughASavedState) {
     crowdTwoLines();
-    EXPECT_EQ(stat77At(70), 0xC1);
+    EXPECT_EQ(stat77At(40), 0x41); // line 61 is still to come
     Bytes state(ioStateSize);
     writeIoState(state);
     Bytes older = state;
@@ -232,12 +232,16 @@ TEST_F(Registers, Stat77KeepsItsFlagsThroughASavedState) {
     std::fill_n(older.begin() + flagsOffset, 3, 0);
 
     for (const bool fromOlder : {false, true}) {
-        io.spriteOverflow = {};
+        machine.insert(idleImage()); // a machine that has not counted them, to load into
         ASSERT_TRUE(isValidIoState(fromOlder ? older : state));
         readIoState(fromOlder ? older : state);
-        moveSpriteTo(32, parked);
-        moveSpriteTo(50, parked);
-        EXPECT_EQ(stat77At(250), fromOlder ? 0x01 : 0xC1) << fromOlder;
+        restoreStateDerivedRegisters();
+        // The address is set before the beam passes the line of the save, and the bytes come in vertical blank:
+        // the lines between are counted before the first of them.
+        writeRegisterPair(0x2102, 50 * 2);
+        scheduler.currentScanline = 250;
+        writeRegister(0x2104, {io.oam[4 * 50], parked});                // 34 columns on line 61
+        EXPECT_EQ(stat77At(250), fromOlder ? 0x41 : 0xC1) << fromOlder; // the older: line 31 alone, by OAM as it is
     }
 }
 
