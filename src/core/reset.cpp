@@ -70,6 +70,8 @@ void resetRegisters() {
     io.vTimerLine = 0;
     io.timeUpFlag = 0;
     io.transferTime = {};
+    io.spriteOverflow = {};
+    installOamDataHandler();
     io.screenBrightness = 0;
     io.forcedBlank = false;
     io.lastVisibleLine = normalLastLine;
@@ -113,6 +115,7 @@ void restoreInitialIoState() {
     io = {};
     std::ranges::fill(dmaRegisters, 0);
     installVramDataHandlers();
+    installOamDataHandler();
 }
 
 void forgetLastGame() {

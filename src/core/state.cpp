@@ -108,6 +108,7 @@ void restoreStateDerivedRegisters() {
     }
     unpackBgTileSizes();
     installVramDataHandlers();
+    installOamDataHandler();
     io.lastObsel = IoState::noObsel;
     io.mode7ProductDirty = true;
     markAllTilesDirty();

@@ -373,10 +373,12 @@ bool spriteLineListsAreCurrent(u8 firstLine) {
     return lastBuild.standing && lastBuild.firstLine <= firstLine && lastBuild.sources == currentSources();
 }
 
-SpriteLineOverflow spriteLineOverflow(u8 lastLine) {
-    const LineRange range{1, std::min<int>(lastLine, lowByte(io.lastVisibleLine) - 1)};
-    const LineLoads loads = WalkedSprites(range).loads;
+SpriteLineOverflow spriteLineOverflow(u8 lastLine, u8 firstLine) {
+    const LineRange range{firstLine, std::min<int>(lastLine, lowByte(io.lastVisibleLine) - 1) - firstLine + 1};
     SpriteLineOverflow overflow;
+    if (range.count <= 0)
+        return overflow;
+    const LineLoads loads = WalkedSprites(range).loads;
     for (int line = range.first; line < range.first + range.count; ++line) {
         overflow.rangeOver |= loads.crowded(static_cast<unsigned>(line));
         overflow.timeOver |= loads.columns[static_cast<unsigned>(line)] > maxSpriteColumnsPerLine;

@@ -36,15 +36,15 @@ void clearSpriteLineLists(u8 firstLine, unsigned lines = spriteListCount);
 void buildSpriteLineLists(u8 firstLine);
 void predecodeSpriteTiles(u8 firstLine);
 
-// What STAT77 tells of the lines from 1 to `lastLine`: whether one had more sprites in range than it takes, and
-// whether one had more columns to fetch than it has time for. Worked out from OAM as it is now.
+// What STAT77 tells of the lines from `firstLine` to `lastLine`: whether one had more sprites in range than it takes,
+// and whether one had more columns to fetch than it has time for. Worked out from OAM as it is now.
 struct SpriteLineOverflow {
     bool rangeOver = false;
     bool timeOver = false;
 
     bool operator==(const SpriteLineOverflow&) const = default;
 };
-[[nodiscard]] SpriteLineOverflow spriteLineOverflow(u8 lastLine);
+[[nodiscard]] SpriteLineOverflow spriteLineOverflow(u8 lastLine, u8 firstLine = 1);
 
 // Whether the lists from `firstLine` on already hold what building them would give: they were built from the same
 // OAM and sprite settings, from that line or one above it, and nothing has cleared them since.

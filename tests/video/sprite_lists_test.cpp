@@ -172,10 +172,10 @@ std::vector<std::vector<SpriteLineEntry>> modelLists(u8 firstLine) {
     return lists;
 }
 
-// STAT77's flags by the same model, over lines 1 to `lastLine`.
-SpriteLineOverflow modelOverflow(unsigned lastLine) {
+// STAT77's flags by the same model, over lines `firstLine` to `lastLine`.
+SpriteLineOverflow modelOverflow(unsigned lastLine, unsigned firstLine = 1) {
     SpriteLineOverflow overflow;
-    for (unsigned line = 1; line <= lastLine && line < lowByte(io.lastVisibleLine); ++line) {
+    for (unsigned line = firstLine; line <= lastLine && line < lowByte(io.lastVisibleLine); ++line) {
         int sprites = 0, columns = 0;
         for (unsigned n = 0; n < 128; ++n) {
             const ModelSprite sprite = modelSprite((io.objPriorityRotationStart + n) % 128);
@@ -219,6 +219,11 @@ TEST(SpriteLists, HoldEveryShownRowOfEverySpriteInWalkOrder) {
         const unsigned lastLine = random() % 260;
         ASSERT_EQ(spriteLineOverflow(static_cast<u8>(std::min(lastLine, 255u))), modelOverflow(lastLine))
             << "trial " << trial;
+        // As STAT77 counts them, from the line after the last that it counted.
+        const u8 overflowFrom = static_cast<u8>(1 + trial * 37 % 240);
+        ASSERT_EQ(spriteLineOverflow(static_cast<u8>(std::min(lastLine, 255u)), overflowFrom),
+                  modelOverflow(lastLine, overflowFrom))
+            << "trial " << trial << ", from line " << unsigned{overflowFrom};
         for (unsigned line = 0; line < spriteListCount; ++line) {
             const auto built = spritesOfLine(static_cast<u8>(line));
             ASSERT_EQ(built.size(), model[line].size()) << "trial " << trial << ", line " << line;

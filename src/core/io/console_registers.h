@@ -11,6 +11,8 @@ void installMemoryPortReadHandlers();
 void installMemoryPortWriteHandlers();
 // Gives $2118 and $2119 the handlers that suit the stored VMAIN.
 void installVramDataHandlers();
+// Gives $2104 the handler that suits whether STAT77's sprite flags are counted.
+void installOamDataHandler();
 
 // $2140-$2143.
 void installSoundPortReadHandlers();
@@ -25,6 +27,10 @@ void installTimingReadHandlers();
 // What a read of SLHV does, and WRIO bit 7 as it falls: the counters hold where the beam is, and STAT78 says so.
 void latchBeamCounters();
 void installTimingWriteHandlers();
+// STAT77's sprite flags: counted for the lines that the beam has passed, before anything that they are counted from
+// changes, and cleared as a frame's picture starts.
+void bringSpriteOverflowUpToDate();
+void clearSpriteOverflow();
 
 // The 65816's multiplier and divider, and the video chip's multiplier.
 void installMathReadHandlers();

@@ -26,6 +26,7 @@ void writeInidisp(u16, u8 value) {
 void writeObsel(u16, u8 value) {
     if (value == io.lastObsel && value != IoState::noObsel)
         return;
+    bringSpriteOverflowUpToDate();
     io.lastObsel = value;
     io.objNameBase = (value & 3) * 0x4000;
     io.objNameSelectBase = io.objNameBase + (value >> 3 & 3) * 0x2000;
@@ -104,6 +105,7 @@ void writeColdata(u16, u8 value) {
 }
 
 void writeSetini(u16, u8 value) {
+    bringSpriteOverflowUpToDate(); // the last line of the picture may change
     const bool overscan = value & 0x04;
     if (!overscan && io.lastVisibleLine == overscanLastLine)
         io.overscanEndedFlag = true;

@@ -113,6 +113,16 @@ inline constexpr u32 mostCountedTransferCycles =
 inline constexpr u32 mostOwedTransferCycles =
     u64{dmaChannelCount} * 0x10000 * masterCyclesPerTransferByte * 0xFF / masterCyclesPerLine + 1;
 
+// STAT77's sprite flags (its bits 6 and 7) as the lines of this frame set them, up to `checkedLine`. They are brought
+// up to date at each read of STAT77 and before each change to what they are counted from, but only once the game has
+// read STAT77 (`watched`): a game that never does would otherwise pay for a walk over the frame's sprites at each
+// upload. The first read tells of the lines passed, from OAM as it is at the read.
+struct SpriteOverflowFlags {
+    u8 bits = 0;
+    u8 checkedLine = 0;
+    bool watched = false;
+};
+
 // What a save state holds of the registers, together with `dmaRegisters`. Its default value is the state in which
 // every cartridge starts.
 struct IoStateBlock {
@@ -185,6 +195,7 @@ struct IoStateBlock {
     u16 hTimerPosition = 0;
     LatchedCounters latchedCounters;
     u8 externalLatchFlag = 0;
+    SpriteOverflowFlags spriteOverflow;
     MathRegisters mathRegisters;
 
     // HDMA: a bit for each channel

@@ -80,6 +80,9 @@ void listVideoFields(auto field, auto& block) {
     field(2521, block.vramTranslation.middleMask);
     field(2525, block.interlaceField);
     field(2526, block.screenSettings);
+    field(2545, block.spriteOverflow.bits);
+    field(2546, block.spriteOverflow.checkedLine);
+    field(2547, block.spriteOverflow.watched);
 }
 
 void listFields(auto field, auto& block) {

@@ -15,6 +15,7 @@ namespace {
 void setOamAddress(u16 address) { io.oamAddress = io.oamAddressReload = address; }
 
 void writeOamaddl(u16, u8 value) {
+    bringSpriteOverflowUpToDate(); // the priority rotation may change
     setOamAddress((io.oamAddressReload & 0x200) | value << 1);
     if (std::exchange(io.objPriorityRotationEnabled, false))
         io.objPriorityRotationStart = value & 0x80 ? value : 0;
@@ -34,7 +35,14 @@ u8& nextOamByte() {
     return io.oam[io.oamAddress++];
 }
 
-void writeOamdata(u16, u8 value) { nextOamByte() = value; }
+// A game uploads its sprites a byte at a time: the test of whether STAT77's flags are counted is left to the choice
+// of handler.
+template <bool countsSpriteOverflow>
+void writeOamdata(u16, u8 value) {
+    if constexpr (countsSpriteOverflow)
+        bringSpriteOverflowUpToDate();
+    nextOamByte() = value;
+}
 
 u8 readOamdata(u16) {
     const u8 value = nextOamByte();
@@ -128,6 +136,10 @@ void installVramDataHandlers() {
         io.vramIncrementAfterLow ? installVmdataPair<false, true>() : installVmdataPair<false, false>();
 }
 
+void installOamDataHandler() {
+    ioWriteTable[0x2104] = io.spriteOverflow.watched ? writeOamdata<true> : writeOamdata<false>;
+}
+
 void installMemoryPortReadHandlers() {
     ioReadTable[0x2138] = readOamdata;
     ioReadTable[0x2139] = readVmdata<Half::low>;
@@ -139,7 +151,7 @@ void installMemoryPortReadHandlers() {
 void installMemoryPortWriteHandlers() {
     ioWriteTable[0x2102] = writeOamaddl;
     ioWriteTable[0x2103] = writeOamaddh;
-    ioWriteTable[0x2104] = writeOamdata;
+    installOamDataHandler();
     ioWriteTable[0x2115] = writeVmain;
     ioWriteTable[0x2116] = writeVmaddl;
     ioWriteTable[0x2117] = writeVmaddh;

@@ -60,12 +60,38 @@ u8 readOpvct(u16) { return nextCounterByte(io.latchedCounters.line, io.latchedCo
 
 // Status
 
+constexpr u8 rangeOver = 0x40, timeOver = 0x80;
+
+} // namespace
+
+// Lines are counted once the beam is on them, as they are drawn then.
+void bringSpriteOverflowUpToDate() {
+    SpriteOverflowFlags& flags = io.spriteOverflow;
+    const u8 line = lowByte(std::min<u16>(scheduler.currentScanline, 255));
+    if (!flags.watched || line <= flags.checkedLine)
+        return;
+    if ((flags.bits & (rangeOver | timeOver)) != (rangeOver | timeOver)) {
+        const SpriteLineOverflow overflow = spriteLineOverflow(line, static_cast<u8>(flags.checkedLine + 1));
+        flags.bits |= (overflow.rangeOver ? rangeOver : 0) | (overflow.timeOver ? timeOver : 0);
+    }
+    flags.checkedLine = line;
+}
+
+void clearSpriteOverflow() {
+    io.spriteOverflow.bits = 0;
+    io.spriteOverflow.checkedLine = 0;
+}
+
+namespace {
+
 // Bits 6 and 7 tell of the lines that the beam has passed in this frame: one had more sprites in range than it takes,
-// or more of their columns than it could fetch. Worked out only when read, from OAM as it is then.
+// or more of their columns than it could fetch.
 u8 readStat77(u16) {
-    constexpr u8 pictureChip1Version = 1, rangeOver = 0x40, timeOver = 0x80;
-    const SpriteLineOverflow overflow = spriteLineOverflow(lowByte(std::min<u16>(scheduler.currentScanline, 255)));
-    return (overflow.rangeOver ? rangeOver : 0) | (overflow.timeOver ? timeOver : 0) | pictureChip1Version;
+    constexpr u8 pictureChip1Version = 1;
+    if (!std::exchange(io.spriteOverflow.watched, true))
+        installOamDataHandler();
+    bringSpriteOverflowUpToDate();
+    return (io.spriteOverflow.bits & (rangeOver | timeOver)) | pictureChip1Version;
 }
 
 // The chips' versions, in bits 0-3 of STAT78 and RDNMI: the last revisions of the second picture chip and of the

@@ -3,6 +3,7 @@
 #include "core/bus/bus.h"
 #include "core/frame_chores.h"
 #include "core/frame_timer.h"
+#include "core/io/console_registers.h"
 #include "core/io/io_state.h"
 #include "core/joypads.h"
 #include "core/keyboard.h"
@@ -94,6 +95,7 @@ void pollRightClick() {
 
 void beginFrame() {
     tickFrameClock();
+    clearSpriteOverflow();
     beginVideoFrame();
     if (stepper.debuggerStepping) {
         scheduler.skipFrameFlag = true;

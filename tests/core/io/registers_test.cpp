@@ -5,6 +5,7 @@
 #include "core/joypads.h"
 #include "core/scheduler/line_work.h"
 #include "core/scheduler/scheduler.h"
+#include "core/state.h"
 #include "sound/spc/sound_io.h"
 #include "support/running_machine.h"
 #include "video/sprite_lists.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace tavro::test {
 namespace {
@@ -142,9 +144,8 @@ TEST_F(Registers, AskForNewSpriteListsOnlyWhenSomethingMayHaveChanged) {
     EXPECT_EQ(io.objPriorityRotationStart, 0x85);
 }
 
-// STAT77 tells of the lines that the beam has passed in this frame: 33 sprites in range on line 31 set bit 6, and 36
-// columns to fetch on line 61 set bit 7, from those lines on until the next frame.
-TEST_F(Registers, Stat77TellsOfALineWithTooManySpritesOrColumnsOnceTheBeamHasPassedIt) {
+// A frame for STAT77: 33 sprites in range on line 31, and 36 columns to fetch on lines 61-76.
+void crowdTwoLines() {
     writeRegister(0x2101, {0}); // 8x8 and 16x16 sprites
     for (unsigned sprite = 0; sprite < 128; ++sprite) {
         io.oam[4 * sprite] = static_cast<u8>(sprite < 33 ? sprite * 7 : (sprite - 33) * 10);
@@ -152,10 +153,25 @@ TEST_F(Registers, Stat77TellsOfALineWithTooManySpritesOrColumnsOnceTheBeamHasPas
     }
     for (unsigned sprite = 33; sprite < 51; ++sprite)
         io.oam[512 + sprite / 4] |= 2 << sprite % 4 * 2; // large: two columns each
-    const auto stat77At = [](u16 line) {
-        scheduler.currentScanline = line;
-        return readIoRegister(0x213E);
-    };
+}
+
+u8 stat77At(u16 line) {
+    scheduler.currentScanline = line;
+    return readIoRegister(0x213E);
+}
+
+// Through the data port, as a game does.
+void moveSpriteTo(unsigned sprite, u8 y) {
+    writeRegisterPair(0x2102, static_cast<u16>(sprite * 2));
+    writeRegister(0x2104, {io.oam[4 * sprite], y});
+}
+
+constexpr u8 parked = 0xF0;
+
+// STAT77 tells of the lines that the beam has passed in this frame: bit 6 from line 31 on, bit 7 from line 61 on, until
+// the next frame, whatever OAM holds by then.
+TEST_F(Registers, Stat77TellsOfALineWithTooManySpritesOrColumnsOnceTheBeamHasPassedIt) {
+    crowdTwoLines();
     EXPECT_EQ(stat77At(0), 0x01);
     EXPECT_EQ(stat77At(30), 0x01);
     EXPECT_EQ(stat77At(31), 0x41);
@@ -163,9 +179,70 @@ TEST_F(Registers, Stat77TellsOfALineWithTooManySpritesOrColumnsOnceTheBeamHasPas
     EXPECT_EQ(stat77At(61), 0xC1);
     EXPECT_EQ(stat77At(250), 0xC1); // in vertical blank
 
-    io.oam[4 * 32 + 1] = 0xF0; // 32 sprites are taken whole
-    io.oam[4 * 50 + 1] = 0xF0; // and 34 columns fetched
-    EXPECT_EQ(stat77At(250), 0x01);
+    // A frame later, the handler of the NMI uploads the next frame's sprites before it reads STAT77.
+    machine.runFrames(1);
+    moveSpriteTo(32, parked); // 32 sprites are taken whole
+    moveSpriteTo(50, parked); // and 34 columns fetched
+    EXPECT_EQ(readIoRegister(0x213E), 0xC1);
+
+    // The next frame is counted from its own sprites.
+    machine.runFrames(1);
+    EXPECT_EQ(readIoRegister(0x213E), 0x01);
+}
+
+// Sprites that move in mid-frame: the lines passed keep what they set, and the lines to come count the new OAM.
+TEST_F(Registers, Stat77CountsTheLinesPassedFromTheOamThatTheyWereDrawnFrom) {
+    struct Case {
+        const char* name;
+        u16 readAt, moveAt;          // the game reads STAT77 first, then moves sprites
+        std::vector<unsigned> moved; // which
+        u8 y;                        // to where
+        u8 after;                    // STAT77 in vertical blank
+    };
+    std::vector<unsigned> crowd(33);
+    std::iota(crowd.begin(), crowd.end(), 0u);
+    const Case cases[] = {
+        {"the crowd leaves once its line is passed", 10, 40, {32, 50}, parked, 0x41},
+        {"the crowd leaves before its line", 10, 25, {32, 50}, parked, 0x01},
+        {"the crowd moves onto lines passed", 1, 25, crowd, 10, 0x81},
+        {"the crowd moves onto a line to come", 1, 25, crowd, 99, 0xC1},
+        {"the wide sprites move up past the beam", 20, 100, {33, 34}, 10, 0xC1},
+        {"the wide sprites part before their lines", 20, 50, {50}, 100, 0x41},
+    };
+    for (const Case& test : cases) {
+        crowdTwoLines();
+        EXPECT_EQ(stat77At(test.readAt), 0x01) << test.name;
+        scheduler.currentScanline = test.moveAt;
+        for (const unsigned sprite : test.moved)
+            moveSpriteTo(sprite, test.y);
+        EXPECT_EQ(stat77At(250), test.after) << test.name;
+        machine.runFrames(1); // to the next frame, whose flags start clear
+    }
+}
+
+// The flags and the line up to which they were counted go into a saved state, and the loaded game goes on counting
+// them before an upload. A state from before they were kept leaves them clear, and a read tells of OAM as it is then.
+TEST_F(Registers, Stat77KeepsItsFlagsThroughASavedState) {
+    crowdTwoLines();
+    EXPECT_EQ(stat77At(40), 0x41); // line 61 is still to come
+    Bytes state(ioStateSize);
+    writeIoState(state);
+    Bytes older = state;
+    const std::size_t flagsOffset = 2545; // three bytes that older states left zero
+    std::fill_n(older.begin() + flagsOffset, 3, 0);
+
+    for (const bool fromOlder : {false, true}) {
+        machine.insert(idleImage()); // a machine that has not counted them, to load into
+        ASSERT_TRUE(isValidIoState(fromOlder ? older : state));
+        readIoState(fromOlder ? older : state);
+        restoreStateDerivedRegisters();
+        // The address is set before the beam passes the line of the save, and the bytes come in vertical blank:
+        // the lines between are counted before the first of them.
+        writeRegisterPair(0x2102, 50 * 2);
+        scheduler.currentScanline = 250;
+        writeRegister(0x2104, {io.oam[4 * 50], parked});                // 34 columns on line 61
+        EXPECT_EQ(stat77At(250), fromOlder ? 0x41 : 0xC1) << fromOlder; // the older: line 31 alone, by OAM as it is
+    }
 }
 
 // The deferred renderer draws the frame at vertical blank, from the lists of every line: those above the change must
