@@ -20,9 +20,8 @@ template <class Lanes>
     return addsSubScreen ? subDrawn : ~Lanes{};
 }
 
-// `whole` is the sum or the difference of the two colours, and `halved` the same halved: for a sum, the sum of the
-// halves of the colours, (colour & half mask) >> 1 each; for a difference, the difference's own half. `halves` comes
-// from `halvedLanes`.
+// `whole` is the sum or the difference of the two colours, and `halved` the same halved, field by field
+// (`video/colour_fields.h`). `halves` comes from `halvedLanes`.
 template <class Colours>
 [[nodiscard]] inline Colours halfColourMath(Colours halved, Colours whole, Colours halves) {
     return selectLanes<Colours>(halves, halved, whole);
